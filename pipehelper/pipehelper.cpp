@@ -1,0 +1,5 @@
+// pipehelper: skeleton.
+int main()
+{
+    return 0;
+}

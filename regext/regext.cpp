@@ -1,0 +1,10 @@
+// The registry package: skeleton entry point.
+#include <tcl.h>
+
+extern "C" __declspec(dllexport) int Registry_Init(Tcl_Interp *interp)
+{
+    if (Tcl_InitStubs(interp, "8.0", 0) == NULL) {
+        return TCL_ERROR;
+    }
+    return Tcl_PkgProvide(interp, "registry", "1.0");
+}
