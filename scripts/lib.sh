@@ -2,7 +2,7 @@
 # Sourced, not run.
 GV_TOP=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 GV_DEPS="$GV_TOP/.deps"
-GV_BUILD="$GV_TOP/build"
+GV_BUILD="${GV_BUILD:-$GV_TOP/build}"
 GV_WINTCL="$GV_DEPS/wintcl"
 GV_TCLSH="$GV_WINTCL/bin/tclsh86.exe"
 export WINEPREFIX="$GV_DEPS/wineprefix" WINEARCH=win32 WINEDEBUG=-all
