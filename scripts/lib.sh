@@ -37,7 +37,6 @@ gv_display() {
 # gv_cleanup: stop what gv_display started.
 gv_cleanup() {
   if [ -n "${GV_XVFB_PID:-}" ]; then
-    wineserver -k >/dev/null 2>&1 || true
     kill "$GV_XVFB_PID" 2>/dev/null || true
     wait "$GV_XVFB_PID" 2>/dev/null || true
     GV_XVFB_PID=

@@ -1,0 +1,267 @@
+/*
+ * gv.h --
+ *
+ *	The public interface of the Gv toolkit: handles, enumerations, argument tables and the
+ *	Gv_ functions that extensions and applications call. Internal records are in gvInt.h.
+ */
+#ifndef GV_H
+#define GV_H
+
+#include <tcl.h>
+#include <X11/Xlib.h>
+#include <X11/X.h>
+#include <X11/Xutil.h>
+
+#define GV_VERSION "8.3"
+#define GV_PATCH_LEVEL "8.3.2"
+
+#ifdef BUILD_gvlib
+#define GV_EXTERN extern "C" __declspec(dllexport)
+#else
+#define GV_EXTERN extern "C" __declspec(dllimport)
+#endif
+
+/* A window: opaque to extensions, a GvWindowRec inside the library. */
+struct GvWindowRec;
+typedef struct GvWindowRec *Gv_Window;
+
+/* An interned string: equal strings give the same address (config/gvUid.cpp). */
+typedef const char *Gv_Uid;
+
+/* Opaque records of subsystems that are reached only through functions. */
+typedef struct Gv_BindingTable_ *Gv_BindingTable;
+typedef struct Gv_ErrorHandler_ *Gv_ErrorHandler;
+typedef struct Gv_3DBorder_ *Gv_3DBorder;
+typedef struct Gv_Font_ *Gv_Font;
+
+/* Event types and masks of this toolkit beyond the X11 ones. */
+#define GV_VIRTUAL_EVENT (MappingNotify + 1)
+#define GV_ACTIVATE_EVENT (MappingNotify + 2)
+#define GV_DEACTIVATE_EVENT (MappingNotify + 3)
+#define GV_MOUSE_WHEEL_EVENT (MappingNotify + 4)
+#define GV_LAST_EVENT (MappingNotify + 5)
+
+#define GV_VIRTUAL_EVENT_MASK (1L << 30)
+#define GV_ACTIVATE_MASK (1L << 29)
+#define GV_MOUSE_WHEEL_MASK (1L << 28)
+
+/* The Alt key down, in an event's state. */
+#define GV_ALT_MASK (1 << 17)
+
+/* Enumerations (values stored in widget records). */
+enum {
+    GV_ANCHOR_N,
+    GV_ANCHOR_NE,
+    GV_ANCHOR_E,
+    GV_ANCHOR_SE,
+    GV_ANCHOR_S,
+    GV_ANCHOR_SW,
+    GV_ANCHOR_W,
+    GV_ANCHOR_NW,
+    GV_ANCHOR_CENTER
+};
+typedef int Gv_Anchor;
+
+enum { GV_JUSTIFY_LEFT, GV_JUSTIFY_RIGHT, GV_JUSTIFY_CENTER };
+typedef int Gv_Justify;
+
+enum {
+    GV_RELIEF_FLAT,
+    GV_RELIEF_GROOVE,
+    GV_RELIEF_RAISED,
+    GV_RELIEF_RIDGE,
+    GV_RELIEF_SOLID,
+    GV_RELIEF_SUNKEN
+};
+
+enum {
+    GV_STATE_NULL = -1,
+    GV_STATE_ACTIVE = 0,
+    GV_STATE_DISABLED = 1,
+    GV_STATE_NORMAL = 2,
+    GV_STATE_HIDDEN = 3
+};
+typedef int Gv_State;
+
+enum { GV_SCROLL_MOVETO = 1, GV_SCROLL_PAGES = 2, GV_SCROLL_UNITS = 3, GV_SCROLL_ERROR = 4 };
+
+/* Restrict procedure answers. */
+typedef enum { GV_DEFER_EVENT = 0, GV_PROCESS_EVENT = 1, GV_DISCARD_EVENT = 2 } Gv_RestrictAction;
+
+/*
+ * Argument tables for Gv_ParseArgv. An application's table is an array of these ended by an
+ * entry of type GV_ARGV_END. Static data owned by the caller.
+ */
+typedef struct Gv_ArgvInfo {
+    const char *key;  /* option as typed, e.g. "-display"; NULL never matches */
+    int type;         /* GV_ARGV_* */
+    void *src;        /* type-dependent source value */
+    void *dst;        /* type-dependent destination */
+    const char *help; /* one-line help text */
+} Gv_ArgvInfo;
+
+#define GV_ARGV_CONSTANT 15
+#define GV_ARGV_INT 16
+#define GV_ARGV_STRING 17
+#define GV_ARGV_UID 18
+#define GV_ARGV_REST 19
+#define GV_ARGV_FLOAT 20
+#define GV_ARGV_FUNC 21
+#define GV_ARGV_GENFUNC 22
+#define GV_ARGV_HELP 23
+#define GV_ARGV_CONST_OPTION 24
+#define GV_ARGV_OPTION_VALUE 25
+#define GV_ARGV_OPTION_NAME_VALUE 26
+#define GV_ARGV_END 27
+
+#define GV_ARGV_NO_DEFAULTS 0x1
+#define GV_ARGV_NO_LEFTOVERS 0x2
+#define GV_ARGV_NO_ABBREV 0x4
+#define GV_ARGV_DONT_SKIP_FIRST_ARG 0x8
+
+typedef int(Gv_ArgvFuncProc)(char *dst, char *key, char *arg);
+typedef int(Gv_ArgvGenFuncProc)(char *dst, Tcl_Interp *interp, char *key, int argc, char **argv);
+
+/* Procedure types of the event layer. */
+typedef void(Gv_EventProc)(ClientData clientData, XEvent *eventPtr);
+typedef int(Gv_GenericProc)(ClientData clientData, XEvent *eventPtr);
+typedef Gv_RestrictAction(Gv_RestrictProc)(ClientData clientData, XEvent *eventPtr);
+typedef int(Gv_ErrorProc)(ClientData clientData, XErrorEvent *errEventPtr);
+
+/*
+ * A geometry manager: static data of the manager, never freed. NULL procedures are allowed.
+ */
+typedef void(Gv_GeomRequestProc)(ClientData clientData, Gv_Window tkwin);
+typedef void(Gv_GeomLostSlaveProc)(ClientData clientData, Gv_Window tkwin);
+typedef struct Gv_GeometryManager {
+    const char *name;                   /* e.g. "pack" */
+    Gv_GeomRequestProc *requestProc;    /* a slave asked for a new size */
+    Gv_GeomLostSlaveProc *lostSlaveProc; /* another manager took the slave */
+} Gv_GeometryManager;
+
+/* Position of a queued event (Tcl's queue positions). */
+#define GV_QUEUE_TAIL TCL_QUEUE_TAIL
+#define GV_QUEUE_HEAD TCL_QUEUE_HEAD
+#define GV_QUEUE_MARK TCL_QUEUE_MARK
+
+/* Entry points. */
+GV_EXTERN int Gv_Init(Tcl_Interp *interp);
+GV_EXTERN int Gv_SafeInit(Tcl_Interp *interp);
+GV_EXTERN int Gv_ParseArgv(Tcl_Interp *interp, Gv_Window tkwin, int *argcPtr, const char **argv,
+                           const Gv_ArgvInfo *argTable, int flags);
+
+/* Window tree. */
+GV_EXTERN Gv_Window Gv_CreateWindow(Tcl_Interp *interp, Gv_Window parent, const char *name,
+                                    const char *screenName);
+GV_EXTERN Gv_Window Gv_CreateWindowFromPath(Tcl_Interp *interp, Gv_Window tkwin,
+                                            const char *pathName, const char *screenName);
+GV_EXTERN void Gv_DestroyWindow(Gv_Window tkwin);
+GV_EXTERN Gv_Window Gv_NameToWindow(Tcl_Interp *interp, const char *pathName, Gv_Window tkwin);
+GV_EXTERN Gv_Window Gv_IdToWindow(Display *display, Window window);
+GV_EXTERN Gv_Window Gv_MainWindow(Tcl_Interp *interp);
+GV_EXTERN int Gv_GetNumMainWindows(void);
+GV_EXTERN const char *Gv_DisplayName(Gv_Window tkwin);
+GV_EXTERN int Gv_StrictMotif(Gv_Window tkwin);
+GV_EXTERN void Gv_MakeWindowExist(Gv_Window tkwin);
+GV_EXTERN void Gv_MapWindow(Gv_Window tkwin);
+GV_EXTERN void Gv_UnmapWindow(Gv_Window tkwin);
+GV_EXTERN void Gv_ConfigureWindow(Gv_Window tkwin, unsigned int valueMask,
+                                  XWindowChanges *valuePtr);
+GV_EXTERN void Gv_MoveWindow(Gv_Window tkwin, int x, int y);
+GV_EXTERN void Gv_ResizeWindow(Gv_Window tkwin, int width, int height);
+GV_EXTERN void Gv_MoveResizeWindow(Gv_Window tkwin, int x, int y, int width, int height);
+GV_EXTERN void Gv_SetWindowBorderWidth(Gv_Window tkwin, int width);
+GV_EXTERN int Gv_RestackWindow(Gv_Window tkwin, int aboveBelow, Gv_Window other);
+GV_EXTERN void Gv_ChangeWindowAttributes(Gv_Window tkwin, unsigned long valueMask,
+                                         XSetWindowAttributes *attsPtr);
+GV_EXTERN void Gv_SetWindowBackground(Gv_Window tkwin, unsigned long pixel);
+GV_EXTERN void Gv_SetWindowBackgroundPixmap(Gv_Window tkwin, Pixmap pixmap);
+GV_EXTERN void Gv_SetWindowBorder(Gv_Window tkwin, unsigned long pixel);
+GV_EXTERN void Gv_SetWindowBorderPixmap(Gv_Window tkwin, Pixmap pixmap);
+GV_EXTERN void Gv_DefineCursor(Gv_Window tkwin, Cursor cursor);
+GV_EXTERN void Gv_UndefineCursor(Gv_Window tkwin);
+GV_EXTERN void Gv_SetWindowColormap(Gv_Window tkwin, Colormap colormap);
+GV_EXTERN int Gv_SetWindowVisual(Gv_Window tkwin, Visual *visual, int depth, Colormap colormap);
+GV_EXTERN void Gv_SetClass(Gv_Window tkwin, const char *className);
+GV_EXTERN const char *Gv_SetAppName(Gv_Window tkwin, const char *name);
+
+/* Events. */
+GV_EXTERN void Gv_CreateEventHandler(Gv_Window tkwin, unsigned long mask, Gv_EventProc *proc,
+                                     ClientData clientData);
+GV_EXTERN void Gv_DeleteEventHandler(Gv_Window tkwin, unsigned long mask, Gv_EventProc *proc,
+                                     ClientData clientData);
+GV_EXTERN void Gv_CreateGenericHandler(Gv_GenericProc *proc, ClientData clientData);
+GV_EXTERN void Gv_DeleteGenericHandler(Gv_GenericProc *proc, ClientData clientData);
+GV_EXTERN void Gv_HandleEvent(XEvent *eventPtr);
+GV_EXTERN void Gv_QueueWindowEvent(XEvent *eventPtr, Tcl_QueuePosition position);
+GV_EXTERN Gv_RestrictProc *Gv_RestrictEvents(Gv_RestrictProc *proc, ClientData arg,
+                                             ClientData *prevArgPtr);
+GV_EXTERN void Gv_MainLoop(void);
+GV_EXTERN Gv_ErrorHandler Gv_CreateErrorHandler(Display *display, int error, int request,
+                                                int minorCode, Gv_ErrorProc *errorProc,
+                                                ClientData clientData);
+GV_EXTERN void Gv_DeleteErrorHandler(Gv_ErrorHandler handler);
+
+/* Values (config/gvUid.cpp, config/gvGet.cpp, config/gvObj.cpp). */
+GV_EXTERN Gv_Uid Gv_GetUid(const char *string);
+GV_EXTERN int Gv_GetAnchor(Tcl_Interp *interp, const char *string, Gv_Anchor *anchorPtr);
+GV_EXTERN int Gv_GetJustify(Tcl_Interp *interp, const char *string, Gv_Justify *justifyPtr);
+GV_EXTERN int Gv_GetRelief(Tcl_Interp *interp, const char *name, int *reliefPtr);
+GV_EXTERN int Gv_GetCapStyle(Tcl_Interp *interp, const char *string, int *capPtr);
+GV_EXTERN int Gv_GetJoinStyle(Tcl_Interp *interp, const char *string, int *joinPtr);
+GV_EXTERN int Gv_GetAnchorFromObj(Tcl_Interp *interp, Tcl_Obj *objPtr, Gv_Anchor *anchorPtr);
+GV_EXTERN int Gv_GetJustifyFromObj(Tcl_Interp *interp, Tcl_Obj *objPtr, Gv_Justify *justifyPtr);
+GV_EXTERN int Gv_GetReliefFromObj(Tcl_Interp *interp, Tcl_Obj *objPtr, int *resultPtr);
+GV_EXTERN const char *Gv_NameOfAnchor(Gv_Anchor anchor);
+GV_EXTERN const char *Gv_NameOfJustify(Gv_Justify justify);
+GV_EXTERN const char *Gv_NameOfRelief(int relief);
+GV_EXTERN const char *Gv_NameOfCapStyle(int cap);
+GV_EXTERN const char *Gv_NameOfJoinStyle(int join);
+GV_EXTERN int Gv_GetPixels(Tcl_Interp *interp, Gv_Window tkwin, const char *string, int *intPtr);
+GV_EXTERN int Gv_GetScreenMM(Tcl_Interp *interp, Gv_Window tkwin, const char *string,
+                             double *doublePtr);
+GV_EXTERN int Gv_GetPixelsFromObj(Tcl_Interp *interp, Gv_Window tkwin, Tcl_Obj *objPtr,
+                                  int *intPtr);
+GV_EXTERN int Gv_GetMMFromObj(Tcl_Interp *interp, Gv_Window tkwin, Tcl_Obj *objPtr,
+                              double *doublePtr);
+GV_EXTERN int Gv_GetScrollInfo(Tcl_Interp *interp, int argc, const char **argv, double *dblPtr,
+                               int *intPtr);
+GV_EXTERN int Gv_GetScrollInfoObj(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[],
+                                  double *dblPtr, int *intPtr);
+GV_EXTERN void Gv_DrawFocusHighlight(Gv_Window tkwin, GC gc, int width, Drawable drawable);
+
+/* Geometry (geometry/gvGeometry.cpp). */
+GV_EXTERN void Gv_GeometryRequest(Gv_Window tkwin, int reqWidth, int reqHeight);
+GV_EXTERN void Gv_SetInternalBorder(Gv_Window tkwin, int width);
+GV_EXTERN void Gv_ManageGeometry(Gv_Window tkwin, const Gv_GeometryManager *mgrPtr,
+                                 ClientData clientData);
+
+/* Colours (config/gvColor.cpp). */
+GV_EXTERN XColor *Gv_GetColor(Tcl_Interp *interp, Gv_Window tkwin, Gv_Uid name);
+GV_EXTERN void Gv_FreeColor(XColor *colorPtr);
+
+/* Atoms (config/gvAtom.cpp). */
+GV_EXTERN Atom Gv_InternAtom(Gv_Window tkwin, const char *name);
+GV_EXTERN const char *Gv_GetAtomName(Gv_Window tkwin, Atom atom);
+
+/* Pointer and focus (events/gvGrab.cpp, events/gvFocus.cpp). */
+GV_EXTERN void Gv_UpdatePointer(Gv_Window tkwin, int x, int y, int state);
+GV_EXTERN void Gv_GetRootCoords(Gv_Window tkwin, int *xPtr, int *yPtr);
+GV_EXTERN Gv_Window Gv_CoordsToWindow(int rootX, int rootY, Gv_Window tkwin);
+GV_EXTERN void Gv_GetVRootGeometry(Gv_Window tkwin, int *xPtr, int *yPtr, int *widthPtr,
+                                   int *heightPtr);
+
+/* Bindings (events/gvBind.cpp). */
+GV_EXTERN void Gv_DeleteAllBindings(Gv_BindingTable bindingTable, ClientData object);
+
+/* Platform (platform/). */
+GV_EXTERN Window Gv_AttachHWND(Gv_Window tkwin, void *hwnd);
+GV_EXTERN void *Gv_GetHINSTANCE(void);
+GV_EXTERN void *Gv_GetHWND(Window window);
+GV_EXTERN Gv_Window Gv_HWNDToWindow(void *hwnd);
+GV_EXTERN void Gv_PointerEvent(void *hwnd, int x, int y);
+GV_EXTERN int Gv_TranslateWinEvent(void *hwnd, unsigned int message, unsigned int wParam,
+                                   long lParam, long *result);
+GV_EXTERN void Gv_FreeXId(Display *display, XID xid);
+
+#endif /* GV_H */

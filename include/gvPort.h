@@ -1,0 +1,39 @@
+/*
+ * gvPort.h --
+ *
+ *	The hooks through which the portable code reaches the platform (the Gvp functions) and
+ *	the emulated Xlib calls beyond the published interface. The Windows implementation is in
+ *	platform/; another host would provide the same functions.
+ */
+#ifndef GV_PORT_H
+#define GV_PORT_H
+
+#include "gvInt.h"
+
+/* Start-up, application name, warnings (platform/gvWinInit.cpp). */
+GV_INTERN int GvpInit(Tcl_Interp *interp);
+GV_INTERN void GvpGetAppName(Tcl_Interp *interp, Tcl_DString *namePtr);
+GV_INTERN void GvpDisplayWarning(const char *msg, const char *title);
+
+/* Displays (platform/gvWinX.cpp). */
+GV_INTERN const char *GvGetDefaultScreenName(Tcl_Interp *interp, const char *screenName);
+GV_INTERN GvDisplayRec *GvpOpenDisplay(const char *displayName);
+GV_INTERN void GvpCloseDisplay(GvDisplayRec *dispPtr);
+GV_INTERN void GvpSync(Display *display);
+GV_INTERN int GvGetServerInfo(Tcl_Interp *interp, Gv_Window tkwin);
+GV_INTERN unsigned long GvpGetMS(void);
+
+/* Native windows (platform/gvWinWindow.cpp). */
+GV_INTERN Window GvpMakeWindow(GvWindowRec *winPtr, Window parent);
+GV_INTERN void GvpPrintWindowId(char *buf, Window window);
+GV_INTERN int GvpScanWindowId(Tcl_Interp *interp, const char *string, Window *idPtr);
+GV_INTERN int GvpWindowWasRecentlyDeleted(Window win, GvDisplayRec *dispPtr);
+GV_INTERN GvWindowRec *GvpGetOtherWindow(GvWindowRec *winPtr);
+
+/* Keyboard (platform/gvWinKey.cpp). */
+GV_INTERN KeySym GvpGetKeySym(GvDisplayRec *dispPtr, XEvent *eventPtr);
+GV_INTERN void GvpInitKeymapInfo(GvDisplayRec *dispPtr);
+GV_INTERN void GvpSetKeycodeAndState(Gv_Window tkwin, KeySym keySym, XEvent *eventPtr);
+GV_INTERN char *GvpGetString(GvWindowRec *winPtr, XEvent *eventPtr, Tcl_DString *dsPtr);
+
+#endif /* GV_PORT_H */

@@ -1,0 +1,139 @@
+/*
+ * gvWin.h --
+ *
+ *	Windows-only records and functions of the platform layer. Only files under platform/
+ *	(and the test extension) include this header, since it brings in <windows.h>.
+ */
+#ifndef GV_WIN_H
+#define GV_WIN_H
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#undef Status
+#include "gvPort.h"
+
+/* Kinds of drawable record. */
+#define GV_DRAWABLE_PIXMAP 1
+#define GV_DRAWABLE_WINDOW 2
+#define GV_DRAWABLE_DC 3
+
+/*
+ * GvWinDrawable: the record behind a Window or Pixmap id (the id is its address).
+ * A window's record is allocated by Gv_AttachHWND and freed by XDestroyWindow; the root's
+ * belongs to the display. Pixmaps are allocated and freed by the drawing emulation.
+ */
+typedef struct GvWinWindow {
+    int type;            /* GV_DRAWABLE_WINDOW */
+    HWND handle;         /* native window; NULL for the root */
+    GvWindowRec *winPtr; /* owner; NULL for the root */
+} GvWinWindow;
+
+typedef struct GvWinBitmap {
+    int type;          /* GV_DRAWABLE_PIXMAP */
+    HBITMAP handle;    /* the GDI bitmap */
+    Colormap colormap; /* colormap of its pixels */
+    int depth;         /* bits per pixel */
+} GvWinBitmap;
+
+typedef struct GvWinDC {
+    int type; /* GV_DRAWABLE_DC */
+    HDC hdc;  /* a device context supplied by Windows */
+} GvWinDC;
+
+typedef union GvWinDrawable {
+    int type;
+    GvWinWindow window;
+    GvWinBitmap bitmap;
+    GvWinDC winDC;
+} GvWinDrawable;
+
+/*
+ * GvWinColormap: the record behind a Colormap id on this platform (the id is its address).
+ * Allocated by XCreateColormap, freed by XFreeColormap; the screen's default colormap belongs
+ * to the display and goes with it. The palette code extends the use of these fields; NULL in
+ * palette never happens for a live record.
+ */
+typedef struct GvWinColormap {
+    HPALETTE palette;         /* the logical palette of the colormap */
+    int size;                 /* palette entries in use */
+    int stale;                /* the palette changed since it was last realised */
+    Tcl_HashTable refCounts;  /* one-word keys: pixel (COLORREF) -> reference count */
+} GvWinColormap;
+
+/*
+ * GvWinThreadState: the platform layer's per-thread state (Tcl thread-specific data, zeroed by
+ * Tcl at first use, never freed). Reached with GvWinGetThreadState.
+ */
+typedef struct GvWinThreadState {
+    GvDisplayRec *winDisplay;  /* the thread's one display, NULL while none is open */
+    int updatingClipboard;     /* set: WM_DESTROYCLIPBOARD makes no event */
+    int handleTableInit;       /* handleTable has been initialised */
+    Tcl_HashTable handleTable; /* one-word keys: HWND -> GvWindowRec* */
+    int mouseTimerPending;     /* mouseTimer is set */
+    Tcl_TimerToken mouseTimer; /* the pointer poll timer while pending */
+    int pointerCaptured;       /* the pointer is captured (GvWinSetCapture) */
+} GvWinThreadState;
+
+GV_INTERN GvWinThreadState *GvWinGetThreadState(void);
+
+/* platform/gvWinWindow.cpp: drops a handle from the thread's handle table. */
+GV_INTERN void GvWinForgetHandle(HWND hwnd);
+
+/*
+ * struct _XGC: a graphics context. The published XGCValues fields in their published order,
+ * then the dash list (up to 10 lengths and a 0 byte). Allocated by XCreateGC, freed by
+ * XFreeGC. clip_mask is NULL or a clip record of the drawing emulation.
+ */
+struct _XGC {
+    int function;
+    unsigned long plane_mask;
+    unsigned long foreground;
+    unsigned long background;
+    int line_width;
+    int line_style;
+    int cap_style;
+    int join_style;
+    int fill_style;
+    int fill_rule;
+    int arc_mode;
+    Pixmap tile;
+    Pixmap stipple;
+    int ts_x_origin;
+    int ts_y_origin;
+    Font font;
+    int subwindow_mode;
+    Bool graphics_exposures;
+    int clip_x_origin;
+    int clip_y_origin;
+    Pixmap clip_mask;
+    int dash_offset;
+    char dash_array[11];
+};
+
+/* Device contexts borrowed for drawing (platform/gvWinDraw.cpp). */
+typedef struct GvWinDCState {
+    HPALETTE palette; /* palette selected out, or NULL */
+    int bkmode;
+} GvWinDCState;
+GV_INTERN HDC GvWinGetDrawableDC(Display *display, Drawable d, GvWinDCState *state);
+GV_INTERN void GvWinReleaseDrawableDC(Drawable d, HDC hdc, GvWinDCState *state);
+
+/* platform/gvWinX.cpp */
+GV_INTERN void GvWinXInit(HINSTANCE hInstance);
+GV_INTERN void GvWinXCleanup(HINSTANCE hInstance);
+GV_INTERN int GvWinGetPlatformId(void);
+GV_INTERN void GvWinUpdatingClipboard(int mode);
+GV_INTERN void GvWinSetWindowPos(HWND hwnd, HWND siblingHwnd, int pos);
+GV_INTERN unsigned int GvWinGetModifierState(void);
+GV_INTERN LRESULT CALLBACK GvWinChildProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+GV_INTERN void GvWinCancelMouseTimer(void);
+GV_INTERN LRESULT GvWinResendEvent(WNDPROC wndproc, HWND hwnd, XEvent *eventPtr);
+GV_INTERN Tcl_Encoding GvWinGetKeyInputEncoding(void);
+GV_INTERN void GvWinWmCleanup(HINSTANCE hInstance);
+GV_INTERN LRESULT GvWinEmbeddedEventProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+GV_INTERN void GvWinClipboardRender(GvDisplayRec *dispPtr, UINT format);
+GV_INTERN int GvWinSetCapture(int captured);
+
+#endif /* GV_WIN_H */
