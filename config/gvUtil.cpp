@@ -228,17 +228,17 @@ GV_LOCAL int GvOffsetNamedPosition(const char *value)
  *	or TCL_ERROR with the distance message.
  */
 GV_LOCAL int GvParseOffsetPair(Tcl_Interp *interp, Gv_Window tkwin, const char *text,
-                               const char *comma, GvOffsetSpec *specPtr)
+                               const char *comma, GvOffsetSpec *offsetPtr)
 {
     Tcl_DString xText;
     Tcl_DStringInit(&xText);
     Tcl_DStringAppend(&xText, text, (int)(comma - text));
-    int code = Gv_GetPixels(interp, tkwin, Tcl_DStringValue(&xText), &specPtr->xoffset);
+    int code = Gv_GetPixels(interp, tkwin, Tcl_DStringValue(&xText), &offsetPtr->xoffset);
     Tcl_DStringFree(&xText);
     if (code != TCL_OK) {
         return TCL_ERROR;
     }
-    return Gv_GetPixels(interp, tkwin, comma + 1, &specPtr->yoffset);
+    return Gv_GetPixels(interp, tkwin, comma + 1, &offsetPtr->yoffset);
 }
 
 /*
@@ -252,11 +252,11 @@ extern "C" int GvOffsetParseProc(ClientData clientData, Tcl_Interp *interp, Gv_W
                                  const char *value, char *widgRec, int offset)
 {
     int allowed = (int)(intptr_t)clientData;
-    GvOffsetSpec spec = {0, 0, 0};
+    GvOffsetSpec parsed = {0, 0, 0};
     const char *text = value;
 
     if (value == NULL || *value == '\0') {
-        spec.flags = GV_OFFSET_CENTER | GV_OFFSET_MIDDLE;
+        parsed.flags = GV_OFFSET_CENTER | GV_OFFSET_MIDDLE;
         goto good;
     }
     switch (value[0]) {
@@ -264,7 +264,7 @@ extern "C" int GvOffsetParseProc(ClientData clientData, Tcl_Interp *interp, Gv_W
         if (!(allowed & GV_OFFSET_RELATIVE)) {
             goto bad;
         }
-        spec.flags = GV_OFFSET_RELATIVE;
+        parsed.flags = GV_OFFSET_RELATIVE;
         text = value + 1;
         break;
     case 'c':
@@ -272,27 +272,27 @@ extern "C" int GvOffsetParseProc(ClientData clientData, Tcl_Interp *interp, Gv_W
     case 'n':
     case 's':
     case 'w':
-        spec.flags = GvOffsetNamedPosition(value);
-        if (spec.flags == 0) {
+        parsed.flags = GvOffsetNamedPosition(value);
+        if (parsed.flags == 0) {
             goto bad;
         }
         goto good;
     }
 
     if (const char *comma = strchr(text, ',')) {
-        if (GvParseOffsetPair(interp, tkwin, text, comma, &spec) != TCL_OK) {
+        if (GvParseOffsetPair(interp, tkwin, text, comma, &parsed) != TCL_OK) {
             return TCL_ERROR;
         }
         goto good;
     }
     if (allowed & GV_OFFSET_INDEX) {
-        if (Tcl_GetInt(interp, text, &spec.flags) != TCL_OK) {
+        if (Tcl_GetInt(interp, text, &parsed.flags) != TCL_OK) {
             if (interp != NULL) {
                 Tcl_ResetResult(interp);
             }
             goto bad;
         }
-        spec.flags |= GV_OFFSET_INDEX;
+        parsed.flags |= GV_OFFSET_INDEX;
         goto good;
     }
 
@@ -310,7 +310,7 @@ bad:
     return TCL_ERROR;
 
 good:
-    *(GvOffsetSpec *)(widgRec + offset) = spec;
+    *(GvOffsetSpec *)(widgRec + offset) = parsed;
     return TCL_OK;
 }
 
@@ -323,8 +323,8 @@ good:
 extern "C" const char *GvOffsetPrintProc(ClientData, Gv_Window, char *widgRec, int offset,
                                          Tcl_FreeProc **freeProcPtr)
 {
-    const GvOffsetSpec *specPtr = (const GvOffsetSpec *)(widgRec + offset);
-    int flags = specPtr->flags;
+    const GvOffsetSpec *offsetPtr = (const GvOffsetSpec *)(widgRec + offset);
+    int flags = offsetPtr->flags;
     char *buf;
 
     if (flags & GV_OFFSET_INDEX) {
@@ -348,7 +348,7 @@ extern "C" const char *GvOffsetPrintProc(ClientData, Gv_Window, char *widgRec, i
     }
     buf = Tcl_Alloc(GV_OFFSET_PRINT_SPACE);
     snprintf(buf, GV_OFFSET_PRINT_SPACE, "%s%d,%d", (flags & GV_OFFSET_RELATIVE) ? "#" : "",
-             specPtr->xoffset, specPtr->yoffset);
+             offsetPtr->xoffset, offsetPtr->yoffset);
     *freeProcPtr = TCL_DYNAMIC;
     return buf;
 }

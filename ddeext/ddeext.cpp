@@ -1,4 +1,3 @@
-// Contributors: read /work/main/HACKING.md first (provenance, tests, style, git rules).
 // The dde package: the `dde` command and the "TclEval" DDE server.
 //
 // A client side (execute, poke, request, services, eval) talks to DDE servers through the DDE
@@ -76,7 +75,7 @@ Tcl_ThreadDataKey gvDdeDataKey;
 
 // Process-wide DDE state: the DDEML instance (0 until first use), the string handle of the
 // service "TclEval" (0 until the process first becomes a server), and whether the service name
-// has been registered. exitHandlerSet tells whether GvDdeExitProc is registered with Tcl.
+// has been registered. gvDdeExitHandlerSet tells whether GvDdeExitProc is registered with Tcl.
 DWORD gvDdeInstance = 0;
 HSZ gvDdeServiceName = 0;
 int gvDdeIsServer = 0;

@@ -1,4 +1,3 @@
-// Contributors: read /work/main/HACKING.md first (provenance, tests, style, git rules).
 // gvddepeer: a misbehaving "TclEval" DDE server for the tests of the dde package.
 //
 // Usage: gvddepeer TOPIC READYFILE

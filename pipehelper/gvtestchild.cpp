@@ -1,4 +1,3 @@
-// Contributors: read /work/main/HACKING.md first (provenance, tests, style, git rules).
 // gvtestchild: a console program for the tests of pipehelper. It works through its arguments
 // in order:
 //   copy       copy standard input to standard output, byte for byte

@@ -1,4 +1,3 @@
-// Contributors: read /work/main/HACKING.md first (provenance, tests, style, git rules).
 // pipehelper: runs a child program on behalf of a host whose standard handles are pipes that the
 // child cannot use. Every standard handle that is a pipe is replaced by an inheritable temporary
 // file (standard input is spooled into its file first), the child runs with those files, and its

@@ -6,6 +6,4 @@
  */
 #include "gvWin.h"
 
-void GvWinClipboardRender(GvDisplayRec *, UINT)
-{
-}
+void GvWinClipboardRender(GvDisplayRec *, UINT) {}

@@ -39,27 +39,48 @@ GC XCreateGC(Display *, Drawable, unsigned long mask, XGCValues *values)
  */
 int XChangeGC(Display *, GC gc, unsigned long mask, XGCValues *v)
 {
-    if (mask & GCFunction) gc->function = v->function;
-    if (mask & GCPlaneMask) gc->plane_mask = v->plane_mask;
-    if (mask & GCForeground) gc->foreground = v->foreground;
-    if (mask & GCBackground) gc->background = v->background;
-    if (mask & GCLineWidth) gc->line_width = v->line_width;
-    if (mask & GCLineStyle) gc->line_style = v->line_style;
-    if (mask & GCCapStyle) gc->cap_style = v->cap_style;
-    if (mask & GCJoinStyle) gc->join_style = v->join_style;
-    if (mask & GCFillStyle) gc->fill_style = v->fill_style;
-    if (mask & GCFillRule) gc->fill_rule = v->fill_rule;
-    if (mask & GCArcMode) gc->arc_mode = v->arc_mode;
-    if (mask & GCTile) gc->tile = v->tile;
-    if (mask & GCStipple) gc->stipple = v->stipple;
-    if (mask & GCTileStipXOrigin) gc->ts_x_origin = v->ts_x_origin;
-    if (mask & GCTileStipYOrigin) gc->ts_y_origin = v->ts_y_origin;
-    if (mask & GCFont) gc->font = v->font;
-    if (mask & GCSubwindowMode) gc->subwindow_mode = v->subwindow_mode;
-    if (mask & GCGraphicsExposures) gc->graphics_exposures = v->graphics_exposures;
-    if (mask & GCClipXOrigin) gc->clip_x_origin = v->clip_x_origin;
-    if (mask & GCClipYOrigin) gc->clip_y_origin = v->clip_y_origin;
-    if (mask & GCDashOffset) gc->dash_offset = v->dash_offset;
+    if (mask & GCFunction)
+        gc->function = v->function;
+    if (mask & GCPlaneMask)
+        gc->plane_mask = v->plane_mask;
+    if (mask & GCForeground)
+        gc->foreground = v->foreground;
+    if (mask & GCBackground)
+        gc->background = v->background;
+    if (mask & GCLineWidth)
+        gc->line_width = v->line_width;
+    if (mask & GCLineStyle)
+        gc->line_style = v->line_style;
+    if (mask & GCCapStyle)
+        gc->cap_style = v->cap_style;
+    if (mask & GCJoinStyle)
+        gc->join_style = v->join_style;
+    if (mask & GCFillStyle)
+        gc->fill_style = v->fill_style;
+    if (mask & GCFillRule)
+        gc->fill_rule = v->fill_rule;
+    if (mask & GCArcMode)
+        gc->arc_mode = v->arc_mode;
+    if (mask & GCTile)
+        gc->tile = v->tile;
+    if (mask & GCStipple)
+        gc->stipple = v->stipple;
+    if (mask & GCTileStipXOrigin)
+        gc->ts_x_origin = v->ts_x_origin;
+    if (mask & GCTileStipYOrigin)
+        gc->ts_y_origin = v->ts_y_origin;
+    if (mask & GCFont)
+        gc->font = v->font;
+    if (mask & GCSubwindowMode)
+        gc->subwindow_mode = v->subwindow_mode;
+    if (mask & GCGraphicsExposures)
+        gc->graphics_exposures = v->graphics_exposures;
+    if (mask & GCClipXOrigin)
+        gc->clip_x_origin = v->clip_x_origin;
+    if (mask & GCClipYOrigin)
+        gc->clip_y_origin = v->clip_y_origin;
+    if (mask & GCDashOffset)
+        gc->dash_offset = v->dash_offset;
     if (mask & GCDashList) {
         gc->dash_array[0] = v->dashes;
         gc->dash_array[1] = 0;
@@ -126,8 +147,7 @@ void GvWinReleaseDrawableDC(Drawable d, HDC hdc, GvWinDCState *)
  * XFillRectangles --
  *	Fills rectangles with the GC's foreground (solid fills).
  */
-int XFillRectangles(Display *display, Drawable d, GC gc, XRectangle *rectangles,
-                    int nrectangles)
+int XFillRectangles(Display *display, Drawable d, GC gc, XRectangle *rectangles, int nrectangles)
 {
     if (d == None) {
         return BadDrawable;

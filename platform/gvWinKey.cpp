@@ -257,7 +257,7 @@ void GvpInitKeymapInfo(GvDisplayRec *dispPtr)
  *	The fixed modifier mapping of this platform, one key per modifier. The caller frees it
  *	with XFreeModifiermap.
  */
-XModifierKeymap *XGetModifierMapping(Display *)
+GV_INTERN XModifierKeymap *XGetModifierMapping(Display *)
 {
     XModifierKeymap *map = (XModifierKeymap *)Tcl_Alloc(sizeof(XModifierKeymap));
     map->max_keypermod = 1;
@@ -266,7 +266,7 @@ XModifierKeymap *XGetModifierMapping(Display *)
     return map;
 }
 
-int XFreeModifiermap(XModifierKeymap *modmap)
+GV_INTERN int XFreeModifiermap(XModifierKeymap *modmap)
 {
     if (modmap != NULL) {
         Tcl_Free((char *)modmap->modifiermap);
@@ -276,7 +276,7 @@ int XFreeModifiermap(XModifierKeymap *modmap)
 }
 
 /* The key symbol of a key code: index 0 unshifted, odd indexes shifted. */
-KeySym XKeycodeToKeysym(Display *, unsigned int keycode, int index)
+GV_INTERN KeySym XKeycodeToKeysym(Display *, unsigned int keycode, int index)
 {
     return VirtualKeyToKeysym(keycode, (index & 1) ? ShiftMask : 0, 0);
 }
@@ -309,7 +309,7 @@ static unsigned int KeysymToKeycode(KeySym keysym, int *shiftPtr)
     return 0;
 }
 
-KeyCode XKeysymToKeycode(Display *, KeySym keysym)
+GV_INTERN KeyCode XKeysymToKeycode(Display *, KeySym keysym)
 {
     int shift;
     return (KeyCode)KeysymToKeycode(keysym, &shift);
@@ -338,12 +338,12 @@ void GvpSetKeycodeAndState(Gv_Window, KeySym keySym, XEvent *eventPtr)
 }
 
 /* The binding engine has its own key-symbol names; the emulated display knows none. */
-KeySym XStringToKeysym(_Xconst char *)
+GV_INTERN KeySym XStringToKeysym(_Xconst char *)
 {
     return NoSymbol;
 }
 
-char *XKeysymToString(KeySym)
+GV_INTERN char *XKeysymToString(KeySym)
 {
     return NULL;
 }

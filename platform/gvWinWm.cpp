@@ -8,9 +8,7 @@
  */
 #include "gvWin.h"
 
-void GvWmNewWindow(GvWindowRec *)
-{
-}
+void GvWmNewWindow(GvWindowRec *) {}
 
 /*
  * GvWmMapWindow --
@@ -40,13 +38,9 @@ void GvWmUnmapWindow(GvWindowRec *winPtr)
     }
 }
 
-void GvWmDeadWindow(GvWindowRec *)
-{
-}
+void GvWmDeadWindow(GvWindowRec *) {}
 
-void GvWmSetClass(GvWindowRec *)
-{
-}
+void GvWmSetClass(GvWindowRec *) {}
 
 void GvWmRestackToplevel(GvWindowRec *winPtr, int aboveBelow, GvWindowRec *otherPtr)
 {
@@ -54,18 +48,14 @@ void GvWmRestackToplevel(GvWindowRec *winPtr, int aboveBelow, GvWindowRec *other
         return;
     }
     HWND hwnd = (HWND)Gv_GetHWND(winPtr->xid);
-    HWND other = (otherPtr != NULL && otherPtr->xid != None) ? (HWND)Gv_GetHWND(otherPtr->xid)
-                                                              : NULL;
+    HWND other =
+        (otherPtr != NULL && otherPtr->xid != None) ? (HWND)Gv_GetHWND(otherPtr->xid) : NULL;
     GvWinSetWindowPos(hwnd, other, aboveBelow);
 }
 
-void GvWmAddToColormapWindows(GvWindowRec *)
-{
-}
+void GvWmAddToColormapWindows(GvWindowRec *) {}
 
-void GvWmRemoveFromColormapWindows(GvWindowRec *)
-{
-}
+void GvWmRemoveFromColormapWindows(GvWindowRec *) {}
 
 /*
  * GvWmProtocolEventProc --
@@ -78,9 +68,7 @@ void GvWmProtocolEventProc(GvWindowRec *winPtr, XEvent *eventPtr)
     }
 }
 
-void GvWinWmCleanup(HINSTANCE)
-{
-}
+void GvWinWmCleanup(HINSTANCE) {}
 
 /*
  * Gv_GetRootCoords --

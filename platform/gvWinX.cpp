@@ -115,7 +115,7 @@ const char *GvGetDefaultScreenName(Tcl_Interp *interp, const char *screenName)
  *	A colormap for the visual: a logical palette holding a copy of the stock default palette,
  *	each entry's pixel counted once. The id is the GvWinColormap's address.
  */
-Colormap XCreateColormap(Display *display, Window w, Visual *visual, int alloc)
+GV_INTERN Colormap XCreateColormap(Display *display, Window w, Visual *visual, int alloc)
 {
     (void)display;
     (void)w;
@@ -155,7 +155,7 @@ Colormap XCreateColormap(Display *display, Window w, Visual *visual, int alloc)
  *	Deletes the colormap's palette and frees the record. A palette that Windows refuses to
  *	delete (still selected into a device context) is fatal.
  */
-int XFreeColormap(Display *display, Colormap colormap)
+GV_INTERN int XFreeColormap(Display *display, Colormap colormap)
 {
     (void)display;
     GvWinColormap *cmap = (GvWinColormap *)colormap;
@@ -387,7 +387,7 @@ static GvWindowRec *WindowOfId(Window w)
  *	native window unless it must be kept (GV_WIN_KEEP_NATIVE: its parent takes it along or it
  *	belongs to someone else). The root is never destroyed.
  */
-int XDestroyWindow(Display *display, Window w)
+GV_INTERN int XDestroyWindow(Display *display, Window w)
 {
     GvWinDrawable *drawPtr = (GvWinDrawable *)w;
     GvWindowRec *winPtr = WindowOfId(w);
@@ -441,7 +441,7 @@ static void QueueVisibility(GvWindowRec *winPtr)
  *	other window that became visible (all ancestors up to its toplevel mapped) gets
  *	VisibilityNotify events for itself and its mapped descendants.
  */
-int XMapWindow(Display *display, Window w)
+GV_INTERN int XMapWindow(Display *display, Window w)
 {
     GvWindowRec *winPtr = WindowOfId(w);
     if (winPtr == NULL) {
@@ -486,7 +486,7 @@ int XMapWindow(Display *display, Window w)
  *	Hides the native window and marks the record unmapped; a toplevel's UnmapNotify is
  *	dispatched at once.
  */
-int XUnmapWindow(Display *display, Window w)
+GV_INTERN int XUnmapWindow(Display *display, Window w)
 {
     GvWindowRec *winPtr = WindowOfId(w);
     if (winPtr == NULL) {
@@ -522,15 +522,15 @@ static void MoveNative(Window w, int x, int y, int width, int height)
     }
 }
 
-int XMoveResizeWindow(Display *display, Window w, int x, int y, unsigned int width,
-                      unsigned int height)
+GV_INTERN int XMoveResizeWindow(Display *display, Window w, int x, int y, unsigned int width,
+                                unsigned int height)
 {
     display->request++;
     MoveNative(w, x, y, (int)width, (int)height);
     return 0;
 }
 
-int XMoveWindow(Display *display, Window w, int x, int y)
+GV_INTERN int XMoveWindow(Display *display, Window w, int x, int y)
 {
     GvWindowRec *winPtr = WindowOfId(w);
     display->request++;
@@ -540,7 +540,7 @@ int XMoveWindow(Display *display, Window w, int x, int y)
     return 0;
 }
 
-int XResizeWindow(Display *display, Window w, unsigned int width, unsigned int height)
+GV_INTERN int XResizeWindow(Display *display, Window w, unsigned int width, unsigned int height)
 {
     GvWindowRec *winPtr = WindowOfId(w);
     display->request++;
@@ -555,7 +555,8 @@ int XResizeWindow(Display *display, Window w, unsigned int width, unsigned int h
  *	Applies the record's current geometry (the caller stored it already) when any of it is
  *	in the mask, and restacks when CWStackMode is given. The border width is ignored.
  */
-int XConfigureWindow(Display *display, Window w, unsigned int value_mask, XWindowChanges *values)
+GV_INTERN int XConfigureWindow(Display *display, Window w, unsigned int value_mask,
+                               XWindowChanges *values)
 {
     GvWindowRec *winPtr = WindowOfId(w);
     display->request++;
@@ -598,7 +599,7 @@ void GvWinSetWindowPos(HWND hwnd, HWND siblingHwnd, int pos)
     }
 }
 
-int XRaiseWindow(Display *display, Window w)
+GV_INTERN int XRaiseWindow(Display *display, Window w)
 {
     display->request++;
     HWND hwnd = (HWND)Gv_GetHWND(w);
@@ -613,7 +614,7 @@ int XRaiseWindow(Display *display, Window w)
  *	Fills the whole client area with the window's background pixel, with the screen's
  *	default palette selected.
  */
-int XClearWindow(Display *display, Window w)
+GV_INTERN int XClearWindow(Display *display, Window w)
 {
     GvWindowRec *winPtr = WindowOfId(w);
     HWND hwnd = (HWND)Gv_GetHWND(w);
@@ -649,8 +650,8 @@ int XClearWindow(Display *display, Window w)
  *	Only the cursor matters on this platform; other attributes are read from the window
  *	record when they are needed.
  */
-int XChangeWindowAttributes(Display *display, Window w, unsigned long valuemask,
-                            XSetWindowAttributes *attributes)
+GV_INTERN int XChangeWindowAttributes(Display *display, Window w, unsigned long valuemask,
+                                      XSetWindowAttributes *attributes)
 {
     if ((valuemask & CWCursor) && attributes != NULL) {
         XDefineCursor(display, w, attributes->cursor);
@@ -658,7 +659,7 @@ int XChangeWindowAttributes(Display *display, Window w, unsigned long valuemask,
     return 0;
 }
 
-int XBell(Display *display, int percent)
+GV_INTERN int XBell(Display *display, int percent)
 {
     (void)display;
     (void)percent;
@@ -667,7 +668,7 @@ int XBell(Display *display, int percent)
 }
 
 /* Toplevels are made with no native parent, so the root has no native window to give. */
-Window XRootWindow(Display *display, int screen_number)
+GV_INTERN Window XRootWindow(Display *display, int screen_number)
 {
     (void)display;
     (void)screen_number;
@@ -675,10 +676,11 @@ Window XRootWindow(Display *display, int screen_number)
 }
 
 /* No window has properties here: every query answers BadValue with empty results. */
-int XGetWindowProperty(Display *display, Window w, Atom property, long long_offset,
-                       long long_length, Bool del, Atom req_type, Atom *actual_type_return,
-                       int *actual_format_return, unsigned long *nitems_return,
-                       unsigned long *bytes_after_return, unsigned char **prop_return)
+GV_INTERN int XGetWindowProperty(Display *display, Window w, Atom property, long long_offset,
+                                 long long_length, Bool del, Atom req_type,
+                                 Atom *actual_type_return, int *actual_format_return,
+                                 unsigned long *nitems_return, unsigned long *bytes_after_return,
+                                 unsigned char **prop_return)
 {
     (void)display;
     (void)w;
@@ -706,9 +708,10 @@ int XGetWindowProperty(Display *display, Window w, Atom property, long long_offs
 }
 
 /* Cursors: the cursor code keeps its own records; these calls only count as requests. */
-Cursor XCreateGlyphCursor(Display *display, Font source_font, Font mask_font,
-                          unsigned int source_char, unsigned int mask_char,
-                          XColor _Xconst *foreground_color, XColor _Xconst *background_color)
+GV_INTERN Cursor XCreateGlyphCursor(Display *display, Font source_font, Font mask_font,
+                                    unsigned int source_char, unsigned int mask_char,
+                                    XColor _Xconst *foreground_color,
+                                    XColor _Xconst *background_color)
 {
     (void)display;
     (void)source_font;
@@ -720,7 +723,7 @@ Cursor XCreateGlyphCursor(Display *display, Font source_font, Font mask_font,
     return 1;
 }
 
-int XDefineCursor(Display *display, Window w, Cursor cursor)
+GV_INTERN int XDefineCursor(Display *display, Window w, Cursor cursor)
 {
     (void)w;
     (void)cursor;
@@ -732,191 +735,187 @@ int XDefineCursor(Display *display, Window w, Cursor cursor)
  * The Xlib calls that have nothing to do on this platform. Their results are fixed: 0, None,
  * NULL or False.
  */
-Status _XInitImageFuncPtrs(XImage *)
+GV_INTERN Status _XInitImageFuncPtrs(XImage *)
 {
     return 0;
 }
 
-Status XStringListToTextProperty(char **, int, XTextProperty *)
+GV_INTERN Status XStringListToTextProperty(char **, int, XTextProperty *)
 {
     return 0;
 }
 
-XIC XCreateIC(XIM, ...)
+GV_INTERN XIC XCreateIC(XIM, ...)
 {
     return NULL;
 }
 
-Cursor XCreatePixmapCursor(Display *, Pixmap, Pixmap, XColor *, XColor *, unsigned int,
-                           unsigned int)
+GV_INTERN Cursor XCreatePixmapCursor(Display *, Pixmap, Pixmap, XColor *, XColor *, unsigned int,
+                                     unsigned int)
 {
     return None;
 }
 
-Bool XFilterEvent(XEvent *, Window)
+GV_INTERN Bool XFilterEvent(XEvent *, Window)
 {
     return False;
 }
 
-GContext XGContextFromGC(GC)
+GV_INTERN GContext XGContextFromGC(GC)
 {
     return 0;
 }
 
-char *XGetAtomName(Display *, Atom)
+GV_INTERN char *XGetAtomName(Display *, Atom)
 {
     return NULL;
 }
 
-Status XGetWindowAttributes(Display *, Window, XWindowAttributes *)
+GV_INTERN Status XGetWindowAttributes(Display *, Window, XWindowAttributes *)
 {
     return 0;
 }
 
-Status XGetWMColormapWindows(Display *, Window, Window **, int *)
+GV_INTERN Status XGetWMColormapWindows(Display *, Window, Window **, int *)
 {
     return 0;
 }
 
-Status XIconifyWindow(Display *, Window, int)
+GV_INTERN Status XIconifyWindow(Display *, Window, int)
 {
     return 0;
 }
 
-XHostAddress *XListHosts(Display *, int *, Bool *)
+GV_INTERN XHostAddress *XListHosts(Display *, int *, Bool *)
 {
     return NULL;
 }
 
-Status XLookupColor(Display *, Colormap, _Xconst char *, XColor *, XColor *)
+GV_INTERN Status XLookupColor(Display *, Colormap, _Xconst char *, XColor *, XColor *)
 {
     return 0;
 }
 
-Status XQueryTree(Display *, Window, Window *, Window *, Window **, unsigned int *)
+GV_INTERN Status XQueryTree(Display *, Window, Window *, Window *, Window **, unsigned int *)
 {
     return 0;
 }
 
-Status XSendEvent(Display *, Window, Bool, long, XEvent *)
+GV_INTERN Status XSendEvent(Display *, Window, Bool, long, XEvent *)
 {
     return 0;
 }
 
-XErrorHandler XSetErrorHandler(XErrorHandler)
+GV_INTERN XErrorHandler XSetErrorHandler(XErrorHandler)
 {
     return NULL;
 }
 
-Bool XTranslateCoordinates(Display *, Window, Window, int, int, int *, int *, Window *)
+GV_INTERN Bool XTranslateCoordinates(Display *, Window, Window, int, int, int *, int *, Window *)
 {
     return False;
 }
 
-Status XWithdrawWindow(Display *, Window, int)
+GV_INTERN Status XWithdrawWindow(Display *, Window, int)
 {
     return 0;
 }
 
-int XmbLookupString(XIC, XKeyPressedEvent *, char *, int, KeySym *, Status *)
+GV_INTERN int XmbLookupString(XIC, XKeyPressedEvent *, char *, int, KeySym *, Status *)
 {
     return 0;
 }
 
-void XSetWMClientMachine(Display *, Window, XTextProperty *)
-{
-}
+GV_INTERN void XSetWMClientMachine(Display *, Window, XTextProperty *) {}
 
-int XChangeProperty(Display *, Window, Atom, Atom, int, int, _Xconst unsigned char *, int)
+GV_INTERN int XChangeProperty(Display *, Window, Atom, Atom, int, int, _Xconst unsigned char *, int)
 {
     return 0;
 }
 
-int XDeleteProperty(Display *, Window, Atom)
+GV_INTERN int XDeleteProperty(Display *, Window, Atom)
 {
     return 0;
 }
 
-void XDestroyIC(XIC)
-{
-}
+GV_INTERN void XDestroyIC(XIC) {}
 
-int XForceScreenSaver(Display *, int)
+GV_INTERN int XForceScreenSaver(Display *, int)
 {
     return 0;
 }
 
-int XFreeCursor(Display *, Cursor)
+GV_INTERN int XFreeCursor(Display *, Cursor)
 {
     return 0;
 }
 
-int XNextEvent(Display *, XEvent *)
+GV_INTERN int XNextEvent(Display *, XEvent *)
 {
     return 0;
 }
 
-int XPutBackEvent(Display *, XEvent *)
+GV_INTERN int XPutBackEvent(Display *, XEvent *)
 {
     return 0;
 }
 
-int XQueryColors(Display *, Colormap, XColor *, int)
+GV_INTERN int XQueryColors(Display *, Colormap, XColor *, int)
 {
     return 0;
 }
 
-int XRefreshKeyboardMapping(XMappingEvent *)
+GV_INTERN int XRefreshKeyboardMapping(XMappingEvent *)
 {
     return 0;
 }
 
-int XSelectInput(Display *, Window, long)
+GV_INTERN int XSelectInput(Display *, Window, long)
 {
     return 0;
 }
 
-int XSetCommand(Display *, Window, char **, int)
+GV_INTERN int XSetCommand(Display *, Window, char **, int)
 {
     return 0;
 }
 
-int XSetIconName(Display *, Window, _Xconst char *)
+GV_INTERN int XSetIconName(Display *, Window, _Xconst char *)
 {
     return 0;
 }
 
-int XSetWindowBackground(Display *, Window, unsigned long)
+GV_INTERN int XSetWindowBackground(Display *, Window, unsigned long)
 {
     return 0;
 }
 
-int XSetWindowBackgroundPixmap(Display *, Window, Pixmap)
+GV_INTERN int XSetWindowBackgroundPixmap(Display *, Window, Pixmap)
 {
     return 0;
 }
 
-int XSetWindowBorder(Display *, Window, unsigned long)
+GV_INTERN int XSetWindowBorder(Display *, Window, unsigned long)
 {
     return 0;
 }
 
-int XSetWindowBorderPixmap(Display *, Window, Pixmap)
+GV_INTERN int XSetWindowBorderPixmap(Display *, Window, Pixmap)
 {
     return 0;
 }
 
-int XSetWindowBorderWidth(Display *, Window, unsigned int)
+GV_INTERN int XSetWindowBorderWidth(Display *, Window, unsigned int)
 {
     return 0;
 }
 
-int XSetWindowColormap(Display *, Window, Colormap)
+GV_INTERN int XSetWindowColormap(Display *, Window, Colormap)
 {
     return 0;
 }
 
-int XWindowEvent(Display *, Window, long, XEvent *)
+GV_INTERN int XWindowEvent(Display *, Window, long, XEvent *)
 {
     return 0;
 }

@@ -1,4 +1,3 @@
-// Contributors: read /work/main/HACKING.md first (provenance, tests, style, git rules).
 // The registry package: the `registry` command, which reads, writes, lists and deletes keys and
 // values of the Windows registry on this machine or on a remote one.
 //

@@ -3,7 +3,10 @@
 package require tcltest 2.5
 set gvTestFile [lindex $argv 0]
 set argv [lrange $argv 1 end]
-tcltest::configure -testdir [file dirname [file normalize $gvTestFile]] -verbose e
+# Files a test makes go to a folder of this test file's own, since files run in parallel.
+set gvTmp [file join [lindex $env(TCLLIBPATH) 0] tests tmp-[file rootname [file tail $gvTestFile]]]
+file mkdir $gvTmp
+tcltest::configure -testdir [file dirname [file normalize $gvTestFile]] -tmpdir $gvTmp -verbose e
 if {[llength $argv]} {
     tcltest::configure {*}$argv
 }

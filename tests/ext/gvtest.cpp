@@ -17,6 +17,22 @@ extern "C" int GvtestWinInit(Tcl_Interp *interp);
 
 static Tcl_Interp *logInterp;
 
+/*
+ * Further parts of the extension register their initialisation procedures here from a static
+ * initializer in their own file: static int registered = GvtestRegister(MyInit);
+ */
+typedef int(GvtestInitProc)(Tcl_Interp *interp);
+static GvtestInitProc *extraInits[32];
+static int numExtraInits;
+
+extern "C" int GvtestRegister(GvtestInitProc *proc)
+{
+    if (numExtraInits < (int)(sizeof(extraInits) / sizeof(extraInits[0]))) {
+        extraInits[numExtraInits++] = proc;
+    }
+    return numExtraInits;
+}
+
 /* Appends a list element to the global variable gvtest::log. */
 static void LogElement(Tcl_Obj *elemPtr)
 {
@@ -727,6 +743,13 @@ static int CountsCmd(ClientData, Tcl_Interp *interp, int, Tcl_Obj *const[])
     return TCL_OK;
 }
 
+/* "gvtest::mainloop": Gv_MainLoop, returning when the thread's last main window is gone. */
+static int MainLoopCmd(ClientData, Tcl_Interp *, int, Tcl_Obj *const[])
+{
+    Gv_MainLoop();
+    return TCL_OK;
+}
+
 extern "C" __declspec(dllexport) int Gvtest_Init(Tcl_Interp *interp)
 {
     if (Tcl_InitStubs(interp, "8.6", 0) == NULL) {
@@ -747,6 +770,7 @@ extern "C" __declspec(dllexport) int Gvtest_Init(Tcl_Interp *interp)
     Tcl_CreateObjCommand(interp, "gvtest::parseargv", ParseArgvCmd, NULL, NULL);
     Tcl_CreateObjCommand(interp, "gvtest::pixel", PixelCmd, NULL, NULL);
     Tcl_CreateObjCommand(interp, "gvtest::counts", CountsCmd, NULL, NULL);
+    Tcl_CreateObjCommand(interp, "gvtest::mainloop", MainLoopCmd, NULL, NULL);
     if (GvtestValueInit(interp) != TCL_OK) {
         return TCL_ERROR;
     }
@@ -755,5 +779,10 @@ extern "C" __declspec(dllexport) int Gvtest_Init(Tcl_Interp *interp)
         return TCL_ERROR;
     }
 #endif
+    for (int i = 0; i < numExtraInits; i++) {
+        if (extraInits[i](interp) != TCL_OK) {
+            return TCL_ERROR;
+        }
+    }
     return Tcl_PkgProvide(interp, "gvtest", "1.0");
 }

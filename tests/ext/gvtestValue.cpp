@@ -243,7 +243,7 @@ typedef struct GvtestIntRecord {
 } GvtestIntRecord;
 typedef struct GvtestOffsetRecord {
     double pad;
-    GvOffsetSpec spec;
+    GvOffsetSpec offsets;
 } GvtestOffsetRecord;
 typedef struct GvtestDoubleRecord {
     int pad;
@@ -314,13 +314,13 @@ static int GvtestOffsetCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *co
         return TCL_ERROR;
     }
     Gv_Window tkwin = Gv_MainWindow(interp);
-    int offset = (int)offsetof(GvtestOffsetRecord, spec);
+    int offset = (int)offsetof(GvtestOffsetRecord, offsets);
     int code = GvOffsetParseProc(clientData, interp, tkwin, Tcl_GetString(objv[2]), (char *)&record,
                                  offset);
     Tcl_Obj *listPtr = GvtestOutcome(interp, code);
-    Tcl_ListObjAppendElement(NULL, listPtr, Tcl_NewIntObj(record.spec.flags));
-    Tcl_ListObjAppendElement(NULL, listPtr, Tcl_NewIntObj(record.spec.xoffset));
-    Tcl_ListObjAppendElement(NULL, listPtr, Tcl_NewIntObj(record.spec.yoffset));
+    Tcl_ListObjAppendElement(NULL, listPtr, Tcl_NewIntObj(record.offsets.flags));
+    Tcl_ListObjAppendElement(NULL, listPtr, Tcl_NewIntObj(record.offsets.xoffset));
+    Tcl_ListObjAppendElement(NULL, listPtr, Tcl_NewIntObj(record.offsets.yoffset));
     if (code == TCL_OK) {
         const char *printed =
             GvOffsetPrintProc(clientData, tkwin, (char *)&record, offset, &freeProc);
