@@ -6,6 +6,7 @@
  *	the thread-exit clean-up.
  */
 #include "gvPort.h"
+#include "gvButton.h"
 #include <ctype.h>
 #include <stdio.h>
 
@@ -26,13 +27,28 @@ GvThreadRegistry *GvGetThreadRegistry(void)
  */
 static const GvCmd commandTable[] = {
     {"bell", NULL, Gv_BellObjCmd, 0, 1},
+    {"bind", Gv_BindCmd, NULL, 1, 1},
+    {"bindtags", Gv_BindtagsCmd, NULL, 1, 1},
     {"destroy", NULL, Gv_DestroyObjCmd, 1, 1},
+    {"event", NULL, Gv_EventObjCmd, 1, 1},
+    {"focus", NULL, Gv_FocusObjCmd, 1, 1},
+    {"font", NULL, Gv_FontObjCmd, 1, 1},
+    {"grab", Gv_GrabCmd, NULL, 0, 1},
     {"lower", NULL, Gv_LowerObjCmd, 1, 1},
+    {"option", NULL, Gv_OptionObjCmd, 1, 1},
+    {"pack", Gv_PackCmd, NULL, 1, 1},
     {"raise", NULL, Gv_RaiseObjCmd, 1, 1},
     {"gv", NULL, Gv_GvObjCmd, 0, 1},
     {"gvwait", Gv_GvwaitCmd, NULL, 1, 1},
     {"update", NULL, Gv_UpdateObjCmd, 1, 1},
     {"winfo", NULL, Gv_WinfoObjCmd, 1, 1},
+    {"wm", Gv_WmCmd, NULL, 0, 1},
+    {"button", NULL, Gv_ButtonObjCmd, 1, 0},
+    {"checkbutton", NULL, Gv_CheckbuttonObjCmd, 1, 0},
+    {"frame", NULL, Gv_FrameObjCmd, 1, 1},
+    {"label", NULL, Gv_LabelObjCmd, 1, 0},
+    {"radiobutton", NULL, Gv_RadiobuttonObjCmd, 1, 0},
+    {"toplevel", NULL, Gv_ToplevelObjCmd, 0, 1},
     {NULL, NULL, NULL, 0, 0},
 };
 
@@ -303,7 +319,7 @@ void GvAppWindowGone(GvWindowRec *winPtr)
 {
     GvAppInfo *app = winPtr->app;
     if (winPtr->path != NULL) {
-        Gv_DeleteAllBindings(app->bindingTable, (ClientData)Gv_GetUid(winPtr->path));
+        Gv_DeleteAllBindings(app->bindingTable, (ClientData)winPtr->path);
         Tcl_HashEntry *hPtr = Tcl_FindHashEntry(&app->nameTable, winPtr->path);
         if (hPtr != NULL) {
             Tcl_DeleteHashEntry(hPtr);

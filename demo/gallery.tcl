@@ -1,15 +1,60 @@
 # gallery.tcl --
 #
-#	The toolkit's gallery: a window showing what Gv can do so far. Run it with scripts/demo
-#	(which saves a screenshot to build/demo.png) or scripts/gvsh demo/gallery.tcl.
+#	The toolkit's gallery: labels, buttons, check- and radiobuttons in frames with reliefs
+#	and colours. Run it with scripts/demo (which saves a screenshot to build/demo.png) or
+#	scripts/gvsh demo/gallery.tcl.
 
 package require Gv
 
 if {[info commands wm] ne ""} {
     wm title . "Gv gallery"
-    wm geometry . 320x200+40+40
+    wm geometry . 420x300+40+40
 }
 gv appname gallery
+
+# Labels in frames of every relief.
+frame .reliefs -bd 2 -relief groove
+pack .reliefs -side top -fill x -padx 6 -pady 6
+foreach relief {flat raised sunken groove ridge solid} {
+    label .reliefs.$relief -text $relief -relief $relief -bd 2 -width 7 -pady 4
+    pack .reliefs.$relief -side left -padx 3 -pady 6
+}
+
+# Buttons with colours, a default ring and a disabled one.
+frame .buttons -bd 2 -relief raised -bg #d8e4f0
+pack .buttons -side top -fill x -padx 6 -pady 2
+set gallery(clicks) 0
+label .buttons.count -textvariable gallery(status) -bg #d8e4f0 -width 12 -anchor w
+button .buttons.ok -text "OK" -width 8 -default active \
+    -command {set gallery(status) "clicks: [incr gallery(clicks)]"}
+button .buttons.red -text "Red" -bg #c03030 -fg white -activebackground #e05050 -width 8
+button .buttons.off -text "Disabled" -state disabled -width 8
+set gallery(status) "clicks: 0"
+pack .buttons.ok .buttons.red .buttons.off -side left -padx 4 -pady 6
+pack .buttons.count -side left -padx 4
+
+# Check- and radiobuttons, with and without indicators.
+frame .choices -bd 2 -relief sunken
+pack .choices -side top -fill both -expand 1 -padx 6 -pady 6
+frame .choices.checks
+frame .choices.radios
+pack .choices.checks .choices.radios -side left -fill y -padx 8 -pady 4
+set gallery(bold) 1
+checkbutton .choices.checks.bold -text "Bold" -variable gallery(bold) -anchor w
+checkbutton .choices.checks.italic -text "Italic" -variable gallery(italic) -anchor w
+checkbutton .choices.checks.toggle -text "Toggle" -indicatoron 0 -selectcolor #f0e080 \
+    -variable gallery(toggle) -width 8
+pack .choices.checks.bold .choices.checks.italic .choices.checks.toggle -side top -fill x \
+    -pady 1
+set gallery(size) medium
+foreach size {small medium large} {
+    radiobutton .choices.radios.$size -text [string totitle $size] -value $size \
+        -variable gallery(size) -anchor w
+    pack .choices.radios.$size -side top -fill x -pady 1
+}
+radiobutton .choices.radios.push -text "Push-style" -value push -variable gallery(size) \
+    -indicatoron 0 -selectcolor #a0d0a0 -width 10
+pack .choices.radios.push -side top -pady 2
 
 # Under scripts/demo the gallery tells when it is drawn and then ends by itself.
 if {[info exists env(GV_DEMO_READY)]} {

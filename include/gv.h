@@ -235,10 +235,96 @@ GV_EXTERN void Gv_GeometryRequest(Gv_Window tkwin, int reqWidth, int reqHeight);
 GV_EXTERN void Gv_SetInternalBorder(Gv_Window tkwin, int width);
 GV_EXTERN void Gv_ManageGeometry(Gv_Window tkwin, const Gv_GeometryManager *mgrPtr,
                                  ClientData clientData);
+GV_EXTERN void Gv_MaintainGeometry(Gv_Window slave, Gv_Window master, int x, int y, int width,
+                                   int height);
+GV_EXTERN void Gv_UnmaintainGeometry(Gv_Window slave, Gv_Window master);
 
-/* Colours (config/gvColor.cpp). */
+/* Window manager (platform/gvWinWm.cpp). */
+GV_EXTERN void Gv_SetGrid(Gv_Window tkwin, int reqWidth, int reqHeight, int widthInc,
+                          int heightInc);
+GV_EXTERN void Gv_UnsetGrid(Gv_Window tkwin);
+GV_EXTERN void Gv_MoveToplevelWindow(Gv_Window tkwin, int x, int y);
+
+/*
+ * Colours, borders, GCs, bitmaps, cursors, visuals: shared, reference-counted per display.
+ * Implemented in config/gvColor.cpp (colours), config/gv3d.cpp (borders and 3-D drawing),
+ * config/gvGC.cpp (shared GCs), config/gvBitmap.cpp, config/gvCursor.cpp and
+ * config/gvVisual.cpp (visuals and colormaps); pixmaps in platform/gvWinDraw.cpp.
+ * A cursor is a Cursor id (None when there is none).
+ */
+typedef Cursor Gv_Cursor;
+
+/* Which GC of a border Gv_3DBorderGC returns. */
+#define GV_3D_FLAT_GC 1
+#define GV_3D_LIGHT_GC 2
+#define GV_3D_DARK_GC 3
+
 GV_EXTERN XColor *Gv_GetColor(Tcl_Interp *interp, Gv_Window tkwin, Gv_Uid name);
+GV_EXTERN XColor *Gv_GetColorByValue(Gv_Window tkwin, XColor *colorPtr);
+GV_EXTERN XColor *Gv_AllocColorFromObj(Tcl_Interp *interp, Gv_Window tkwin, Tcl_Obj *objPtr);
+GV_EXTERN XColor *Gv_GetColorFromObj(Gv_Window tkwin, Tcl_Obj *objPtr);
 GV_EXTERN void Gv_FreeColor(XColor *colorPtr);
+GV_EXTERN void Gv_FreeColorFromObj(Gv_Window tkwin, Tcl_Obj *objPtr);
+GV_EXTERN const char *Gv_NameOfColor(XColor *colorPtr);
+GV_EXTERN GC Gv_GCForColor(XColor *colorPtr, Drawable drawable);
+
+GV_EXTERN Gv_3DBorder Gv_Get3DBorder(Tcl_Interp *interp, Gv_Window tkwin, Gv_Uid colorName);
+GV_EXTERN Gv_3DBorder Gv_Alloc3DBorderFromObj(Tcl_Interp *interp, Gv_Window tkwin,
+                                              Tcl_Obj *objPtr);
+GV_EXTERN Gv_3DBorder Gv_Get3DBorderFromObj(Gv_Window tkwin, Tcl_Obj *objPtr);
+GV_EXTERN void Gv_Free3DBorder(Gv_3DBorder border);
+GV_EXTERN void Gv_Free3DBorderFromObj(Gv_Window tkwin, Tcl_Obj *objPtr);
+GV_EXTERN const char *Gv_NameOf3DBorder(Gv_3DBorder border);
+GV_EXTERN XColor *Gv_3DBorderColor(Gv_3DBorder border);
+GV_EXTERN GC Gv_3DBorderGC(Gv_Window tkwin, Gv_3DBorder border, int which);
+GV_EXTERN void Gv_SetBackgroundFromBorder(Gv_Window tkwin, Gv_3DBorder border);
+GV_EXTERN void Gv_Draw3DRectangle(Gv_Window tkwin, Drawable drawable, Gv_3DBorder border, int x,
+                                  int y, int width, int height, int borderWidth, int relief);
+GV_EXTERN void Gv_Fill3DRectangle(Gv_Window tkwin, Drawable drawable, Gv_3DBorder border, int x,
+                                  int y, int width, int height, int borderWidth, int relief);
+GV_EXTERN void Gv_Draw3DPolygon(Gv_Window tkwin, Drawable drawable, Gv_3DBorder border,
+                                XPoint *pointPtr, int numPoints, int borderWidth, int leftRelief);
+GV_EXTERN void Gv_Fill3DPolygon(Gv_Window tkwin, Drawable drawable, Gv_3DBorder border,
+                                XPoint *pointPtr, int numPoints, int borderWidth, int leftRelief);
+GV_EXTERN void Gv_3DVerticalBevel(Gv_Window tkwin, Drawable drawable, Gv_3DBorder border, int x,
+                                  int y, int width, int height, int leftBevel, int relief);
+GV_EXTERN void Gv_3DHorizontalBevel(Gv_Window tkwin, Drawable drawable, Gv_3DBorder border, int x,
+                                    int y, int width, int height, int leftIn, int rightIn,
+                                    int topBevel, int relief);
+
+GV_EXTERN GC Gv_GetGC(Gv_Window tkwin, unsigned long valueMask, XGCValues *valuePtr);
+GV_EXTERN void Gv_FreeGC(Display *display, GC gc);
+
+GV_EXTERN Pixmap Gv_GetBitmap(Tcl_Interp *interp, Gv_Window tkwin, Gv_Uid name);
+GV_EXTERN Pixmap Gv_AllocBitmapFromObj(Tcl_Interp *interp, Gv_Window tkwin, Tcl_Obj *objPtr);
+GV_EXTERN Pixmap Gv_GetBitmapFromObj(Gv_Window tkwin, Tcl_Obj *objPtr);
+GV_EXTERN void Gv_FreeBitmapFromObj(Gv_Window tkwin, Tcl_Obj *objPtr);
+GV_EXTERN int Gv_DefineBitmap(Tcl_Interp *interp, const char *name, const char *source, int width,
+                              int height);
+GV_EXTERN Pixmap Gv_GetBitmapFromData(Tcl_Interp *interp, Gv_Window tkwin, const char *source,
+                                      int width, int height);
+GV_EXTERN const char *Gv_NameOfBitmap(Display *display, Pixmap bitmap);
+GV_EXTERN void Gv_SizeOfBitmap(Display *display, Pixmap bitmap, int *widthPtr, int *heightPtr);
+GV_EXTERN void Gv_FreeBitmap(Display *display, Pixmap bitmap);
+
+GV_EXTERN Gv_Cursor Gv_GetCursor(Tcl_Interp *interp, Gv_Window tkwin, Gv_Uid name);
+GV_EXTERN Gv_Cursor Gv_GetCursorFromData(Tcl_Interp *interp, Gv_Window tkwin, const char *source,
+                                         const char *mask, int width, int height, int xHot,
+                                         int yHot, Gv_Uid fg, Gv_Uid bg);
+GV_EXTERN Gv_Cursor Gv_AllocCursorFromObj(Tcl_Interp *interp, Gv_Window tkwin, Tcl_Obj *objPtr);
+GV_EXTERN Gv_Cursor Gv_GetCursorFromObj(Gv_Window tkwin, Tcl_Obj *objPtr);
+GV_EXTERN void Gv_FreeCursorFromObj(Gv_Window tkwin, Tcl_Obj *objPtr);
+GV_EXTERN const char *Gv_NameOfCursor(Display *display, Gv_Cursor cursor);
+GV_EXTERN void Gv_FreeCursor(Display *display, Gv_Cursor cursor);
+
+GV_EXTERN Visual *Gv_GetVisual(Tcl_Interp *interp, Gv_Window tkwin, const char *string,
+                               int *depthPtr, Colormap *colormapPtr);
+GV_EXTERN Colormap Gv_GetColormap(Tcl_Interp *interp, Gv_Window tkwin, const char *string);
+GV_EXTERN void Gv_FreeColormap(Display *display, Colormap colormap);
+GV_EXTERN void Gv_PreserveColormap(Display *display, Colormap colormap);
+
+GV_EXTERN Pixmap Gv_GetPixmap(Display *display, Drawable d, int width, int height, int depth);
+GV_EXTERN void Gv_FreePixmap(Display *display, Pixmap pixmap);
 
 /* Atoms (config/gvAtom.cpp). */
 GV_EXTERN Atom Gv_InternAtom(Gv_Window tkwin, const char *name);

@@ -450,6 +450,11 @@ GV_INTERN const char *GvPixelPrintProc(ClientData clientData, Gv_Window tkwin, c
 
 /* Command procedures of the command table. */
 GV_INTERN int Gv_BellObjCmd(ClientData, Tcl_Interp *, int, Tcl_Obj *const[]);
+GV_INTERN int Gv_BindCmd(ClientData, Tcl_Interp *, int, const char **);
+GV_INTERN int Gv_BindtagsCmd(ClientData, Tcl_Interp *, int, const char **);
+GV_INTERN int Gv_EventObjCmd(ClientData, Tcl_Interp *, int, Tcl_Obj *const[]);
+GV_INTERN int Gv_FocusObjCmd(ClientData, Tcl_Interp *, int, Tcl_Obj *const[]);
+GV_INTERN int Gv_GrabCmd(ClientData, Tcl_Interp *, int, const char **);
 GV_INTERN int Gv_DestroyObjCmd(ClientData, Tcl_Interp *, int, Tcl_Obj *const[]);
 GV_INTERN int Gv_LowerObjCmd(ClientData, Tcl_Interp *, int, Tcl_Obj *const[]);
 GV_INTERN int Gv_RaiseObjCmd(ClientData, Tcl_Interp *, int, Tcl_Obj *const[]);
@@ -457,5 +462,9 @@ GV_INTERN int Gv_GvObjCmd(ClientData, Tcl_Interp *, int, Tcl_Obj *const[]);
 GV_INTERN int Gv_GvwaitCmd(ClientData, Tcl_Interp *, int, const char **);
 GV_INTERN int Gv_UpdateObjCmd(ClientData, Tcl_Interp *, int, Tcl_Obj *const[]);
 GV_INTERN int Gv_WinfoObjCmd(ClientData, Tcl_Interp *, int, Tcl_Obj *const[]);
+GV_INTERN int Gv_PackCmd(ClientData, Tcl_Interp *, int, const char **);
+GV_INTERN int Gv_WmCmd(ClientData, Tcl_Interp *, int, const char **);
+GV_INTERN int Gv_FontObjCmd(ClientData, Tcl_Interp *, int, Tcl_Obj *const[]);
+GV_INTERN int Gv_OptionObjCmd(ClientData, Tcl_Interp *, int, Tcl_Obj *const[]);
 
 #endif /* GV_INT_H */

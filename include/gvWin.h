@@ -120,6 +120,10 @@ typedef struct GvWinDCState {
 GV_INTERN HDC GvWinGetDrawableDC(Display *display, Drawable d, GvWinDCState *state);
 GV_INTERN void GvWinReleaseDrawableDC(Drawable d, HDC hdc, GvWinDCState *state);
 
+/* Colours and solid fills (platform/gvWinColor.cpp, platform/gvWinDraw.cpp). */
+GV_INTERN HPALETTE GvWinSelectPalette(HDC dc, Colormap colormap);
+GV_INTERN void GvWinFillRect(HDC dc, int x, int y, int width, int height, int pixel);
+
 /* platform/gvWinX.cpp */
 GV_INTERN void GvWinXInit(HINSTANCE hInstance);
 GV_INTERN void GvWinXCleanup(HINSTANCE hInstance);

@@ -21,3 +21,14 @@ namespace eval ::safe {
         }
     }
 }
+
+# gvScreenChanged screen --
+#	Called by the binding engine when bindings start to run on another screen (given as
+#	DISPLAY.SCREEN): the state of the class bindings for that screen becomes current.
+proc gvScreenChanged {screen} {
+    set ::gv::screen $screen
+    return
+}
+
+# The class bindings of the widgets.
+source [file join $::gv_library button.tcl]

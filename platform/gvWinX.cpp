@@ -101,9 +101,8 @@ void *Gv_GetHINSTANCE(void)
  * GvGetDefaultScreenName --
  *	The screen name to use: the given one when it is not empty, else ":0".
  */
-const char *GvGetDefaultScreenName(Tcl_Interp *interp, const char *screenName)
+const char *GvGetDefaultScreenName(Tcl_Interp *, const char *screenName)
 {
-    (void)interp;
     if (screenName == NULL || screenName[0] == '\0') {
         return ":0";
     }
@@ -115,13 +114,8 @@ const char *GvGetDefaultScreenName(Tcl_Interp *interp, const char *screenName)
  *	A colormap for the visual: a logical palette holding a copy of the stock default palette,
  *	each entry's pixel counted once. The id is the GvWinColormap's address.
  */
-GV_INTERN Colormap XCreateColormap(Display *display, Window w, Visual *visual, int alloc)
+GV_INTERN Colormap XCreateColormap(Display *, Window, Visual *, int)
 {
-    (void)display;
-    (void)w;
-    (void)visual;
-    (void)alloc;
-
     PALETTEENTRY entries[256];
     HPALETTE stock = (HPALETTE)GetStockObject(DEFAULT_PALETTE);
     UINT count = GetPaletteEntries(stock, 0, 256, entries);
@@ -155,9 +149,8 @@ GV_INTERN Colormap XCreateColormap(Display *display, Window w, Visual *visual, i
  *	Deletes the colormap's palette and frees the record. A palette that Windows refuses to
  *	delete (still selected into a device context) is fatal.
  */
-GV_INTERN int XFreeColormap(Display *display, Colormap colormap)
+GV_INTERN int XFreeColormap(Display *, Colormap colormap)
 {
-    (void)display;
     GvWinColormap *cmap = (GvWinColormap *)colormap;
     if (cmap == NULL) {
         return 0;
@@ -325,6 +318,13 @@ void GvpCloseDisplay(GvDisplayRec *dispPtr)
     }
 
     tsdPtr->winDisplay = NULL;
+
+    /* Closing happens at thread exit, after the last window: nothing may poll or look up. */
+    GvWinCancelMouseTimer();
+    if (tsdPtr->handleTableInit) {
+        Tcl_DeleteHashTable(&tsdPtr->handleTable);
+        tsdPtr->handleTableInit = 0;
+    }
 
     Display *display = dispPtr->xDisplay;
     if (display != NULL) {
@@ -513,10 +513,20 @@ GV_INTERN int XUnmapWindow(Display *display, Window w)
     return 0;
 }
 
-/* Moves and sizes the native window of an id, repainting it. */
+/*
+ * Moves and sizes the native window of an id, repainting it. A toplevel's inner window inside
+ * its wrapper (or container) always stays at 0,0: the record's x and y are then the screen
+ * position of the toplevel, which the window manager applies to the wrapper.
+ */
 static void MoveNative(Window w, int x, int y, int width, int height)
 {
     HWND hwnd = (HWND)Gv_GetHWND(w);
+    GvWindowRec *winPtr = WindowOfId(w);
+    if (winPtr != NULL && (winPtr->flags & GV_WIN_TOPLEVEL) && hwnd != NULL &&
+        (GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD)) {
+        x = 0;
+        y = 0;
+    }
     if (hwnd != NULL) {
         MoveWindow(hwnd, x, y, width, height, TRUE);
     }
@@ -659,36 +669,24 @@ GV_INTERN int XChangeWindowAttributes(Display *display, Window w, unsigned long 
     return 0;
 }
 
-GV_INTERN int XBell(Display *display, int percent)
+GV_INTERN int XBell(Display *, int)
 {
-    (void)display;
-    (void)percent;
     MessageBeep(MB_OK);
     return 0;
 }
 
 /* Toplevels are made with no native parent, so the root has no native window to give. */
-GV_INTERN Window XRootWindow(Display *display, int screen_number)
+GV_INTERN Window XRootWindow(Display *, int)
 {
-    (void)display;
-    (void)screen_number;
     return None;
 }
 
 /* No window has properties here: every query answers BadValue with empty results. */
-GV_INTERN int XGetWindowProperty(Display *display, Window w, Atom property, long long_offset,
-                                 long long_length, Bool del, Atom req_type,
+GV_INTERN int XGetWindowProperty(Display *, Window, Atom, long, long, Bool, Atom,
                                  Atom *actual_type_return, int *actual_format_return,
                                  unsigned long *nitems_return, unsigned long *bytes_after_return,
                                  unsigned char **prop_return)
 {
-    (void)display;
-    (void)w;
-    (void)property;
-    (void)long_offset;
-    (void)long_length;
-    (void)del;
-    (void)req_type;
     if (actual_type_return != NULL) {
         *actual_type_return = None;
     }
@@ -708,25 +706,14 @@ GV_INTERN int XGetWindowProperty(Display *display, Window w, Atom property, long
 }
 
 /* Cursors: the cursor code keeps its own records; these calls only count as requests. */
-GV_INTERN Cursor XCreateGlyphCursor(Display *display, Font source_font, Font mask_font,
-                                    unsigned int source_char, unsigned int mask_char,
-                                    XColor _Xconst *foreground_color,
-                                    XColor _Xconst *background_color)
+GV_INTERN Cursor XCreateGlyphCursor(Display *, Font, Font, unsigned int, unsigned int,
+                                    XColor _Xconst *, XColor _Xconst *)
 {
-    (void)display;
-    (void)source_font;
-    (void)mask_font;
-    (void)source_char;
-    (void)mask_char;
-    (void)foreground_color;
-    (void)background_color;
     return 1;
 }
 
-GV_INTERN int XDefineCursor(Display *display, Window w, Cursor cursor)
+GV_INTERN int XDefineCursor(Display *display, Window, Cursor)
 {
-    (void)w;
-    (void)cursor;
     display->request++;
     return 0;
 }

@@ -85,6 +85,9 @@ static Tcl_Obj *DescribeEvent(XEvent *e)
         snprintf(buf, sizeof(buf), "x %d y %d width %d height %d", e->xexpose.x, e->xexpose.y,
                  e->xexpose.width, e->xexpose.height);
         break;
+    case VisibilityNotify:
+        snprintf(buf, sizeof(buf), "x %d", e->xvisibility.state);
+        break;
     }
     if (buf[0]) {
         Tcl_Obj *extra = Tcl_NewStringObj(buf, -1);
@@ -351,6 +354,12 @@ static int EventCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const obj
             event.xkey.time = (Time)value;
             break;
         }
+    }
+    if (type == VisibilityNotify) {
+        /* -x gives the visibility state, so that tests can tell events apart. */
+        int x = event.xbutton.x;
+        event.xbutton.x = 0;
+        event.xvisibility.state = x;
     }
     if (sub == 0) {
         Gv_QueueWindowEvent(&event, position);

@@ -189,7 +189,7 @@ static int KeysymCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const ob
     event.xkey.keycode = (unsigned int)keycode;
     event.xkey.state = (unsigned int)state;
     KeySym sym = GvpGetKeySym(dispPtr, &event);
-    Tcl_SetObjResult(interp, Tcl_ObjPrintf("0x%lx", (unsigned long)sym));
+    Tcl_SetObjResult(interp, Tcl_ObjPrintf("0x%x", (unsigned int)sym));
     return TCL_OK;
 }
 
@@ -495,11 +495,11 @@ static int ResendCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const ob
     recordedMessage = 0;
     LRESULT result = GvWinResendEvent(RecordingProc, NULL, &event);
     if (recordedMessage == 0) {
-        Tcl_SetObjResult(interp, Tcl_ObjPrintf("0x%lx", (unsigned long)result));
+        Tcl_SetObjResult(interp, Tcl_ObjPrintf("0x%x", (unsigned int)result));
     } else {
-        Tcl_SetObjResult(interp, Tcl_ObjPrintf("0x%lx 0x%x 0x%lx 0x%lx", (unsigned long)result,
-                                               recordedMessage, (unsigned long)recordedWParam,
-                                               (unsigned long)recordedLParam));
+        Tcl_SetObjResult(interp,
+                         Tcl_ObjPrintf("0x%x 0x%x 0x%x 0x%x", (unsigned int)result, recordedMessage,
+                                       (unsigned int)recordedWParam, (unsigned int)recordedLParam));
     }
     return TCL_OK;
 }
@@ -516,9 +516,9 @@ static int SinkCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv
         return TCL_ERROR;
     }
     if (strcmp(Tcl_GetString(objv[1]), "last") == 0) {
-        Tcl_SetObjResult(interp, Tcl_ObjPrintf("0x%x 0x%lx 0x%lx", recordedMessage,
-                                               (unsigned long)recordedWParam,
-                                               (unsigned long)recordedLParam));
+        Tcl_SetObjResult(interp,
+                         Tcl_ObjPrintf("0x%x 0x%x 0x%x", recordedMessage,
+                                       (unsigned int)recordedWParam, (unsigned int)recordedLParam));
         return TCL_OK;
     }
     HWND parent = WindowHandle(interp, objv[1], NULL);

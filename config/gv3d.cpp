@@ -1,0 +1,805 @@
+/*
+ * gv3d.cpp --
+ *
+ *	3-D borders: a background colour with light and dark shadow colours and their GCs,
+ *	shared per display by name and cached in Tcl objects of the type "border", and the
+ *	drawing of raised, sunken, groove, ridge, solid and flat rectangles, bevels and polygons.
+ */
+#include "gvWin.h"
+#include "gvDraw.h"
+#include <math.h>
+
+static void FreeBorderObjProc(Tcl_Obj *objPtr);
+static void DupBorderObjProc(Tcl_Obj *srcPtr, Tcl_Obj *dupPtr);
+
+/* The "border" object type: internal representation = GvBorder* or NULL. */
+static Tcl_ObjType gvBorderObjType = {(char *)"border", FreeBorderObjProc, DupBorderObjProc, NULL,
+                                      NULL};
+
+/* Sets up the display's border table on first use. */
+static void BorderInit(GvDisplayRec *dispPtr)
+{
+    if (!dispPtr->borderInit) {
+        dispPtr->borderInit = 1;
+        Tcl_InitHashTable(&dispPtr->borderTable, TCL_STRING_KEYS);
+    }
+}
+
+/* A new zeroed border record of this platform. */
+GvBorder *GvpGetBorder(void)
+{
+    GvBorder *borderPtr = (GvBorder *)Tcl_Alloc(sizeof(GvBorder));
+    memset(borderPtr, 0, sizeof(GvBorder));
+    return borderPtr;
+}
+
+/* Releases the platform's extra colours of a border. */
+void GvpFreeBorder(GvBorder *borderPtr)
+{
+    if (borderPtr->light2Color != NULL) {
+        Gv_FreeColor(borderPtr->light2Color);
+        borderPtr->light2Color = NULL;
+    }
+    if (borderPtr->dark2Color != NULL) {
+        Gv_FreeColor(borderPtr->dark2Color);
+        borderPtr->dark2Color = NULL;
+    }
+}
+
+/* Whether a border serves the window (same screen and colormap). */
+static int BorderMatches(GvBorder *borderPtr, Gv_Window tkwin)
+{
+    return borderPtr->screen == Gv_Screen(tkwin) && borderPtr->colormap == Gv_Colormap(tkwin);
+}
+
+/*
+ * Gv_Get3DBorder --
+ *	A shared border whose background is the named colour; NULL with the colour's message.
+ *	Give it back with Gv_Free3DBorder. Shadows are computed on first use.
+ */
+Gv_3DBorder Gv_Get3DBorder(Tcl_Interp *interp, Gv_Window tkwin, Gv_Uid colorName)
+{
+    GvDisplayRec *dispPtr = tkwin->displayRec;
+    BorderInit(dispPtr);
+    int isNew;
+    Tcl_HashEntry *hashPtr = Tcl_CreateHashEntry(&dispPtr->borderTable, colorName, &isNew);
+    GvBorder *existing = NULL;
+    if (!isNew) {
+        existing = (GvBorder *)Tcl_GetHashValue(hashPtr);
+        for (GvBorder *p = existing; p != NULL; p = p->next) {
+            if (BorderMatches(p, tkwin)) {
+                p->resourceRefCount++;
+                return (Gv_3DBorder)p;
+            }
+        }
+    }
+    XColor *bgColorPtr = Gv_GetColor(interp, tkwin, colorName);
+    if (bgColorPtr == NULL) {
+        if (isNew) {
+            Tcl_DeleteHashEntry(hashPtr);
+        }
+        return NULL;
+    }
+    GvBorder *borderPtr = GvpGetBorder();
+    borderPtr->screen = Gv_Screen(tkwin);
+    borderPtr->visual = Gv_Visual(tkwin);
+    borderPtr->depth = Gv_Depth(tkwin);
+    borderPtr->colormap = Gv_Colormap(tkwin);
+    borderPtr->resourceRefCount = 1;
+    borderPtr->objRefCount = 0;
+    borderPtr->bgColor = bgColorPtr;
+    borderPtr->hashEntry = hashPtr;
+    borderPtr->next = existing;
+    Tcl_SetHashValue(hashPtr, borderPtr);
+
+    XGCValues gcValues;
+    gcValues.foreground = bgColorPtr->pixel;
+    borderPtr->bgGC = Gv_GetGC(tkwin, GCForeground, &gcValues);
+    return (Gv_3DBorder)borderPtr;
+}
+
+/* The display a border lives on. */
+static Display *BorderDisplay(GvBorder *borderPtr)
+{
+    return DisplayOfScreen(borderPtr->screen);
+}
+
+/*
+ * Gv_Free3DBorder --
+ *	Drops one reference; the last one releases the colours, stipple and GCs and unlinks the
+ *	record, whose memory goes as soon as no Tcl object points at it.
+ */
+void Gv_Free3DBorder(Gv_3DBorder border)
+{
+    GvBorder *borderPtr = (GvBorder *)border;
+    if (--borderPtr->resourceRefCount > 0) {
+        return;
+    }
+    Display *display = BorderDisplay(borderPtr);
+    GvpFreeBorder(borderPtr);
+    if (borderPtr->bgColor != NULL)
+        Gv_FreeColor(borderPtr->bgColor);
+    if (borderPtr->darkColor != NULL)
+        Gv_FreeColor(borderPtr->darkColor);
+    if (borderPtr->lightColor != NULL)
+        Gv_FreeColor(borderPtr->lightColor);
+    if (borderPtr->shadow != None)
+        Gv_FreeBitmap(display, borderPtr->shadow);
+    if (borderPtr->bgGC != NULL)
+        Gv_FreeGC(display, borderPtr->bgGC);
+    if (borderPtr->darkGC != NULL)
+        Gv_FreeGC(display, borderPtr->darkGC);
+    if (borderPtr->lightGC != NULL)
+        Gv_FreeGC(display, borderPtr->lightGC);
+    borderPtr->bgColor = borderPtr->darkColor = borderPtr->lightColor = NULL;
+    borderPtr->shadow = None;
+    borderPtr->bgGC = borderPtr->darkGC = borderPtr->lightGC = NULL;
+
+    GvBorder *prevPtr = (GvBorder *)Tcl_GetHashValue(borderPtr->hashEntry);
+    if (prevPtr == borderPtr) {
+        if (borderPtr->next == NULL) {
+            Tcl_DeleteHashEntry(borderPtr->hashEntry);
+        } else {
+            Tcl_SetHashValue(borderPtr->hashEntry, borderPtr->next);
+        }
+    } else {
+        while (prevPtr->next != borderPtr) {
+            prevPtr = prevPtr->next;
+        }
+        prevPtr->next = borderPtr->next;
+    }
+    borderPtr->hashEntry = NULL;
+    borderPtr->next = NULL;
+    if (borderPtr->objRefCount == 0) {
+        Tcl_Free((char *)borderPtr);
+    }
+}
+
+/* The border an object points at (NULL when none or not a border object). */
+static GvBorder *ObjBorder(Tcl_Obj *objPtr)
+{
+    return (objPtr->typePtr == &gvBorderObjType) ? (GvBorder *)objPtr->internalRep.otherValuePtr
+                                                 : NULL;
+}
+
+/* Drops the object's pointer, freeing a released record when it was the last holder. */
+static void ClearBorderRep(Tcl_Obj *objPtr)
+{
+    GvBorder *borderPtr = ObjBorder(objPtr);
+    if (borderPtr != NULL) {
+        borderPtr->objRefCount--;
+        if (borderPtr->objRefCount == 0 && borderPtr->resourceRefCount == 0) {
+            Tcl_Free((char *)borderPtr);
+        }
+        objPtr->internalRep.otherValuePtr = NULL;
+    }
+}
+
+static void FreeBorderObjProc(Tcl_Obj *objPtr)
+{
+    ClearBorderRep(objPtr);
+    objPtr->typePtr = NULL;
+}
+
+static void DupBorderObjProc(Tcl_Obj *srcPtr, Tcl_Obj *dupPtr)
+{
+    GvBorder *borderPtr = ObjBorder(srcPtr);
+    dupPtr->typePtr = srcPtr->typePtr;
+    dupPtr->internalRep.otherValuePtr = borderPtr;
+    if (borderPtr != NULL) {
+        borderPtr->objRefCount++;
+    }
+}
+
+/* Makes the object a "border" object with no border, keeping its string. */
+static void InitBorderObj(Tcl_Obj *objPtr)
+{
+    if (objPtr->typePtr == &gvBorderObjType) {
+        return;
+    }
+    Tcl_GetString(objPtr);
+    if (objPtr->typePtr != NULL && objPtr->typePtr->freeIntRepProc != NULL) {
+        objPtr->typePtr->freeIntRepProc(objPtr);
+    }
+    objPtr->typePtr = &gvBorderObjType;
+    objPtr->internalRep.otherValuePtr = NULL;
+}
+
+static void SetBorderRep(Tcl_Obj *objPtr, GvBorder *borderPtr)
+{
+    objPtr->internalRep.otherValuePtr = borderPtr;
+    if (borderPtr != NULL) {
+        borderPtr->objRefCount++;
+    }
+}
+
+/*
+ * Gv_Alloc3DBorderFromObj --
+ *	Like Gv_Get3DBorder for the object's string, caching the border in the object.
+ */
+Gv_3DBorder Gv_Alloc3DBorderFromObj(Tcl_Interp *interp, Gv_Window tkwin, Tcl_Obj *objPtr)
+{
+    InitBorderObj(objPtr);
+    GvBorder *borderPtr = ObjBorder(objPtr);
+    if (borderPtr != NULL && borderPtr->resourceRefCount == 0) {
+        ClearBorderRep(objPtr);
+        borderPtr = NULL;
+    }
+    if (borderPtr != NULL) {
+        if (BorderMatches(borderPtr, tkwin)) {
+            borderPtr->resourceRefCount++;
+            return (Gv_3DBorder)borderPtr;
+        }
+        GvBorder *firstPtr = (GvBorder *)Tcl_GetHashValue(borderPtr->hashEntry);
+        ClearBorderRep(objPtr);
+        for (GvBorder *p = firstPtr; p != NULL; p = p->next) {
+            if (BorderMatches(p, tkwin)) {
+                p->resourceRefCount++;
+                SetBorderRep(objPtr, p);
+                return (Gv_3DBorder)p;
+            }
+        }
+    }
+    Gv_3DBorder border = Gv_Get3DBorder(interp, tkwin, Gv_GetUid(Tcl_GetString(objPtr)));
+    SetBorderRep(objPtr, (GvBorder *)border);
+    return border;
+}
+
+/*
+ * Gv_Get3DBorderFromObj --
+ *	The border previously allocated from the object's string for this window (no new
+ *	reference). Asking for one that was never allocated is fatal.
+ */
+Gv_3DBorder Gv_Get3DBorderFromObj(Gv_Window tkwin, Tcl_Obj *objPtr)
+{
+    InitBorderObj(objPtr);
+    GvBorder *borderPtr = ObjBorder(objPtr);
+    if (borderPtr != NULL && borderPtr->resourceRefCount > 0 && BorderMatches(borderPtr, tkwin)) {
+        return (Gv_3DBorder)borderPtr;
+    }
+    GvDisplayRec *dispPtr = tkwin->displayRec;
+    if (dispPtr->borderInit) {
+        Tcl_HashEntry *hPtr = Tcl_FindHashEntry(&dispPtr->borderTable, Tcl_GetString(objPtr));
+        if (hPtr != NULL) {
+            for (GvBorder *p = (GvBorder *)Tcl_GetHashValue(hPtr); p != NULL; p = p->next) {
+                if (BorderMatches(p, tkwin)) {
+                    ClearBorderRep(objPtr);
+                    SetBorderRep(objPtr, p);
+                    return (Gv_3DBorder)p;
+                }
+            }
+        }
+    }
+    Tcl_Panic("Gv_Get3DBorderFromObj called with non-existent border!");
+    return NULL;
+}
+
+/* Releases the reference Gv_Alloc3DBorderFromObj took and drops the object's pointer. */
+void Gv_Free3DBorderFromObj(Gv_Window tkwin, Tcl_Obj *objPtr)
+{
+    Gv_Free3DBorder(Gv_Get3DBorderFromObj(tkwin, objPtr));
+    ClearBorderRep(objPtr);
+}
+
+/* The colour name a border was made from. */
+const char *Gv_NameOf3DBorder(Gv_3DBorder border)
+{
+    return Gv_NameOfColor(((GvBorder *)border)->bgColor);
+}
+
+XColor *Gv_3DBorderColor(Gv_3DBorder border)
+{
+    return ((GvBorder *)border)->bgColor;
+}
+
+/*
+ * Gv_3DBorderGC --
+ *	The border's flat, light or dark GC (shadows are computed when needed).
+ */
+GC Gv_3DBorderGC(Gv_Window tkwin, Gv_3DBorder border, int which)
+{
+    GvBorder *borderPtr = (GvBorder *)border;
+    if (borderPtr->lightGC == NULL && which != GV_3D_FLAT_GC) {
+        GvpGetShadows(borderPtr, tkwin);
+    }
+    if (which == GV_3D_FLAT_GC) {
+        return borderPtr->bgGC;
+    } else if (which == GV_3D_LIGHT_GC) {
+        return borderPtr->lightGC;
+    } else if (which == GV_3D_DARK_GC) {
+        return borderPtr->darkGC;
+    }
+    Tcl_Panic("bogus \"which\" value in Gv_3DBorderGC");
+    return NULL;
+}
+
+/* Sets the window's background to the border's background pixel. */
+void Gv_SetBackgroundFromBorder(Gv_Window tkwin, Gv_3DBorder border)
+{
+    Gv_SetWindowBackground(tkwin, ((GvBorder *)border)->bgColor->pixel);
+}
+
+/* A foreground-only shared GC. */
+static GC ForegroundGC(Gv_Window tkwin, unsigned long pixel)
+{
+    XGCValues gcValues;
+    gcValues.foreground = pixel;
+    return Gv_GetGC(tkwin, GCForeground, &gcValues);
+}
+
+/*
+ * GvpGetShadows --
+ *	Computes the border's shadow colours and GCs (nothing when they exist): the system's
+ *	3-D colours for system button-face and window backgrounds, darker and lighter tints on
+ *	colour screens, stippled GCs on screens with few colours.
+ */
+void GvpGetShadows(GvBorder *borderPtr, Gv_Window tkwin)
+{
+    if (borderPtr->lightGC != NULL) {
+        return;
+    }
+    int index = GvWinIndexOfColor(borderPtr->bgColor);
+    if (index == COLOR_BTNFACE || index == COLOR_WINDOW) {
+        borderPtr->darkColor = Gv_GetColor(NULL, tkwin, Gv_GetUid("SystemButtonShadow"));
+        borderPtr->darkGC = ForegroundGC(tkwin, borderPtr->darkColor->pixel);
+        borderPtr->lightColor = Gv_GetColor(NULL, tkwin, Gv_GetUid("SystemButtonHighlight"));
+        borderPtr->lightGC = ForegroundGC(tkwin, borderPtr->lightColor->pixel);
+        borderPtr->dark2Color = Gv_GetColor(NULL, tkwin, Gv_GetUid("System3dDarkShadow"));
+        borderPtr->light2Color = Gv_GetColor(NULL, tkwin, Gv_GetUid("System3dLight"));
+        return;
+    }
+    XColor c;
+    memset(&c, 0, sizeof(c));
+    borderPtr->dark2Color = Gv_GetColorByValue(tkwin, &c);
+    borderPtr->light2Color = Gv_GetColorByValue(tkwin, borderPtr->bgColor);
+
+    const int maxIntensity = 65535;
+    if (Gv_Depth(tkwin) >= 6) {
+        int r = borderPtr->bgColor->red, g = borderPtr->bgColor->green,
+            b = borderPtr->bgColor->blue;
+        XColor dark;
+        memset(&dark, 0, sizeof(dark));
+        if (r * 0.5 * r + g * 1.0 * g + b * 0.28 * b < maxIntensity * 0.05 * maxIntensity) {
+            dark.red = (unsigned short)((maxIntensity + 3 * r) / 4);
+            dark.green = (unsigned short)((maxIntensity + 3 * g) / 4);
+            dark.blue = (unsigned short)((maxIntensity + 3 * b) / 4);
+        } else {
+            dark.red = (unsigned short)((60 * r) / 100);
+            dark.green = (unsigned short)((60 * g) / 100);
+            dark.blue = (unsigned short)((60 * b) / 100);
+        }
+        borderPtr->darkColor = Gv_GetColorByValue(tkwin, &dark);
+        borderPtr->darkGC = ForegroundGC(tkwin, borderPtr->darkColor->pixel);
+
+        XColor light;
+        memset(&light, 0, sizeof(light));
+        if (g > maxIntensity * 0.95) {
+            light.red = (unsigned short)((90 * r) / 100);
+            light.green = (unsigned short)((90 * g) / 100);
+            light.blue = (unsigned short)((90 * b) / 100);
+        } else {
+            int ch[3] = {r, g, b};
+            unsigned short *out[3] = {&light.red, &light.green, &light.blue};
+            for (int i = 0; i < 3; i++) {
+                int tmp1 = (14 * ch[i]) / 10;
+                if (tmp1 > maxIntensity) {
+                    tmp1 = maxIntensity;
+                }
+                int tmp2 = (maxIntensity + ch[i]) / 2;
+                *out[i] = (unsigned short)((tmp1 > tmp2) ? tmp1 : tmp2);
+            }
+        }
+        borderPtr->lightColor = Gv_GetColorByValue(tkwin, &light);
+        borderPtr->lightGC = ForegroundGC(tkwin, borderPtr->lightColor->pixel);
+        return;
+    }
+
+    if (borderPtr->shadow == None) {
+        borderPtr->shadow = Gv_GetBitmap(NULL, tkwin, Gv_GetUid("gray50"));
+        if (borderPtr->shadow == None) {
+            Tcl_Panic("GvpGetShadows couldn't allocate bitmap for border");
+        }
+    }
+    Screen *screen = Gv_Screen(tkwin);
+    XGCValues gcValues;
+    const unsigned long stippleMask = GCForeground | GCBackground | GCFillStyle | GCStipple;
+    if (borderPtr->visual->map_entries > 2) {
+        gcValues.foreground = borderPtr->bgColor->pixel;
+        gcValues.background = BlackPixelOfScreen(screen);
+        gcValues.stipple = borderPtr->shadow;
+        gcValues.fill_style = FillOpaqueStippled;
+        borderPtr->darkGC = Gv_GetGC(tkwin, stippleMask, &gcValues);
+        gcValues.foreground = WhitePixelOfScreen(screen);
+        gcValues.background = borderPtr->bgColor->pixel;
+        borderPtr->lightGC = Gv_GetGC(tkwin, stippleMask, &gcValues);
+        return;
+    }
+    gcValues.foreground = WhitePixelOfScreen(screen);
+    gcValues.background = BlackPixelOfScreen(screen);
+    gcValues.stipple = borderPtr->shadow;
+    gcValues.fill_style = FillOpaqueStippled;
+    borderPtr->lightGC = Gv_GetGC(tkwin, stippleMask, &gcValues);
+    if (borderPtr->bgColor->pixel == WhitePixelOfScreen(screen)) {
+        borderPtr->darkGC = ForegroundGC(tkwin, BlackPixelOfScreen(screen));
+    } else {
+        borderPtr->darkGC = borderPtr->lightGC;
+        borderPtr->lightGC = ForegroundGC(tkwin, WhitePixelOfScreen(screen));
+    }
+}
+
+/*
+ * GvWinGetBorderPixels --
+ *	A pixel of the border: 1 background, 2 light, 3 dark, 4 light2, 5 dark2, else 0.
+ */
+int GvWinGetBorderPixels(Gv_Window tkwin, Gv_3DBorder border, int which)
+{
+    GvBorder *borderPtr = (GvBorder *)border;
+    if (borderPtr->lightGC == NULL) {
+        GvpGetShadows(borderPtr, tkwin);
+    }
+    switch (which) {
+    case GV_3D_FLAT_GC:
+        return (int)borderPtr->bgColor->pixel;
+    case GV_3D_LIGHT_GC:
+        return borderPtr->lightColor ? (int)borderPtr->lightColor->pixel
+                                     : (int)WhitePixelOfScreen(borderPtr->screen);
+    case GV_3D_DARK_GC:
+        return borderPtr->darkColor ? (int)borderPtr->darkColor->pixel
+                                    : (int)BlackPixelOfScreen(borderPtr->screen);
+    case GV_3D_LIGHT2:
+        return borderPtr->light2Color ? (int)borderPtr->light2Color->pixel : 0;
+    case GV_3D_DARK2:
+        return borderPtr->dark2Color ? (int)borderPtr->dark2Color->pixel : 0;
+    }
+    return 0;
+}
+
+/* The bevel colours of a border as pixels: background, light, dark, light2, dark2. */
+typedef struct GvBevelPixels {
+    int bg, light, dark, light2, dark2;
+} GvBevelPixels;
+
+static GvBevelPixels BevelPixels(Gv_Window tkwin, GvBorder *borderPtr, int relief)
+{
+    GvBevelPixels px;
+    memset(&px, 0, sizeof(px));
+    if (borderPtr->lightGC == NULL && relief != GV_RELIEF_FLAT) {
+        GvpGetShadows(borderPtr, tkwin);
+    }
+    px.bg = (int)borderPtr->bgGC->foreground;
+    if (borderPtr->lightGC != NULL) {
+        px.light = (int)borderPtr->lightGC->foreground;
+        px.dark = (int)borderPtr->darkGC->foreground;
+    }
+    px.light2 = borderPtr->light2Color ? (int)borderPtr->light2Color->pixel : px.light;
+    px.dark2 = borderPtr->dark2Color ? (int)borderPtr->dark2Color->pixel : px.dark;
+    return px;
+}
+
+/* The two colours of a bevel by relief: first = left or top part, second = right or bottom. */
+static void BevelColors(const GvBevelPixels *px, int relief, int first, int *aPtr, int *bPtr)
+{
+    switch (relief) {
+    case GV_RELIEF_GROOVE:
+        *aPtr = px->dark;
+        *bPtr = px->light;
+        break;
+    case GV_RELIEF_RAISED:
+        *aPtr = first ? px->light : px->dark;
+        *bPtr = first ? px->light2 : px->dark2;
+        break;
+    case GV_RELIEF_RIDGE:
+        *aPtr = px->light;
+        *bPtr = px->dark;
+        break;
+    case GV_RELIEF_SOLID:
+        *aPtr = *bPtr = 0;
+        break;
+    case GV_RELIEF_SUNKEN:
+        *aPtr = first ? px->dark2 : px->light2;
+        *bPtr = first ? px->dark : px->light;
+        break;
+    default:
+        *aPtr = *bPtr = px->bg;
+        break;
+    }
+}
+
+/*
+ * Gv_3DVerticalBevel --
+ *	Draws a vertical bevel: a left part and a right part in the relief's colours.
+ */
+void Gv_3DVerticalBevel(Gv_Window tkwin, Drawable drawable, Gv_3DBorder border, int x, int y,
+                        int width, int height, int leftBevel, int relief)
+{
+    GvBevelPixels px = BevelPixels(tkwin, (GvBorder *)border, relief);
+    int left, right;
+    BevelColors(&px, relief, leftBevel, &left, &right);
+    GvWinDCState state;
+    HDC dc = GvWinGetDrawableDC(Gv_Display(tkwin), drawable, &state);
+    if (dc == NULL) {
+        return;
+    }
+    int half = width / 2;
+    if (leftBevel && (width & 1)) {
+        half++;
+    }
+    GvWinFillRect(dc, x, y, half, height, left);
+    GvWinFillRect(dc, x + half, y, width - half, height, right);
+    GvWinReleaseDrawableDC(drawable, dc, &state);
+}
+
+/*
+ * Gv_3DHorizontalBevel --
+ *	Draws a horizontal bevel row by row with mitred ends: the top half and the bottom half
+ *	in the relief's colours.
+ */
+void Gv_3DHorizontalBevel(Gv_Window tkwin, Drawable drawable, Gv_3DBorder border, int x, int y,
+                          int width, int height, int leftIn, int rightIn, int topBevel, int relief)
+{
+    GvBevelPixels px = BevelPixels(tkwin, (GvBorder *)border, relief);
+    int topColor, bottomColor;
+    BevelColors(&px, relief, topBevel, &topColor, &bottomColor);
+    GvWinDCState state;
+    HDC dc = GvWinGetDrawableDC(Gv_Display(tkwin), drawable, &state);
+    if (dc == NULL) {
+        return;
+    }
+    int x1 = leftIn ? x + 1 : x + height - 1;
+    int x2 = x + width - (rightIn ? 1 : height);
+    int x1delta = leftIn ? 1 : -1;
+    int x2delta = rightIn ? -1 : 1;
+    int halfway = y + height / 2;
+    if (topBevel && (height & 1)) {
+        halfway++;
+    }
+    int bottom = y + height;
+    for (; y < bottom; y++) {
+        if (x1 < x2) {
+            GvWinFillRect(dc, x1, y, x2 - x1, 1, (y < halfway) ? topColor : bottomColor);
+        }
+        x1 += x1delta;
+        x2 += x2delta;
+    }
+    GvWinReleaseDrawableDC(drawable, dc, &state);
+}
+
+/*
+ * Gv_Draw3DRectangle --
+ *	Draws a 3-D border inside the rectangle (a border wider than half the rectangle is
+ *	narrowed to half).
+ */
+void Gv_Draw3DRectangle(Gv_Window tkwin, Drawable drawable, Gv_3DBorder border, int x, int y,
+                        int width, int height, int borderWidth, int relief)
+{
+    if (width < 2 * borderWidth) {
+        borderWidth = width / 2;
+    }
+    if (height < 2 * borderWidth) {
+        borderWidth = height / 2;
+    }
+    Gv_3DVerticalBevel(tkwin, drawable, border, x, y, borderWidth, height, 1, relief);
+    Gv_3DVerticalBevel(tkwin, drawable, border, x + width - borderWidth, y, borderWidth, height, 0,
+                       relief);
+    Gv_3DHorizontalBevel(tkwin, drawable, border, x, y, width, borderWidth, 1, 1, 1, relief);
+    Gv_3DHorizontalBevel(tkwin, drawable, border, x, y + height - borderWidth, width, borderWidth,
+                         0, 0, 0, relief);
+}
+
+/*
+ * Gv_Fill3DRectangle --
+ *	Fills the rectangle's interior with the background and draws its 3-D border.
+ */
+void Gv_Fill3DRectangle(Gv_Window tkwin, Drawable drawable, Gv_3DBorder border, int x, int y,
+                        int width, int height, int borderWidth, int relief)
+{
+    GvBorder *borderPtr = (GvBorder *)border;
+    if (relief == GV_RELIEF_FLAT) {
+        borderWidth = 0;
+    } else {
+        if (width < 2 * borderWidth) {
+            borderWidth = width / 2;
+        }
+        if (height < 2 * borderWidth) {
+            borderWidth = height / 2;
+        }
+    }
+    if (2 * borderWidth < width && 2 * borderWidth < height) {
+        XFillRectangle(Gv_Display(tkwin), drawable, borderPtr->bgGC, x + borderWidth,
+                       y + borderWidth, (unsigned)(width - 2 * borderWidth),
+                       (unsigned)(height - 2 * borderWidth));
+    }
+    if (borderWidth != 0) {
+        Gv_Draw3DRectangle(tkwin, drawable, border, x, y, width, height, borderWidth, relief);
+    }
+}
+
+/* The line-shift table: t[i] = 128 / cos(atan(i / 128)), built once. */
+static int shiftTable[129];
+static int shiftTableReady = 0;
+
+/*
+ * ShiftLine --
+ *	p3 = p1 moved perpendicular to the line p1 -> p2 by distance, to its left in screen
+ *	coordinates (y downwards).
+ */
+static void ShiftLine(XPoint *p1, XPoint *p2, int distance, XPoint *p3)
+{
+    if (!shiftTableReady) {
+        for (int i = 0; i <= 128; i++) {
+            double tangent = i / 128.0;
+            shiftTable[i] = (int)(128.0 / cos(atan(tangent)) + 0.5);
+        }
+        shiftTableReady = 1;
+    }
+    *p3 = *p1;
+    int dx = p2->x - p1->x, dy = p2->y - p1->y;
+    int dxNeg = dx < 0, dyNeg = dy < 0;
+    if (dxNeg)
+        dx = -dx;
+    if (dyNeg)
+        dy = -dy;
+    if (dy <= dx) {
+        dy = ((distance * shiftTable[(dy << 7) / dx]) + 64) >> 7;
+        if (!dxNeg) {
+            dy = -dy;
+        }
+        p3->y = (short)(p3->y + dy);
+    } else {
+        dx = ((distance * shiftTable[(dx << 7) / dy]) + 64) >> 7;
+        if (dyNeg) {
+            dx = -dx;
+        }
+        p3->x = (short)(p3->x + dx);
+    }
+}
+
+/* Divides rounding to the nearest integer, halves away from zero (q > 0). */
+static int RoundDiv(long long p, long long q)
+{
+    if (q < 0) {
+        p = -p;
+        q = -q;
+    }
+    return (p >= 0) ? (int)((p + q / 2) / q) : (int)(-((-p + q / 2) / q));
+}
+
+/*
+ * Intersect --
+ *	The intersection of the lines (a1, a2) and (b1, b2) in *iPtr. Returns 0 on success, -1
+ *	when they are parallel.
+ */
+static int Intersect(XPoint *a1Ptr, XPoint *a2Ptr, XPoint *b1Ptr, XPoint *b2Ptr, XPoint *iPtr)
+{
+    long long dxadyb = (long long)(a2Ptr->x - a1Ptr->x) * (b2Ptr->y - b1Ptr->y);
+    long long dxbdya = (long long)(b2Ptr->x - b1Ptr->x) * (a2Ptr->y - a1Ptr->y);
+    if (dxadyb == dxbdya) {
+        return -1;
+    }
+    long long p = a1Ptr->x * dxbdya - b1Ptr->x * dxadyb +
+                  (long long)(b1Ptr->y - a1Ptr->y) * (a2Ptr->x - a1Ptr->x) * (b2Ptr->x - b1Ptr->x);
+    iPtr->x = (short)RoundDiv(p, dxbdya - dxadyb);
+    p = a1Ptr->y * dxadyb - b1Ptr->y * dxbdya +
+        (long long)(b1Ptr->x - a1Ptr->x) * (a2Ptr->y - a1Ptr->y) * (b2Ptr->y - b1Ptr->y);
+    iPtr->y = (short)RoundDiv(p, dxadyb - dxbdya);
+    return 0;
+}
+
+/*
+ * Gv_Draw3DPolygon --
+ *	Draws a 3-D border of the given width along the left side of a closed path; leftRelief
+ *	describes that side (groove and ridge are drawn as two half-width passes).
+ */
+void Gv_Draw3DPolygon(Gv_Window tkwin, Drawable drawable, Gv_3DBorder border, XPoint *pointPtr,
+                      int numPoints, int borderWidth, int leftRelief)
+{
+    GvBorder *borderPtr = (GvBorder *)border;
+    if (borderPtr->lightGC == NULL) {
+        GvpGetShadows(borderPtr, tkwin);
+    }
+    if (leftRelief == GV_RELIEF_GROOVE || leftRelief == GV_RELIEF_RIDGE) {
+        int halfWidth = borderWidth / 2;
+        Gv_Draw3DPolygon(tkwin, drawable, border, pointPtr, numPoints, halfWidth,
+                         (leftRelief == GV_RELIEF_GROOVE) ? GV_RELIEF_RAISED : GV_RELIEF_SUNKEN);
+        Gv_Draw3DPolygon(tkwin, drawable, border, pointPtr, numPoints, -halfWidth,
+                         (leftRelief == GV_RELIEF_GROOVE) ? GV_RELIEF_SUNKEN : GV_RELIEF_RAISED);
+        return;
+    }
+    if (numPoints < 2) {
+        return;
+    }
+    if (pointPtr[numPoints - 1].x == pointPtr[0].x && pointPtr[numPoints - 1].y == pointPtr[0].y) {
+        numPoints--;
+    }
+    if (numPoints < 2) {
+        return;
+    }
+    Display *display = Gv_Display(tkwin);
+    XPoint poly[4], b1, b2, newB1, newB2, perp, c, shift1, shift2;
+    memset(poly, 0, sizeof(poly));
+    memset(&b1, 0, sizeof(b1));
+    memset(&b2, 0, sizeof(b2));
+    memset(&c, 0, sizeof(c));
+    int pointsSeen = 0;
+    XPoint *p1Ptr = &pointPtr[numPoints - 2];
+    XPoint *p2Ptr = &pointPtr[numPoints - 1];
+    for (int i = -2; i < numPoints; i++, p1Ptr = p2Ptr, p2Ptr++) {
+        if (i == -1 || i == numPoints - 1) {
+            p2Ptr = pointPtr;
+        }
+        if (p2Ptr->x == p1Ptr->x && p2Ptr->y == p1Ptr->y) {
+            continue;
+        }
+        ShiftLine(p1Ptr, p2Ptr, borderWidth, &newB1);
+        newB2.x = (short)(newB1.x + (p2Ptr->x - p1Ptr->x));
+        newB2.y = (short)(newB1.y + (p2Ptr->y - p1Ptr->y));
+        poly[3] = *p1Ptr;
+        int parallel = 0;
+        if (pointsSeen >= 1) {
+            parallel = Intersect(&newB1, &newB2, &b1, &b2, &poly[2]);
+            if (parallel) {
+                perp.x = (short)(p1Ptr->x + (p2Ptr->y - p1Ptr->y));
+                perp.y = (short)(p1Ptr->y - (p2Ptr->x - p1Ptr->x));
+                Intersect(p1Ptr, &perp, &b1, &b2, &poly[2]);
+                Intersect(p1Ptr, &perp, &newB1, &newB2, &c);
+                ShiftLine(p1Ptr, &perp, borderWidth, &shift1);
+                shift2.x = (short)(shift1.x + (perp.x - p1Ptr->x));
+                shift2.y = (short)(shift1.y + (perp.y - p1Ptr->y));
+                Intersect(p1Ptr, p2Ptr, &shift1, &shift2, &poly[3]);
+            }
+        }
+        if (pointsSeen >= 2) {
+            int dx = poly[3].x - poly[0].x;
+            int dy = poly[3].y - poly[0].y;
+            int lightOnLeft = (dx > 0) ? (dy <= dx) : (dy < dx);
+            GC gc = (lightOnLeft ^ (leftRelief == GV_RELIEF_RAISED)) ? borderPtr->lightGC
+                                                                     : borderPtr->darkGC;
+            XFillPolygon(display, drawable, gc, poly, 4, Convex, CoordModeOrigin);
+        }
+        b1 = newB1;
+        b2 = newB2;
+        poly[0] = poly[3];
+        if (parallel) {
+            poly[1] = c;
+        } else if (pointsSeen >= 1) {
+            poly[1] = poly[2];
+        }
+        pointsSeen++;
+    }
+}
+
+/*
+ * Gv_Fill3DPolygon --
+ *	Fills the polygon with the background and, unless flat, draws its 3-D border.
+ */
+void Gv_Fill3DPolygon(Gv_Window tkwin, Drawable drawable, Gv_3DBorder border, XPoint *pointPtr,
+                      int numPoints, int borderWidth, int leftRelief)
+{
+    GvBorder *borderPtr = (GvBorder *)border;
+    XFillPolygon(Gv_Display(tkwin), drawable, borderPtr->bgGC, pointPtr, numPoints, Complex,
+                 CoordModeOrigin);
+    if (leftRelief != GV_RELIEF_FLAT) {
+        Gv_Draw3DPolygon(tkwin, drawable, border, pointPtr, numPoints, borderWidth, leftRelief);
+    }
+}
+
+/*
+ * GvDebugBorder --
+ *	A list of {resourceRefCount objRefCount} pairs for each border of the name.
+ */
+Tcl_Obj *GvDebugBorder(Gv_Window tkwin, const char *name)
+{
+    GvDisplayRec *dispPtr = tkwin->displayRec;
+    Tcl_Obj *resultPtr = Tcl_NewObj();
+    if (!dispPtr->borderInit) {
+        return resultPtr;
+    }
+    Tcl_HashEntry *hPtr = Tcl_FindHashEntry(&dispPtr->borderTable, name);
+    if (hPtr != NULL) {
+        for (GvBorder *p = (GvBorder *)Tcl_GetHashValue(hPtr); p != NULL; p = p->next) {
+            Tcl_Obj *pair[2] = {Tcl_NewIntObj(p->resourceRefCount), Tcl_NewIntObj(p->objRefCount)};
+            Tcl_ListObjAppendElement(NULL, resultPtr, Tcl_NewListObj(2, pair));
+        }
+    }
+    return resultPtr;
+}

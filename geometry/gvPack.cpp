@@ -1,0 +1,1088 @@
+/*
+ * gvPack.cpp --
+ *
+ *	The packer: the geometry manager behind the "pack" command. The slaves of a master are
+ *	placed one after another along the edges of the master's remaining free area (the
+ *	cavity), in packing order. Every change only marks the master and schedules one idle
+ *	pass (ArrangePacking); the pass first asks for the size the slaves need and, once the
+ *	master has had the chance to get it, lays them out.
+ */
+#include "gvInt.h"
+#include <stdio.h>
+
+/* Sides. */
+enum { GV_PACK_TOP, GV_PACK_BOTTOM, GV_PACK_LEFT, GV_PACK_RIGHT };
+static const char *const sideNames[] = {"top", "bottom", "left", "right", NULL};
+
+/* GvPacker.flags */
+#define GV_PACK_REPACK_PENDING 1
+#define GV_PACK_FILLX 2
+#define GV_PACK_FILLY 4
+#define GV_PACK_EXPAND 8
+#define GV_PACK_OLD_STYLE 16
+#define GV_PACK_DONT_PROPAGATE 32
+
+/*
+ * GvPacker: the packing data of one window, as slave and as master. Allocated by GetPacker
+ * (Tcl_Alloc) on first use and kept in the display's packTable; freed through
+ * Tcl_EventuallyFree when its window dies, so that a running pass that holds it with
+ * Tcl_Preserve still finds it valid. NULL links mean "none"; window is NULL once the window
+ * is gone.
+ */
+typedef struct GvPacker {
+    Gv_Window window;        /* the window; NULL after its destruction */
+    struct GvPacker *master; /* the master it is packed in; NULL = not packed */
+    struct GvPacker *next;   /* next slave of the same master */
+    struct GvPacker *slaves; /* first slave, when this window is a master */
+    int side;                /* GV_PACK_TOP .. GV_PACK_RIGHT */
+    Gv_Anchor anchor;        /* where the slave sits in its parcel */
+    int padX, padY;          /* external pad, total for both sides */
+    int iPadX, iPadY;        /* internal pad, total for both sides */
+    int doubleBorder;        /* twice the window's border width as last seen */
+    int *abortPtr;           /* abort flag of the pass running for this master, or NULL */
+    int flags;               /* GV_PACK_* */
+} GvPacker;
+
+GV_LOCAL void PackRequestProc(ClientData clientData, Gv_Window tkwin);
+GV_LOCAL void PackLostSlaveProc(ClientData clientData, Gv_Window tkwin);
+GV_LOCAL void PackStructureProc(ClientData clientData, XEvent *eventPtr);
+GV_LOCAL void ArrangePacking(ClientData clientData);
+
+static const Gv_GeometryManager packerType = {"pack", PackRequestProc, PackLostSlaveProc};
+
+/*
+ * GetPacker --
+ *	The packing record of a window, made (with defaults and the packer's structure handler)
+ *	when the window has none yet.
+ */
+GV_LOCAL GvPacker *GetPacker(Gv_Window tkwin)
+{
+    GvDisplayRec *dispPtr = tkwin->displayRec;
+    if (!dispPtr->packInit) {
+        dispPtr->packInit = 1;
+        Tcl_InitHashTable(&dispPtr->packTable, TCL_ONE_WORD_KEYS);
+    }
+    int isNew;
+    Tcl_HashEntry *hPtr = Tcl_CreateHashEntry(&dispPtr->packTable, (char *)tkwin, &isNew);
+    if (!isNew) {
+        return (GvPacker *)Tcl_GetHashValue(hPtr);
+    }
+    GvPacker *packPtr = (GvPacker *)Tcl_Alloc(sizeof(GvPacker));
+    packPtr->window = tkwin;
+    packPtr->master = NULL;
+    packPtr->next = NULL;
+    packPtr->slaves = NULL;
+    packPtr->side = GV_PACK_TOP;
+    packPtr->anchor = GV_ANCHOR_CENTER;
+    packPtr->padX = packPtr->padY = 0;
+    packPtr->iPadX = packPtr->iPadY = 0;
+    packPtr->doubleBorder = 2 * tkwin->changes.border_width;
+    packPtr->abortPtr = NULL;
+    packPtr->flags = 0;
+    Tcl_SetHashValue(hPtr, packPtr);
+    Gv_CreateEventHandler(tkwin, StructureNotifyMask, PackStructureProc, packPtr);
+    return packPtr;
+}
+
+/* Schedules the master's pass unless one is pending already. */
+GV_LOCAL void ScheduleRepack(GvPacker *masterPtr)
+{
+    if (!(masterPtr->flags & GV_PACK_REPACK_PENDING)) {
+        masterPtr->flags |= GV_PACK_REPACK_PENDING;
+        Tcl_DoWhenIdle(ArrangePacking, masterPtr);
+    }
+}
+
+/* Stops the master's running pass, if any, and schedules a new one. */
+GV_LOCAL void AbortAndRepack(GvPacker *masterPtr)
+{
+    if (masterPtr->abortPtr != NULL) {
+        *masterPtr->abortPtr = 1;
+    }
+    ScheduleRepack(masterPtr);
+}
+
+/*
+ * Unlink --
+ *	Takes a slave out of its master's list; the master is laid out again.
+ */
+GV_LOCAL void Unlink(GvPacker *packPtr)
+{
+    GvPacker *masterPtr = packPtr->master;
+    if (masterPtr == NULL) {
+        return;
+    }
+    if (masterPtr->slaves == packPtr) {
+        masterPtr->slaves = packPtr->next;
+    } else {
+        GvPacker *p = masterPtr->slaves;
+        while (1) {
+            if (p == NULL) {
+                Tcl_Panic("Unlink couldn't find previous window");
+            }
+            if (p->next == packPtr) {
+                p->next = packPtr->next;
+                break;
+            }
+            p = p->next;
+        }
+    }
+    ScheduleRepack(masterPtr);
+    if (masterPtr->abortPtr != NULL) {
+        *masterPtr->abortPtr = 1;
+    }
+    packPtr->master = NULL;
+}
+
+/* A slave's requested size changed: lay its master out again. */
+GV_LOCAL void PackRequestProc(ClientData clientData, Gv_Window)
+{
+    GvPacker *packPtr = (GvPacker *)clientData;
+    if (packPtr->master != NULL) {
+        ScheduleRepack(packPtr->master);
+    }
+}
+
+/* Another manager took the slave. */
+GV_LOCAL void PackLostSlaveProc(ClientData clientData, Gv_Window tkwin)
+{
+    GvPacker *packPtr = (GvPacker *)clientData;
+    if (packPtr->master != NULL && packPtr->master->window != tkwin->parent) {
+        Gv_UnmaintainGeometry(tkwin, packPtr->master->window);
+    }
+    Unlink(packPtr);
+    Gv_UnmapWindow(tkwin);
+}
+
+/*
+ * XExpansion, YExpansion --
+ *	The extra width (height) an expanding left/right (top/bottom) slave gets from the cavity
+ *	left at its turn, shared with the expanding slaves after it and bounded by the slaves of
+ *	the other orientation. Never negative.
+ */
+GV_LOCAL int XExpansion(GvPacker *slavePtr, int cavityWidth)
+{
+    int minExpand = cavityWidth, numExpand = 0;
+    for (; slavePtr != NULL; slavePtr = slavePtr->next) {
+        Gv_Window w = slavePtr->window;
+        int childWidth =
+            w->requestedWidth + slavePtr->doubleBorder + slavePtr->padX + slavePtr->iPadX;
+        if (slavePtr->side == GV_PACK_TOP || slavePtr->side == GV_PACK_BOTTOM) {
+            if (numExpand > 0) {
+                int cur = (cavityWidth - childWidth) / numExpand;
+                if (cur < minExpand) {
+                    minExpand = cur;
+                }
+            }
+        } else {
+            cavityWidth -= childWidth;
+            if (slavePtr->flags & GV_PACK_EXPAND) {
+                numExpand++;
+            }
+        }
+    }
+    if (numExpand > 0) {
+        int cur = cavityWidth / numExpand;
+        if (cur < minExpand) {
+            minExpand = cur;
+        }
+    }
+    return (minExpand < 0) ? 0 : minExpand;
+}
+
+GV_LOCAL int YExpansion(GvPacker *slavePtr, int cavityHeight)
+{
+    int minExpand = cavityHeight, numExpand = 0;
+    for (; slavePtr != NULL; slavePtr = slavePtr->next) {
+        Gv_Window w = slavePtr->window;
+        int childHeight =
+            w->requestedHeight + slavePtr->doubleBorder + slavePtr->padY + slavePtr->iPadY;
+        if (slavePtr->side == GV_PACK_LEFT || slavePtr->side == GV_PACK_RIGHT) {
+            if (numExpand > 0) {
+                int cur = (cavityHeight - childHeight) / numExpand;
+                if (cur < minExpand) {
+                    minExpand = cur;
+                }
+            }
+        } else {
+            cavityHeight -= childHeight;
+            if (slavePtr->flags & GV_PACK_EXPAND) {
+                numExpand++;
+            }
+        }
+    }
+    if (numExpand > 0) {
+        int cur = cavityHeight / numExpand;
+        if (cur < minExpand) {
+            minExpand = cur;
+        }
+    }
+    return (minExpand < 0) ? 0 : minExpand;
+}
+
+/*
+ * ArrangePacking --
+ *	Idle pass for one master: asks for the size its slaves need (and waits for the next pass
+ *	when that changes the request), else lays the slaves out in the cavity. A nested pass or
+ *	a change of the slave list stops this pass after the current slave through the abort
+ *	flag.
+ */
+GV_LOCAL void ArrangePacking(ClientData clientData)
+{
+    GvPacker *masterPtr = (GvPacker *)clientData;
+    masterPtr->flags &= ~GV_PACK_REPACK_PENDING;
+    if (masterPtr->slaves == NULL || masterPtr->window == NULL) {
+        return;
+    }
+    if (masterPtr->abortPtr != NULL) {
+        *masterPtr->abortPtr = 1;
+    }
+    int abort = 0;
+    masterPtr->abortPtr = &abort;
+    Tcl_Preserve(masterPtr);
+
+    Gv_Window master = masterPtr->window;
+    int ib = master->internalBorder;
+    int width = 2 * ib, height = 2 * ib, maxWidth = 2 * ib, maxHeight = 2 * ib;
+    for (GvPacker *s = masterPtr->slaves; s != NULL; s = s->next) {
+        Gv_Window w = s->window;
+        if (s->side == GV_PACK_TOP || s->side == GV_PACK_BOTTOM) {
+            int tmp = w->requestedWidth + s->doubleBorder + s->padX + s->iPadX + width;
+            if (tmp > maxWidth) {
+                maxWidth = tmp;
+            }
+            height += w->requestedHeight + s->doubleBorder + s->padY + s->iPadY;
+        } else {
+            int tmp = w->requestedHeight + s->doubleBorder + s->padY + s->iPadY + height;
+            if (tmp > maxHeight) {
+                maxHeight = tmp;
+            }
+            width += w->requestedWidth + s->doubleBorder + s->padX + s->iPadX;
+        }
+    }
+    if (width > maxWidth) {
+        maxWidth = width;
+    }
+    if (height > maxHeight) {
+        maxHeight = height;
+    }
+
+    if ((maxWidth != master->requestedWidth || maxHeight != master->requestedHeight) &&
+        !(masterPtr->flags & GV_PACK_DONT_PROPAGATE)) {
+        Gv_GeometryRequest(master, maxWidth, maxHeight);
+        ScheduleRepack(masterPtr);
+        goto done;
+    }
+
+    {
+        int cavityX = ib, cavityY = ib;
+        int cavityWidth = master->changes.width - 2 * ib;
+        int cavityHeight = master->changes.height - 2 * ib;
+        for (GvPacker *s = masterPtr->slaves; s != NULL && masterPtr->window != NULL; s = s->next) {
+            Gv_Window w = s->window;
+            int frameX, frameY, frameWidth, frameHeight;
+            if (s->side == GV_PACK_TOP || s->side == GV_PACK_BOTTOM) {
+                frameWidth = cavityWidth;
+                frameHeight = w->requestedHeight + s->doubleBorder + s->padY + s->iPadY;
+                if (s->flags & GV_PACK_EXPAND) {
+                    frameHeight += YExpansion(s, cavityHeight);
+                }
+                cavityHeight -= frameHeight;
+                if (cavityHeight < 0) {
+                    frameHeight += cavityHeight;
+                    cavityHeight = 0;
+                }
+                frameX = cavityX;
+                if (s->side == GV_PACK_TOP) {
+                    frameY = cavityY;
+                    cavityY += frameHeight;
+                } else {
+                    frameY = cavityY + cavityHeight;
+                }
+            } else {
+                frameHeight = cavityHeight;
+                frameWidth = w->requestedWidth + s->doubleBorder + s->padX + s->iPadX;
+                if (s->flags & GV_PACK_EXPAND) {
+                    frameWidth += XExpansion(s, cavityWidth);
+                }
+                cavityWidth -= frameWidth;
+                if (cavityWidth < 0) {
+                    frameWidth += cavityWidth;
+                    cavityWidth = 0;
+                }
+                frameY = cavityY;
+                if (s->side == GV_PACK_LEFT) {
+                    frameX = cavityX;
+                    cavityX += frameWidth;
+                } else {
+                    frameX = cavityX + cavityWidth;
+                }
+            }
+
+            int padX = s->padX, padY = s->padY;
+            if (s->flags & GV_PACK_OLD_STYLE) {
+                padX = padY = 0;
+            }
+            int sw = w->requestedWidth + s->doubleBorder + s->iPadX;
+            if ((s->flags & GV_PACK_FILLX) || sw > frameWidth - padX) {
+                sw = frameWidth - padX;
+            }
+            int sh = w->requestedHeight + s->doubleBorder + s->iPadY;
+            if ((s->flags & GV_PACK_FILLY) || sh > frameHeight - padY) {
+                sh = frameHeight - padY;
+            }
+            padX /= 2;
+            padY /= 2;
+            int cx = frameX + (frameWidth - sw) / 2, cy = frameY + (frameHeight - sh) / 2;
+            int left = frameX + padX, right = frameX + frameWidth - sw - padX;
+            int top = frameY + padY, bottom = frameY + frameHeight - sh - padY;
+            int x, y;
+            switch (s->anchor) {
+            case GV_ANCHOR_N:
+                x = cx;
+                y = top;
+                break;
+            case GV_ANCHOR_NE:
+                x = right;
+                y = top;
+                break;
+            case GV_ANCHOR_E:
+                x = right;
+                y = cy;
+                break;
+            case GV_ANCHOR_SE:
+                x = right;
+                y = bottom;
+                break;
+            case GV_ANCHOR_S:
+                x = cx;
+                y = bottom;
+                break;
+            case GV_ANCHOR_SW:
+                x = left;
+                y = bottom;
+                break;
+            case GV_ANCHOR_W:
+                x = left;
+                y = cy;
+                break;
+            case GV_ANCHOR_NW:
+                x = left;
+                y = top;
+                break;
+            case GV_ANCHOR_CENTER:
+                x = cx;
+                y = cy;
+                break;
+            default:
+                Tcl_Panic("bad frame factor in ArrangePacking");
+                return;
+            }
+            sw -= s->doubleBorder;
+            sh -= s->doubleBorder;
+
+            if (master == w->parent) {
+                if (sw <= 0 || sh <= 0) {
+                    Gv_UnmapWindow(w);
+                } else {
+                    if (x != w->changes.x || y != w->changes.y || sw != w->changes.width ||
+                        sh != w->changes.height) {
+                        Gv_MoveResizeWindow(w, x, y, sw, sh);
+                    }
+                    if (abort) {
+                        goto done;
+                    }
+                    if (master->flags & GV_WIN_MAPPED) {
+                        Gv_MapWindow(w);
+                    }
+                }
+            } else if (sw <= 0 || sh <= 0) {
+                Gv_UnmaintainGeometry(w, master);
+                Gv_UnmapWindow(w);
+            } else {
+                Gv_MaintainGeometry(w, master, x, y, sw, sh);
+            }
+            if (abort) {
+                goto done;
+            }
+        }
+    }
+
+done:
+    masterPtr->abortPtr = NULL;
+    Tcl_Release(masterPtr);
+}
+
+/*
+ * PackStructureProc --
+ *	Structure events of any window with a packing record: size, border and mapping changes
+ *	schedule passes, unmapping hides the slaves, destruction releases everything.
+ */
+GV_LOCAL void PackStructureProc(ClientData clientData, XEvent *eventPtr)
+{
+    GvPacker *packPtr = (GvPacker *)clientData;
+    Gv_Window w = packPtr->window;
+    if (w == NULL) {
+        return;
+    }
+    switch (eventPtr->type) {
+    case ConfigureNotify:
+        if (packPtr->slaves != NULL) {
+            ScheduleRepack(packPtr);
+        }
+        if (packPtr->doubleBorder != 2 * w->changes.border_width && packPtr->master != NULL &&
+            !(packPtr->master->flags & GV_PACK_REPACK_PENDING)) {
+            packPtr->doubleBorder = 2 * w->changes.border_width;
+            ScheduleRepack(packPtr->master);
+        }
+        break;
+    case MapNotify:
+        if (packPtr->slaves != NULL) {
+            ScheduleRepack(packPtr);
+        }
+        break;
+    case UnmapNotify:
+        for (GvPacker *s = packPtr->slaves; s != NULL; s = s->next) {
+            Gv_UnmapWindow(s->window);
+        }
+        break;
+    case DestroyNotify: {
+        if (packPtr->master != NULL) {
+            Unlink(packPtr);
+        }
+        GvPacker *s = packPtr->slaves, *nextPtr;
+        for (; s != NULL; s = nextPtr) {
+            Gv_ManageGeometry(s->window, NULL, NULL);
+            Gv_UnmapWindow(s->window);
+            nextPtr = s->next;
+            s->master = NULL;
+            s->next = NULL;
+        }
+        packPtr->slaves = NULL;
+        Tcl_HashEntry *hPtr = Tcl_FindHashEntry(&w->displayRec->packTable, (char *)w);
+        if (hPtr != NULL) {
+            Tcl_DeleteHashEntry(hPtr);
+        }
+        if (packPtr->flags & GV_PACK_REPACK_PENDING) {
+            Tcl_CancelIdleCall(ArrangePacking, packPtr);
+            packPtr->flags &= ~GV_PACK_REPACK_PENDING;
+        }
+        if (packPtr->abortPtr != NULL) {
+            *packPtr->abortPtr = 1;
+        }
+        packPtr->window = NULL;
+        Tcl_EventuallyFree(packPtr, TCL_DYNAMIC);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+/* Sets a "bad pad value" error, the only message left in the result. */
+GV_LOCAL int BadPad(Tcl_Interp *interp, const char *value)
+{
+    Tcl_ResetResult(interp);
+    Tcl_AppendResult(interp, "bad pad value \"", value, "\": must be positive screen distance",
+                     (char *)NULL);
+    return TCL_ERROR;
+}
+
+/* Reads a pad distance (0 or more) resolved against tkwin. */
+GV_LOCAL int GetPad(Tcl_Interp *interp, Gv_Window tkwin, const char *value, int *padPtr)
+{
+    int tmp;
+    if (Gv_GetPixels(interp, tkwin, value, &tmp) != TCL_OK || tmp < 0) {
+        return BadPad(interp, value);
+    }
+    *padPtr = tmp;
+    return TCL_OK;
+}
+
+/* The last slave of a master, or NULL when it has none. */
+GV_LOCAL GvPacker *LastSlave(GvPacker *masterPtr)
+{
+    GvPacker *p = masterPtr->slaves;
+    if (p != NULL) {
+        while (p->next != NULL) {
+            p = p->next;
+        }
+    }
+    return p;
+}
+
+/*
+ * CheckMaster --
+ *	A window may be packed only into its parent or a descendant of its parent, with no
+ *	top-level window on the way, and never into itself or one of its own descendants (that
+ *	would make the window's place depend on itself). TCL_ERROR with a message otherwise.
+ */
+GV_LOCAL int CheckMaster(Tcl_Interp *interp, const char *name, Gv_Window slave, Gv_Window master)
+{
+    if (slave == master) {
+        Tcl_AppendResult(interp, "can't pack ", name, " inside itself", (char *)NULL);
+        return TCL_ERROR;
+    }
+    for (Gv_Window a = master; a != slave->parent; a = a->parent) {
+        if (a == NULL || a == slave || (a->flags & GV_WIN_TOPLEVEL)) {
+            Tcl_AppendResult(interp, "can't pack ", name, " inside ", master->path, (char *)NULL);
+            return TCL_ERROR;
+        }
+    }
+    return TCL_OK;
+}
+
+/*
+ * InsertSlave --
+ *	Puts a slave into masterPtr's list right after prevPtr (at the head when NULL), taking
+ *	it out of the list it was in first, and claims it for the packer.
+ */
+GV_LOCAL void InsertSlave(GvPacker *slavePtr, GvPacker *masterPtr, GvPacker *prevPtr)
+{
+    Gv_Window w = slavePtr->window;
+    if (slavePtr->master != NULL) {
+        if (slavePtr->master != masterPtr && slavePtr->master->window != w->parent) {
+            Gv_UnmaintainGeometry(w, slavePtr->master->window);
+        }
+        Unlink(slavePtr);
+    }
+    slavePtr->master = masterPtr;
+    if (prevPtr == NULL) {
+        slavePtr->next = masterPtr->slaves;
+        masterPtr->slaves = slavePtr;
+    } else {
+        slavePtr->next = prevPtr->next;
+        prevPtr->next = slavePtr;
+    }
+    Gv_ManageGeometry(w, &packerType, slavePtr);
+}
+
+/* Resets a record's packing settings to the defaults. */
+GV_LOCAL void ResetSettings(GvPacker *p)
+{
+    p->side = GV_PACK_TOP;
+    p->anchor = GV_ANCHOR_CENTER;
+    p->padX = p->padY = 0;
+    p->iPadX = p->iPadY = 0;
+    p->flags &= ~(GV_PACK_FILLX | GV_PACK_FILLY | GV_PACK_EXPAND);
+}
+
+/* True when option (of the given length) is a prefix of word. */
+GV_LOCAL int IsPrefix(const char *option, size_t length, const char *word)
+{
+    return strncmp(option, word, length) == 0;
+}
+
+/*
+ * ConfigureSlaves --
+ *	The configure form: argv holds window names (words beginning with ".") followed by
+ *	option/value pairs. Each window is packed as described by the options; -in, -after and
+ *	-before place the first window, each later one goes right after the one before it.
+ */
+GV_LOCAL int ConfigureSlaves(Tcl_Interp *interp, Gv_Window tkwin, int argc, const char **argv)
+{
+    int numWindows = 0;
+    while (numWindows < argc && argv[numWindows][0] == '.') {
+        numWindows++;
+    }
+    GvPacker *masterPtr = NULL, *prevPtr = NULL;
+    int positionGiven = 0;
+
+    for (int j = 0; j < numWindows; j++) {
+        Gv_Window slave = Gv_NameToWindow(interp, argv[j], tkwin);
+        if (slave == NULL) {
+            return TCL_ERROR;
+        }
+        if (slave->flags & GV_WIN_TOPLEVEL) {
+            Tcl_AppendResult(interp, "can't pack \"", argv[j], "\": it's a top-level window",
+                             (char *)NULL);
+            return TCL_ERROR;
+        }
+        GvPacker *slavePtr = GetPacker(slave);
+        slavePtr->flags &= ~GV_PACK_OLD_STYLE;
+        if (slavePtr->master == NULL) {
+            ResetSettings(slavePtr);
+        }
+
+        for (int i = numWindows; i < argc; i += 2) {
+            const char *opt = argv[i];
+            if (i + 2 > argc) {
+                Tcl_AppendResult(interp, "extra option \"", opt, "\" (option with no value?)",
+                                 (char *)NULL);
+                return TCL_ERROR;
+            }
+            const char *value = argv[i + 1];
+            size_t length = strlen(opt);
+            char c = (length >= 2) ? opt[1] : '\0';
+            if (c == 'a' && IsPrefix(opt, length, "-after")) {
+                if (j == 0) {
+                    Gv_Window other = Gv_NameToWindow(interp, value, tkwin);
+                    if (other == NULL) {
+                        return TCL_ERROR;
+                    }
+                    GvPacker *otherPtr = GetPacker(other);
+                    if (otherPtr->master == NULL) {
+                        goto notPacked;
+                    }
+                    prevPtr = otherPtr;
+                    masterPtr = otherPtr->master;
+                    positionGiven = 1;
+                }
+            } else if (c == 'a' && IsPrefix(opt, length, "-anchor")) {
+                if (Gv_GetAnchor(interp, value, &slavePtr->anchor) != TCL_OK) {
+                    return TCL_ERROR;
+                }
+            } else if (c == 'b' && IsPrefix(opt, length, "-before")) {
+                if (j == 0) {
+                    Gv_Window other = Gv_NameToWindow(interp, value, tkwin);
+                    if (other == NULL) {
+                        return TCL_ERROR;
+                    }
+                    GvPacker *otherPtr = GetPacker(other);
+                    if (otherPtr->master == NULL) {
+                        goto notPacked;
+                    }
+                    masterPtr = otherPtr->master;
+                    prevPtr = masterPtr->slaves;
+                    if (prevPtr == otherPtr) {
+                        prevPtr = NULL;
+                    } else {
+                        while (prevPtr->next != otherPtr) {
+                            prevPtr = prevPtr->next;
+                        }
+                    }
+                    positionGiven = 1;
+                }
+            } else if (c == 'e' && IsPrefix(opt, length, "-expand")) {
+                int expand;
+                if (Tcl_GetBoolean(interp, value, &expand) != TCL_OK) {
+                    return TCL_ERROR;
+                }
+                slavePtr->flags &= ~GV_PACK_EXPAND;
+                if (expand) {
+                    slavePtr->flags |= GV_PACK_EXPAND;
+                }
+            } else if (c == 'f' && IsPrefix(opt, length, "-fill")) {
+                int fill;
+                if (strcmp(value, "none") == 0) {
+                    fill = 0;
+                } else if (strcmp(value, "x") == 0) {
+                    fill = GV_PACK_FILLX;
+                } else if (strcmp(value, "y") == 0) {
+                    fill = GV_PACK_FILLY;
+                } else if (strcmp(value, "both") == 0) {
+                    fill = GV_PACK_FILLX | GV_PACK_FILLY;
+                } else {
+                    Tcl_AppendResult(interp, "bad fill style \"", value,
+                                     "\": must be none, x, y, or both", (char *)NULL);
+                    return TCL_ERROR;
+                }
+                slavePtr->flags = (slavePtr->flags & ~(GV_PACK_FILLX | GV_PACK_FILLY)) | fill;
+            } else if (c == 'i' && strcmp(opt, "-in") == 0) {
+                if (j == 0) {
+                    Gv_Window other = Gv_NameToWindow(interp, value, tkwin);
+                    if (other == NULL) {
+                        return TCL_ERROR;
+                    }
+                    masterPtr = GetPacker(other);
+                    prevPtr = LastSlave(masterPtr);
+                    positionGiven = 1;
+                }
+            } else if (strcmp(opt, "-ipadx") == 0) {
+                int pad;
+                if (GetPad(interp, slave, value, &pad) != TCL_OK) {
+                    return TCL_ERROR;
+                }
+                slavePtr->iPadX = 2 * pad;
+            } else if (strcmp(opt, "-ipady") == 0) {
+                int pad;
+                if (GetPad(interp, slave, value, &pad) != TCL_OK) {
+                    return TCL_ERROR;
+                }
+                slavePtr->iPadY = 2 * pad;
+            } else if (strcmp(opt, "-padx") == 0) {
+                int pad;
+                if (GetPad(interp, slave, value, &pad) != TCL_OK) {
+                    return TCL_ERROR;
+                }
+                slavePtr->padX = 2 * pad;
+            } else if (strcmp(opt, "-pady") == 0) {
+                int pad;
+                if (GetPad(interp, slave, value, &pad) != TCL_OK) {
+                    return TCL_ERROR;
+                }
+                slavePtr->padY = 2 * pad;
+            } else if (c == 's' && IsPrefix(opt, length, "-side")) {
+                int side = -1;
+                for (int k = 0; sideNames[k] != NULL; k++) {
+                    if (strcmp(value, sideNames[k]) == 0) {
+                        side = k;
+                    }
+                }
+                if (side < 0) {
+                    Tcl_AppendResult(interp, "bad side \"", value,
+                                     "\": must be top, bottom, left, or right", (char *)NULL);
+                    return TCL_ERROR;
+                }
+                slavePtr->side = side;
+            } else {
+                Tcl_AppendResult(interp, "unknown or ambiguous option \"", opt,
+                                 "\": must be -after, -anchor, -before, -expand, -fill, "
+                                 "-in, -ipadx, -ipady, -padx, -pady, or -side",
+                                 (char *)NULL);
+                return TCL_ERROR;
+            }
+            continue;
+        notPacked:
+            Tcl_AppendResult(interp, "window \"", value, "\" isn't packed", (char *)NULL);
+            return TCL_ERROR;
+        }
+
+        if ((!positionGiven && slavePtr->master != NULL) || prevPtr == slavePtr) {
+            masterPtr = slavePtr->master;
+        } else {
+            if (!positionGiven) {
+                masterPtr = GetPacker(slave->parent);
+                prevPtr = LastSlave(masterPtr);
+            }
+            if (CheckMaster(interp, argv[j], slave, masterPtr->window) != TCL_OK) {
+                return TCL_ERROR;
+            }
+            InsertSlave(slavePtr, masterPtr, prevPtr);
+            prevPtr = slavePtr;
+        }
+        if (masterPtr != NULL) {
+            AbortAndRepack(masterPtr);
+        }
+    }
+    return TCL_OK;
+}
+
+/*
+ * PackAfter --
+ *	The old syntax: argv holds pairs of a window name (relative to the master) and a list of
+ *	option words. Each window goes into masterPtr right after prevPtr (NULL: at the head)
+ *	and becomes the predecessor of the next one.
+ */
+GV_LOCAL int PackAfter(Tcl_Interp *interp, GvPacker *prevPtr, GvPacker *masterPtr, int argc,
+                       const char **argv)
+{
+    for (; argc > 0; argc -= 2, argv += 2) {
+        if (argc < 2) {
+            Tcl_AppendResult(interp, "wrong # args: window \"", argv[0],
+                             "\" should be followed by options", (char *)NULL);
+            return TCL_ERROR;
+        }
+        Gv_Window master = masterPtr->window;
+        Gv_Window slave = Gv_NameToWindow(interp, argv[0], master);
+        if (slave == NULL) {
+            return TCL_ERROR;
+        }
+        if ((slave->flags & GV_WIN_TOPLEVEL) || slave == master) {
+            Tcl_AppendResult(interp, "can't pack ", argv[0], " inside ", master->path,
+                             (char *)NULL);
+            return TCL_ERROR;
+        }
+        if (CheckMaster(interp, argv[0], slave, master) != TCL_OK) {
+            return TCL_ERROR;
+        }
+        int optionCount;
+        const char **options;
+        if (Tcl_SplitList(interp, argv[1], &optionCount, &options) != TCL_OK) {
+            return TCL_ERROR;
+        }
+        GvPacker *packPtr = GetPacker(slave);
+        ResetSettings(packPtr);
+        packPtr->flags |= GV_PACK_OLD_STYLE;
+        for (int index = 0; index < optionCount; index++) {
+            const char *cur = options[index];
+            size_t length = strlen(cur);
+            char c = cur[0];
+            if (c == 't' && IsPrefix(cur, length, "top")) {
+                packPtr->side = GV_PACK_TOP;
+            } else if (c == 'b' && IsPrefix(cur, length, "bottom")) {
+                packPtr->side = GV_PACK_BOTTOM;
+            } else if (c == 'l' && IsPrefix(cur, length, "left")) {
+                packPtr->side = GV_PACK_LEFT;
+            } else if (c == 'r' && IsPrefix(cur, length, "right")) {
+                packPtr->side = GV_PACK_RIGHT;
+            } else if (c == 'e' && IsPrefix(cur, length, "expand")) {
+                packPtr->flags |= GV_PACK_EXPAND;
+            } else if (c == 'f' && strcmp(cur, "fill") == 0) {
+                packPtr->flags |= GV_PACK_FILLX | GV_PACK_FILLY;
+            } else if (c == 'f' && strcmp(cur, "fillx") == 0) {
+                packPtr->flags |= GV_PACK_FILLX;
+            } else if (c == 'f' && strcmp(cur, "filly") == 0) {
+                packPtr->flags |= GV_PACK_FILLY;
+            } else if (c == 'p' && (strcmp(cur, "padx") == 0 || strcmp(cur, "pady") == 0)) {
+                if (index + 1 >= optionCount) {
+                    Tcl_AppendResult(interp, "wrong # args: \"", cur,
+                                     "\" option must be followed by screen distance", (char *)NULL);
+                    Tcl_Free((char *)options);
+                    return TCL_ERROR;
+                }
+                int pad;
+                if (GetPad(interp, slave, options[index + 1], &pad) != TCL_OK) {
+                    Tcl_Free((char *)options);
+                    return TCL_ERROR;
+                }
+                if (cur[3] == 'x') {
+                    packPtr->padX = pad;
+                    packPtr->iPadX = 0;
+                } else {
+                    packPtr->padY = pad;
+                    packPtr->iPadY = 0;
+                }
+                index++;
+            } else if (c == 'f' && length >= 2 && IsPrefix(cur, length, "frame")) {
+                if (index + 1 >= optionCount) {
+                    Tcl_AppendResult(interp, "wrong # args: \"", cur,
+                                     "\" option must be followed by anchor point", (char *)NULL);
+                    Tcl_Free((char *)options);
+                    return TCL_ERROR;
+                }
+                if (Gv_GetAnchor(interp, options[index + 1], &packPtr->anchor) != TCL_OK) {
+                    Tcl_Free((char *)options);
+                    return TCL_ERROR;
+                }
+                index++;
+            } else {
+                Tcl_AppendResult(interp, "bad option \"", cur,
+                                 "\": should be top, bottom, left, right, expand, fill, fillx, "
+                                 "filly, padx, pady, or frame",
+                                 (char *)NULL);
+                Tcl_Free((char *)options);
+                return TCL_ERROR;
+            }
+        }
+        Tcl_Free((char *)options);
+        if (packPtr != prevPtr) {
+            InsertSlave(packPtr, masterPtr, prevPtr);
+        }
+        prevPtr = packPtr;
+    }
+    AbortAndRepack(masterPtr);
+    return TCL_OK;
+}
+
+/* Releases one packed window: no manager, no upkeep, out of the list, unmapped. */
+GV_LOCAL void ForgetSlave(Gv_Window slave)
+{
+    GvPacker *slavePtr = GetPacker(slave);
+    if (slavePtr->master == NULL) {
+        return;
+    }
+    Gv_ManageGeometry(slave, NULL, NULL);
+    if (slavePtr->master->window != slave->parent) {
+        Gv_UnmaintainGeometry(slave, slavePtr->master->window);
+    }
+    Unlink(slavePtr);
+    Gv_UnmapWindow(slave);
+}
+
+/* "pack forget window ?window ...?": names that are no packed windows are skipped. */
+GV_LOCAL int PackForget(Tcl_Interp *interp, Gv_Window tkwin, int argc, const char **argv)
+{
+    for (int i = 2; i < argc; i++) {
+        Gv_Window slave = Gv_NameToWindow(NULL, argv[i], tkwin);
+        if (slave != NULL) {
+            ForgetSlave(slave);
+        }
+    }
+    Tcl_ResetResult(interp);
+    return TCL_OK;
+}
+
+/* "pack info window": the packing configuration of a packed window. */
+GV_LOCAL int PackInfo(Tcl_Interp *interp, Gv_Window tkwin, int argc, const char **argv)
+{
+    if (argc != 3) {
+        Tcl_AppendResult(interp, "wrong # args: should be \"", argv[0], " info window\"",
+                         (char *)NULL);
+        return TCL_ERROR;
+    }
+    Gv_Window slave = Gv_NameToWindow(interp, argv[2], tkwin);
+    if (slave == NULL) {
+        return TCL_ERROR;
+    }
+    GvPacker *p = GetPacker(slave);
+    if (p->master == NULL) {
+        Tcl_AppendResult(interp, "window \"", argv[2], "\" isn't packed", (char *)NULL);
+        return TCL_ERROR;
+    }
+    Tcl_DString ds;
+    Tcl_DStringInit(&ds);
+    Tcl_DStringAppendElement(&ds, "-in");
+    Tcl_DStringAppendElement(&ds, p->master->window->path);
+    Tcl_DStringAppendElement(&ds, "-anchor");
+    Tcl_DStringAppendElement(&ds, Gv_NameOfAnchor(p->anchor));
+    Tcl_DStringAppend(&ds, (p->flags & GV_PACK_EXPAND) ? " -expand 1" : " -expand 0", -1);
+    static const char *const fills[] = {"none", "x", "y", "both"};
+    Tcl_DStringAppend(&ds, " -fill ", -1);
+    Tcl_DStringAppend(&ds, fills[(p->flags & (GV_PACK_FILLX | GV_PACK_FILLY)) >> 1], -1);
+    char buf[100];
+    snprintf(buf, sizeof(buf), " -ipadx %d -ipady %d -padx %d -pady %d", p->iPadX / 2, p->iPadY / 2,
+             p->padX / 2, p->padY / 2);
+    Tcl_DStringAppend(&ds, buf, -1);
+    Tcl_DStringAppend(&ds, " -side ", -1);
+    Tcl_DStringAppend(&ds, sideNames[p->side], -1);
+    Tcl_DStringResult(interp, &ds);
+    return TCL_OK;
+}
+
+/* "pack propagate window ?boolean?" */
+GV_LOCAL int PackPropagate(Tcl_Interp *interp, Gv_Window tkwin, int argc, const char **argv)
+{
+    if (argc != 3 && argc != 4) {
+        Tcl_AppendResult(interp, "wrong # args: should be \"", argv[0],
+                         " propagate window ?boolean?\"", (char *)NULL);
+        return TCL_ERROR;
+    }
+    Gv_Window master = Gv_NameToWindow(interp, argv[2], tkwin);
+    if (master == NULL) {
+        return TCL_ERROR;
+    }
+    GvPacker *masterPtr = GetPacker(master);
+    if (argc == 3) {
+        Tcl_SetResult(interp, (char *)((masterPtr->flags & GV_PACK_DONT_PROPAGATE) ? "0" : "1"),
+                      TCL_STATIC);
+        return TCL_OK;
+    }
+    int propagate;
+    if (Tcl_GetBoolean(interp, argv[3], &propagate) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    if (propagate) {
+        masterPtr->flags &= ~GV_PACK_DONT_PROPAGATE;
+        AbortAndRepack(masterPtr);
+    } else {
+        masterPtr->flags |= GV_PACK_DONT_PROPAGATE;
+    }
+    return TCL_OK;
+}
+
+/* "pack slaves window": the slaves in packing order. */
+GV_LOCAL int PackSlaves(Tcl_Interp *interp, Gv_Window tkwin, int argc, const char **argv)
+{
+    if (argc != 3) {
+        Tcl_AppendResult(interp, "wrong # args: should be \"", argv[0], " slaves window\"",
+                         (char *)NULL);
+        return TCL_ERROR;
+    }
+    Gv_Window master = Gv_NameToWindow(interp, argv[2], tkwin);
+    if (master == NULL) {
+        return TCL_ERROR;
+    }
+    GvPacker *masterPtr = GetPacker(master);
+    for (GvPacker *p = masterPtr->slaves; p != NULL; p = p->next) {
+        Tcl_AppendElement(interp, p->window->path);
+    }
+    return TCL_OK;
+}
+
+/* "pack unpack window": forget for one window, which must exist. */
+GV_LOCAL int PackUnpack(Tcl_Interp *interp, Gv_Window tkwin, int argc, const char **argv)
+{
+    if (argc != 3) {
+        Tcl_AppendResult(interp, "wrong # args: should be \"", argv[0], " unpack window\"",
+                         (char *)NULL);
+        return TCL_ERROR;
+    }
+    Gv_Window slave = Gv_NameToWindow(interp, argv[2], tkwin);
+    if (slave == NULL) {
+        return TCL_ERROR;
+    }
+    ForgetSlave(slave);
+    return TCL_OK;
+}
+
+/*
+ * PackOldForm --
+ *	"pack after|append|before WINDOW window optionList ...": finds the master and the
+ *	predecessor, then packs the pairs with PackAfter.
+ */
+GV_LOCAL int PackOldForm(Tcl_Interp *interp, Gv_Window tkwin, int which, int argc,
+                         const char **argv)
+{
+    Gv_Window w = Gv_NameToWindow(interp, argv[2], tkwin);
+    if (w == NULL) {
+        return TCL_ERROR;
+    }
+    GvPacker *packPtr = GetPacker(w), *masterPtr, *prevPtr;
+    if (which == 'p') { /* append */
+        masterPtr = packPtr;
+        prevPtr = LastSlave(masterPtr);
+    } else {
+        if (packPtr->master == NULL) {
+            Tcl_AppendResult(interp, "window \"", argv[2], "\" isn't packed", (char *)NULL);
+            return TCL_ERROR;
+        }
+        masterPtr = packPtr->master;
+        if (which == 'a') {
+            prevPtr = packPtr;
+        } else {
+            prevPtr = masterPtr->slaves;
+            if (prevPtr == packPtr) {
+                prevPtr = NULL;
+            } else {
+                for (;; prevPtr = prevPtr->next) {
+                    if (prevPtr == NULL) {
+                        Tcl_Panic("\"pack before\" couldn't find predecessor");
+                    }
+                    if (prevPtr->next == packPtr) {
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    return PackAfter(interp, prevPtr, masterPtr, argc - 3, argv + 3);
+}
+
+/*
+ * Gv_PackCmd --
+ *	The "pack" command (client data: the main window). Dispatches to the form named by the
+ *	first argument; a window name selects the configure form.
+ */
+int Gv_PackCmd(ClientData clientData, Tcl_Interp *interp, int argc, const char **argv)
+{
+    Gv_Window tkwin = (Gv_Window)clientData;
+    if (argc >= 2 && argv[1][0] == '.') {
+        return ConfigureSlaves(interp, tkwin, argc - 1, argv + 1);
+    }
+    if (argc < 3) {
+        Tcl_AppendResult(interp, "wrong # args: should be \"", argv[0], " option arg ?arg ...?\"",
+                         (char *)NULL);
+        return TCL_ERROR;
+    }
+    const char *sub = argv[1];
+    size_t length = strlen(sub);
+    char c = sub[0];
+    if (c == 'a' && length >= 2 && IsPrefix(sub, length, "after")) {
+        return PackOldForm(interp, tkwin, 'a', argc, argv);
+    } else if (c == 'a' && length >= 2 && IsPrefix(sub, length, "append")) {
+        return PackOldForm(interp, tkwin, 'p', argc, argv);
+    } else if (c == 'b' && IsPrefix(sub, length, "before")) {
+        return PackOldForm(interp, tkwin, 'b', argc, argv);
+    } else if (c == 'c' && IsPrefix(sub, length, "configure")) {
+        if (argv[2][0] != '.') {
+            Tcl_AppendResult(interp, "bad argument \"", argv[2], "\": must be name of window",
+                             (char *)NULL);
+            return TCL_ERROR;
+        }
+        return ConfigureSlaves(interp, tkwin, argc - 2, argv + 2);
+    } else if (c == 'f' && IsPrefix(sub, length, "forget")) {
+        return PackForget(interp, tkwin, argc, argv);
+    } else if (c == 'i' && IsPrefix(sub, length, "info")) {
+        return PackInfo(interp, tkwin, argc, argv);
+    } else if (c == 'p' && IsPrefix(sub, length, "propagate")) {
+        return PackPropagate(interp, tkwin, argc, argv);
+    } else if (c == 's' && IsPrefix(sub, length, "slaves")) {
+        return PackSlaves(interp, tkwin, argc, argv);
+    } else if (c == 'u' && IsPrefix(sub, length, "unpack")) {
+        return PackUnpack(interp, tkwin, argc, argv);
+    }
+    Tcl_AppendResult(interp, "bad option \"", sub,
+                     "\": must be configure, forget, info, propagate, or slaves", (char *)NULL);
+    return TCL_ERROR;
+}
