@@ -47,9 +47,9 @@ void GvpFreeBorder(GvBorder *borderPtr)
 }
 
 /* Whether a border serves the window (same screen and colormap). */
-static int BorderMatches(GvBorder *borderPtr, Gv_Window tkwin)
+static int BorderMatches(GvBorder *borderPtr, Gv_Window gvwin)
 {
-    return borderPtr->screen == Gv_Screen(tkwin) && borderPtr->colormap == Gv_Colormap(tkwin);
+    return borderPtr->screen == Gv_Screen(gvwin) && borderPtr->colormap == Gv_Colormap(gvwin);
 }
 
 /*
@@ -57,9 +57,9 @@ static int BorderMatches(GvBorder *borderPtr, Gv_Window tkwin)
  *	A shared border whose background is the named colour; NULL with the colour's message.
  *	Give it back with Gv_Free3DBorder. Shadows are computed on first use.
  */
-Gv_3DBorder Gv_Get3DBorder(Tcl_Interp *interp, Gv_Window tkwin, Gv_Uid colorName)
+Gv_3DBorder Gv_Get3DBorder(Tcl_Interp *interp, Gv_Window gvwin, Gv_Uid colorName)
 {
-    GvDisplayRec *dispPtr = tkwin->displayRec;
+    GvDisplayRec *dispPtr = gvwin->displayRec;
     BorderInit(dispPtr);
     int isNew;
     Tcl_HashEntry *hashPtr = Tcl_CreateHashEntry(&dispPtr->borderTable, colorName, &isNew);
@@ -67,13 +67,13 @@ Gv_3DBorder Gv_Get3DBorder(Tcl_Interp *interp, Gv_Window tkwin, Gv_Uid colorName
     if (!isNew) {
         existing = (GvBorder *)Tcl_GetHashValue(hashPtr);
         for (GvBorder *p = existing; p != NULL; p = p->next) {
-            if (BorderMatches(p, tkwin)) {
+            if (BorderMatches(p, gvwin)) {
                 p->resourceRefCount++;
                 return (Gv_3DBorder)p;
             }
         }
     }
-    XColor *bgColorPtr = Gv_GetColor(interp, tkwin, colorName);
+    XColor *bgColorPtr = Gv_GetColor(interp, gvwin, colorName);
     if (bgColorPtr == NULL) {
         if (isNew) {
             Tcl_DeleteHashEntry(hashPtr);
@@ -81,10 +81,10 @@ Gv_3DBorder Gv_Get3DBorder(Tcl_Interp *interp, Gv_Window tkwin, Gv_Uid colorName
         return NULL;
     }
     GvBorder *borderPtr = GvpGetBorder();
-    borderPtr->screen = Gv_Screen(tkwin);
-    borderPtr->visual = Gv_Visual(tkwin);
-    borderPtr->depth = Gv_Depth(tkwin);
-    borderPtr->colormap = Gv_Colormap(tkwin);
+    borderPtr->screen = Gv_Screen(gvwin);
+    borderPtr->visual = Gv_Visual(gvwin);
+    borderPtr->depth = Gv_Depth(gvwin);
+    borderPtr->colormap = Gv_Colormap(gvwin);
     borderPtr->resourceRefCount = 1;
     borderPtr->objRefCount = 0;
     borderPtr->bgColor = bgColorPtr;
@@ -94,7 +94,7 @@ Gv_3DBorder Gv_Get3DBorder(Tcl_Interp *interp, Gv_Window tkwin, Gv_Uid colorName
 
     XGCValues gcValues;
     gcValues.foreground = bgColorPtr->pixel;
-    borderPtr->bgGC = Gv_GetGC(tkwin, GCForeground, &gcValues);
+    borderPtr->bgGC = Gv_GetGC(gvwin, GCForeground, &gcValues);
     return (Gv_3DBorder)borderPtr;
 }
 
@@ -217,7 +217,7 @@ static void SetBorderRep(Tcl_Obj *objPtr, GvBorder *borderPtr)
  * Gv_Alloc3DBorderFromObj --
  *	Like Gv_Get3DBorder for the object's string, caching the border in the object.
  */
-Gv_3DBorder Gv_Alloc3DBorderFromObj(Tcl_Interp *interp, Gv_Window tkwin, Tcl_Obj *objPtr)
+Gv_3DBorder Gv_Alloc3DBorderFromObj(Tcl_Interp *interp, Gv_Window gvwin, Tcl_Obj *objPtr)
 {
     InitBorderObj(objPtr);
     GvBorder *borderPtr = ObjBorder(objPtr);
@@ -226,21 +226,21 @@ Gv_3DBorder Gv_Alloc3DBorderFromObj(Tcl_Interp *interp, Gv_Window tkwin, Tcl_Obj
         borderPtr = NULL;
     }
     if (borderPtr != NULL) {
-        if (BorderMatches(borderPtr, tkwin)) {
+        if (BorderMatches(borderPtr, gvwin)) {
             borderPtr->resourceRefCount++;
             return (Gv_3DBorder)borderPtr;
         }
         GvBorder *firstPtr = (GvBorder *)Tcl_GetHashValue(borderPtr->hashEntry);
         ClearBorderRep(objPtr);
         for (GvBorder *p = firstPtr; p != NULL; p = p->next) {
-            if (BorderMatches(p, tkwin)) {
+            if (BorderMatches(p, gvwin)) {
                 p->resourceRefCount++;
                 SetBorderRep(objPtr, p);
                 return (Gv_3DBorder)p;
             }
         }
     }
-    Gv_3DBorder border = Gv_Get3DBorder(interp, tkwin, Gv_GetUid(Tcl_GetString(objPtr)));
+    Gv_3DBorder border = Gv_Get3DBorder(interp, gvwin, Gv_GetUid(Tcl_GetString(objPtr)));
     SetBorderRep(objPtr, (GvBorder *)border);
     return border;
 }
@@ -250,19 +250,19 @@ Gv_3DBorder Gv_Alloc3DBorderFromObj(Tcl_Interp *interp, Gv_Window tkwin, Tcl_Obj
  *	The border previously allocated from the object's string for this window (no new
  *	reference). Asking for one that was never allocated is fatal.
  */
-Gv_3DBorder Gv_Get3DBorderFromObj(Gv_Window tkwin, Tcl_Obj *objPtr)
+Gv_3DBorder Gv_Get3DBorderFromObj(Gv_Window gvwin, Tcl_Obj *objPtr)
 {
     InitBorderObj(objPtr);
     GvBorder *borderPtr = ObjBorder(objPtr);
-    if (borderPtr != NULL && borderPtr->resourceRefCount > 0 && BorderMatches(borderPtr, tkwin)) {
+    if (borderPtr != NULL && borderPtr->resourceRefCount > 0 && BorderMatches(borderPtr, gvwin)) {
         return (Gv_3DBorder)borderPtr;
     }
-    GvDisplayRec *dispPtr = tkwin->displayRec;
+    GvDisplayRec *dispPtr = gvwin->displayRec;
     if (dispPtr->borderInit) {
         Tcl_HashEntry *hPtr = Tcl_FindHashEntry(&dispPtr->borderTable, Tcl_GetString(objPtr));
         if (hPtr != NULL) {
             for (GvBorder *p = (GvBorder *)Tcl_GetHashValue(hPtr); p != NULL; p = p->next) {
-                if (BorderMatches(p, tkwin)) {
+                if (BorderMatches(p, gvwin)) {
                     ClearBorderRep(objPtr);
                     SetBorderRep(objPtr, p);
                     return (Gv_3DBorder)p;
@@ -275,9 +275,9 @@ Gv_3DBorder Gv_Get3DBorderFromObj(Gv_Window tkwin, Tcl_Obj *objPtr)
 }
 
 /* Releases the reference Gv_Alloc3DBorderFromObj took and drops the object's pointer. */
-void Gv_Free3DBorderFromObj(Gv_Window tkwin, Tcl_Obj *objPtr)
+void Gv_Free3DBorderFromObj(Gv_Window gvwin, Tcl_Obj *objPtr)
 {
-    Gv_Free3DBorder(Gv_Get3DBorderFromObj(tkwin, objPtr));
+    Gv_Free3DBorder(Gv_Get3DBorderFromObj(gvwin, objPtr));
     ClearBorderRep(objPtr);
 }
 
@@ -296,11 +296,11 @@ XColor *Gv_3DBorderColor(Gv_3DBorder border)
  * Gv_3DBorderGC --
  *	The border's flat, light or dark GC (shadows are computed when needed).
  */
-GC Gv_3DBorderGC(Gv_Window tkwin, Gv_3DBorder border, int which)
+GC Gv_3DBorderGC(Gv_Window gvwin, Gv_3DBorder border, int which)
 {
     GvBorder *borderPtr = (GvBorder *)border;
     if (borderPtr->lightGC == NULL && which != GV_3D_FLAT_GC) {
-        GvpGetShadows(borderPtr, tkwin);
+        GvpGetShadows(borderPtr, gvwin);
     }
     if (which == GV_3D_FLAT_GC) {
         return borderPtr->bgGC;
@@ -314,17 +314,17 @@ GC Gv_3DBorderGC(Gv_Window tkwin, Gv_3DBorder border, int which)
 }
 
 /* Sets the window's background to the border's background pixel. */
-void Gv_SetBackgroundFromBorder(Gv_Window tkwin, Gv_3DBorder border)
+void Gv_SetBackgroundFromBorder(Gv_Window gvwin, Gv_3DBorder border)
 {
-    Gv_SetWindowBackground(tkwin, ((GvBorder *)border)->bgColor->pixel);
+    Gv_SetWindowBackground(gvwin, ((GvBorder *)border)->bgColor->pixel);
 }
 
 /* A foreground-only shared GC. */
-static GC ForegroundGC(Gv_Window tkwin, unsigned long pixel)
+static GC ForegroundGC(Gv_Window gvwin, unsigned long pixel)
 {
     XGCValues gcValues;
     gcValues.foreground = pixel;
-    return Gv_GetGC(tkwin, GCForeground, &gcValues);
+    return Gv_GetGC(gvwin, GCForeground, &gcValues);
 }
 
 /*
@@ -333,28 +333,28 @@ static GC ForegroundGC(Gv_Window tkwin, unsigned long pixel)
  *	3-D colours for system button-face and window backgrounds, darker and lighter tints on
  *	colour screens, stippled GCs on screens with few colours.
  */
-void GvpGetShadows(GvBorder *borderPtr, Gv_Window tkwin)
+void GvpGetShadows(GvBorder *borderPtr, Gv_Window gvwin)
 {
     if (borderPtr->lightGC != NULL) {
         return;
     }
     int index = GvWinIndexOfColor(borderPtr->bgColor);
     if (index == COLOR_BTNFACE || index == COLOR_WINDOW) {
-        borderPtr->darkColor = Gv_GetColor(NULL, tkwin, Gv_GetUid("SystemButtonShadow"));
-        borderPtr->darkGC = ForegroundGC(tkwin, borderPtr->darkColor->pixel);
-        borderPtr->lightColor = Gv_GetColor(NULL, tkwin, Gv_GetUid("SystemButtonHighlight"));
-        borderPtr->lightGC = ForegroundGC(tkwin, borderPtr->lightColor->pixel);
-        borderPtr->dark2Color = Gv_GetColor(NULL, tkwin, Gv_GetUid("System3dDarkShadow"));
-        borderPtr->light2Color = Gv_GetColor(NULL, tkwin, Gv_GetUid("System3dLight"));
+        borderPtr->darkColor = Gv_GetColor(NULL, gvwin, Gv_GetUid("SystemButtonShadow"));
+        borderPtr->darkGC = ForegroundGC(gvwin, borderPtr->darkColor->pixel);
+        borderPtr->lightColor = Gv_GetColor(NULL, gvwin, Gv_GetUid("SystemButtonHighlight"));
+        borderPtr->lightGC = ForegroundGC(gvwin, borderPtr->lightColor->pixel);
+        borderPtr->dark2Color = Gv_GetColor(NULL, gvwin, Gv_GetUid("System3dDarkShadow"));
+        borderPtr->light2Color = Gv_GetColor(NULL, gvwin, Gv_GetUid("System3dLight"));
         return;
     }
     XColor c;
     memset(&c, 0, sizeof(c));
-    borderPtr->dark2Color = Gv_GetColorByValue(tkwin, &c);
-    borderPtr->light2Color = Gv_GetColorByValue(tkwin, borderPtr->bgColor);
+    borderPtr->dark2Color = Gv_GetColorByValue(gvwin, &c);
+    borderPtr->light2Color = Gv_GetColorByValue(gvwin, borderPtr->bgColor);
 
     const int maxIntensity = 65535;
-    if (Gv_Depth(tkwin) >= 6) {
+    if (Gv_Depth(gvwin) >= 6) {
         int r = borderPtr->bgColor->red, g = borderPtr->bgColor->green,
             b = borderPtr->bgColor->blue;
         XColor dark;
@@ -368,8 +368,8 @@ void GvpGetShadows(GvBorder *borderPtr, Gv_Window tkwin)
             dark.green = (unsigned short)((60 * g) / 100);
             dark.blue = (unsigned short)((60 * b) / 100);
         }
-        borderPtr->darkColor = Gv_GetColorByValue(tkwin, &dark);
-        borderPtr->darkGC = ForegroundGC(tkwin, borderPtr->darkColor->pixel);
+        borderPtr->darkColor = Gv_GetColorByValue(gvwin, &dark);
+        borderPtr->darkGC = ForegroundGC(gvwin, borderPtr->darkColor->pixel);
 
         XColor light;
         memset(&light, 0, sizeof(light));
@@ -389,18 +389,18 @@ void GvpGetShadows(GvBorder *borderPtr, Gv_Window tkwin)
                 *out[i] = (unsigned short)((tmp1 > tmp2) ? tmp1 : tmp2);
             }
         }
-        borderPtr->lightColor = Gv_GetColorByValue(tkwin, &light);
-        borderPtr->lightGC = ForegroundGC(tkwin, borderPtr->lightColor->pixel);
+        borderPtr->lightColor = Gv_GetColorByValue(gvwin, &light);
+        borderPtr->lightGC = ForegroundGC(gvwin, borderPtr->lightColor->pixel);
         return;
     }
 
     if (borderPtr->shadow == None) {
-        borderPtr->shadow = Gv_GetBitmap(NULL, tkwin, Gv_GetUid("gray50"));
+        borderPtr->shadow = Gv_GetBitmap(NULL, gvwin, Gv_GetUid("gray50"));
         if (borderPtr->shadow == None) {
             Tcl_Panic("GvpGetShadows couldn't allocate bitmap for border");
         }
     }
-    Screen *screen = Gv_Screen(tkwin);
+    Screen *screen = Gv_Screen(gvwin);
     XGCValues gcValues;
     const unsigned long stippleMask = GCForeground | GCBackground | GCFillStyle | GCStipple;
     if (borderPtr->visual->map_entries > 2) {
@@ -408,22 +408,22 @@ void GvpGetShadows(GvBorder *borderPtr, Gv_Window tkwin)
         gcValues.background = BlackPixelOfScreen(screen);
         gcValues.stipple = borderPtr->shadow;
         gcValues.fill_style = FillOpaqueStippled;
-        borderPtr->darkGC = Gv_GetGC(tkwin, stippleMask, &gcValues);
+        borderPtr->darkGC = Gv_GetGC(gvwin, stippleMask, &gcValues);
         gcValues.foreground = WhitePixelOfScreen(screen);
         gcValues.background = borderPtr->bgColor->pixel;
-        borderPtr->lightGC = Gv_GetGC(tkwin, stippleMask, &gcValues);
+        borderPtr->lightGC = Gv_GetGC(gvwin, stippleMask, &gcValues);
         return;
     }
     gcValues.foreground = WhitePixelOfScreen(screen);
     gcValues.background = BlackPixelOfScreen(screen);
     gcValues.stipple = borderPtr->shadow;
     gcValues.fill_style = FillOpaqueStippled;
-    borderPtr->lightGC = Gv_GetGC(tkwin, stippleMask, &gcValues);
+    borderPtr->lightGC = Gv_GetGC(gvwin, stippleMask, &gcValues);
     if (borderPtr->bgColor->pixel == WhitePixelOfScreen(screen)) {
-        borderPtr->darkGC = ForegroundGC(tkwin, BlackPixelOfScreen(screen));
+        borderPtr->darkGC = ForegroundGC(gvwin, BlackPixelOfScreen(screen));
     } else {
         borderPtr->darkGC = borderPtr->lightGC;
-        borderPtr->lightGC = ForegroundGC(tkwin, WhitePixelOfScreen(screen));
+        borderPtr->lightGC = ForegroundGC(gvwin, WhitePixelOfScreen(screen));
     }
 }
 
@@ -431,11 +431,11 @@ void GvpGetShadows(GvBorder *borderPtr, Gv_Window tkwin)
  * GvWinGetBorderPixels --
  *	A pixel of the border: 1 background, 2 light, 3 dark, 4 light2, 5 dark2, else 0.
  */
-int GvWinGetBorderPixels(Gv_Window tkwin, Gv_3DBorder border, int which)
+int GvWinGetBorderPixels(Gv_Window gvwin, Gv_3DBorder border, int which)
 {
     GvBorder *borderPtr = (GvBorder *)border;
     if (borderPtr->lightGC == NULL) {
-        GvpGetShadows(borderPtr, tkwin);
+        GvpGetShadows(borderPtr, gvwin);
     }
     switch (which) {
     case GV_3D_FLAT_GC:
@@ -459,12 +459,12 @@ typedef struct GvBevelPixels {
     int bg, light, dark, light2, dark2;
 } GvBevelPixels;
 
-static GvBevelPixels BevelPixels(Gv_Window tkwin, GvBorder *borderPtr, int relief)
+static GvBevelPixels BevelPixels(Gv_Window gvwin, GvBorder *borderPtr, int relief)
 {
     GvBevelPixels px;
     memset(&px, 0, sizeof(px));
     if (borderPtr->lightGC == NULL && relief != GV_RELIEF_FLAT) {
-        GvpGetShadows(borderPtr, tkwin);
+        GvpGetShadows(borderPtr, gvwin);
     }
     px.bg = (int)borderPtr->bgGC->foreground;
     if (borderPtr->lightGC != NULL) {
@@ -509,14 +509,14 @@ static void BevelColors(const GvBevelPixels *px, int relief, int first, int *aPt
  * Gv_3DVerticalBevel --
  *	Draws a vertical bevel: a left part and a right part in the relief's colours.
  */
-void Gv_3DVerticalBevel(Gv_Window tkwin, Drawable drawable, Gv_3DBorder border, int x, int y,
+void Gv_3DVerticalBevel(Gv_Window gvwin, Drawable drawable, Gv_3DBorder border, int x, int y,
                         int width, int height, int leftBevel, int relief)
 {
-    GvBevelPixels px = BevelPixels(tkwin, (GvBorder *)border, relief);
+    GvBevelPixels px = BevelPixels(gvwin, (GvBorder *)border, relief);
     int left, right;
     BevelColors(&px, relief, leftBevel, &left, &right);
     GvWinDCState state;
-    HDC dc = GvWinGetDrawableDC(Gv_Display(tkwin), drawable, &state);
+    HDC dc = GvWinGetDrawableDC(Gv_Display(gvwin), drawable, &state);
     if (dc == NULL) {
         return;
     }
@@ -534,14 +534,14 @@ void Gv_3DVerticalBevel(Gv_Window tkwin, Drawable drawable, Gv_3DBorder border, 
  *	Draws a horizontal bevel row by row with mitred ends: the top half and the bottom half
  *	in the relief's colours.
  */
-void Gv_3DHorizontalBevel(Gv_Window tkwin, Drawable drawable, Gv_3DBorder border, int x, int y,
+void Gv_3DHorizontalBevel(Gv_Window gvwin, Drawable drawable, Gv_3DBorder border, int x, int y,
                           int width, int height, int leftIn, int rightIn, int topBevel, int relief)
 {
-    GvBevelPixels px = BevelPixels(tkwin, (GvBorder *)border, relief);
+    GvBevelPixels px = BevelPixels(gvwin, (GvBorder *)border, relief);
     int topColor, bottomColor;
     BevelColors(&px, relief, topBevel, &topColor, &bottomColor);
     GvWinDCState state;
-    HDC dc = GvWinGetDrawableDC(Gv_Display(tkwin), drawable, &state);
+    HDC dc = GvWinGetDrawableDC(Gv_Display(gvwin), drawable, &state);
     if (dc == NULL) {
         return;
     }
@@ -569,7 +569,7 @@ void Gv_3DHorizontalBevel(Gv_Window tkwin, Drawable drawable, Gv_3DBorder border
  *	Draws a 3-D border inside the rectangle (a border wider than half the rectangle is
  *	narrowed to half).
  */
-void Gv_Draw3DRectangle(Gv_Window tkwin, Drawable drawable, Gv_3DBorder border, int x, int y,
+void Gv_Draw3DRectangle(Gv_Window gvwin, Drawable drawable, Gv_3DBorder border, int x, int y,
                         int width, int height, int borderWidth, int relief)
 {
     if (width < 2 * borderWidth) {
@@ -578,11 +578,11 @@ void Gv_Draw3DRectangle(Gv_Window tkwin, Drawable drawable, Gv_3DBorder border, 
     if (height < 2 * borderWidth) {
         borderWidth = height / 2;
     }
-    Gv_3DVerticalBevel(tkwin, drawable, border, x, y, borderWidth, height, 1, relief);
-    Gv_3DVerticalBevel(tkwin, drawable, border, x + width - borderWidth, y, borderWidth, height, 0,
+    Gv_3DVerticalBevel(gvwin, drawable, border, x, y, borderWidth, height, 1, relief);
+    Gv_3DVerticalBevel(gvwin, drawable, border, x + width - borderWidth, y, borderWidth, height, 0,
                        relief);
-    Gv_3DHorizontalBevel(tkwin, drawable, border, x, y, width, borderWidth, 1, 1, 1, relief);
-    Gv_3DHorizontalBevel(tkwin, drawable, border, x, y + height - borderWidth, width, borderWidth,
+    Gv_3DHorizontalBevel(gvwin, drawable, border, x, y, width, borderWidth, 1, 1, 1, relief);
+    Gv_3DHorizontalBevel(gvwin, drawable, border, x, y + height - borderWidth, width, borderWidth,
                          0, 0, 0, relief);
 }
 
@@ -590,7 +590,7 @@ void Gv_Draw3DRectangle(Gv_Window tkwin, Drawable drawable, Gv_3DBorder border, 
  * Gv_Fill3DRectangle --
  *	Fills the rectangle's interior with the background and draws its 3-D border.
  */
-void Gv_Fill3DRectangle(Gv_Window tkwin, Drawable drawable, Gv_3DBorder border, int x, int y,
+void Gv_Fill3DRectangle(Gv_Window gvwin, Drawable drawable, Gv_3DBorder border, int x, int y,
                         int width, int height, int borderWidth, int relief)
 {
     GvBorder *borderPtr = (GvBorder *)border;
@@ -605,12 +605,12 @@ void Gv_Fill3DRectangle(Gv_Window tkwin, Drawable drawable, Gv_3DBorder border, 
         }
     }
     if (2 * borderWidth < width && 2 * borderWidth < height) {
-        XFillRectangle(Gv_Display(tkwin), drawable, borderPtr->bgGC, x + borderWidth,
+        XFillRectangle(Gv_Display(gvwin), drawable, borderPtr->bgGC, x + borderWidth,
                        y + borderWidth, (unsigned)(width - 2 * borderWidth),
                        (unsigned)(height - 2 * borderWidth));
     }
     if (borderWidth != 0) {
-        Gv_Draw3DRectangle(tkwin, drawable, border, x, y, width, height, borderWidth, relief);
+        Gv_Draw3DRectangle(gvwin, drawable, border, x, y, width, height, borderWidth, relief);
     }
 }
 
@@ -690,18 +690,18 @@ static int Intersect(XPoint *a1Ptr, XPoint *a2Ptr, XPoint *b1Ptr, XPoint *b2Ptr,
  *	Draws a 3-D border of the given width along the left side of a closed path; leftRelief
  *	describes that side (groove and ridge are drawn as two half-width passes).
  */
-void Gv_Draw3DPolygon(Gv_Window tkwin, Drawable drawable, Gv_3DBorder border, XPoint *pointPtr,
+void Gv_Draw3DPolygon(Gv_Window gvwin, Drawable drawable, Gv_3DBorder border, XPoint *pointPtr,
                       int numPoints, int borderWidth, int leftRelief)
 {
     GvBorder *borderPtr = (GvBorder *)border;
     if (borderPtr->lightGC == NULL) {
-        GvpGetShadows(borderPtr, tkwin);
+        GvpGetShadows(borderPtr, gvwin);
     }
     if (leftRelief == GV_RELIEF_GROOVE || leftRelief == GV_RELIEF_RIDGE) {
         int halfWidth = borderWidth / 2;
-        Gv_Draw3DPolygon(tkwin, drawable, border, pointPtr, numPoints, halfWidth,
+        Gv_Draw3DPolygon(gvwin, drawable, border, pointPtr, numPoints, halfWidth,
                          (leftRelief == GV_RELIEF_GROOVE) ? GV_RELIEF_RAISED : GV_RELIEF_SUNKEN);
-        Gv_Draw3DPolygon(tkwin, drawable, border, pointPtr, numPoints, -halfWidth,
+        Gv_Draw3DPolygon(gvwin, drawable, border, pointPtr, numPoints, -halfWidth,
                          (leftRelief == GV_RELIEF_GROOVE) ? GV_RELIEF_SUNKEN : GV_RELIEF_RAISED);
         return;
     }
@@ -714,7 +714,7 @@ void Gv_Draw3DPolygon(Gv_Window tkwin, Drawable drawable, Gv_3DBorder border, XP
     if (numPoints < 2) {
         return;
     }
-    Display *display = Gv_Display(tkwin);
+    Display *display = Gv_Display(gvwin);
     XPoint poly[4], b1, b2, newB1, newB2, perp, c, shift1, shift2;
     memset(poly, 0, sizeof(poly));
     memset(&b1, 0, sizeof(b1));
@@ -772,14 +772,14 @@ void Gv_Draw3DPolygon(Gv_Window tkwin, Drawable drawable, Gv_3DBorder border, XP
  * Gv_Fill3DPolygon --
  *	Fills the polygon with the background and, unless flat, draws its 3-D border.
  */
-void Gv_Fill3DPolygon(Gv_Window tkwin, Drawable drawable, Gv_3DBorder border, XPoint *pointPtr,
+void Gv_Fill3DPolygon(Gv_Window gvwin, Drawable drawable, Gv_3DBorder border, XPoint *pointPtr,
                       int numPoints, int borderWidth, int leftRelief)
 {
     GvBorder *borderPtr = (GvBorder *)border;
-    XFillPolygon(Gv_Display(tkwin), drawable, borderPtr->bgGC, pointPtr, numPoints, Complex,
+    XFillPolygon(Gv_Display(gvwin), drawable, borderPtr->bgGC, pointPtr, numPoints, Complex,
                  CoordModeOrigin);
     if (leftRelief != GV_RELIEF_FLAT) {
-        Gv_Draw3DPolygon(tkwin, drawable, border, pointPtr, numPoints, borderWidth, leftRelief);
+        Gv_Draw3DPolygon(gvwin, drawable, border, pointPtr, numPoints, borderWidth, leftRelief);
     }
 }
 
@@ -787,9 +787,9 @@ void Gv_Fill3DPolygon(Gv_Window tkwin, Drawable drawable, Gv_3DBorder border, XP
  * GvDebugBorder --
  *	A list of {resourceRefCount objRefCount} pairs for each border of the name.
  */
-Tcl_Obj *GvDebugBorder(Gv_Window tkwin, const char *name)
+Tcl_Obj *GvDebugBorder(Gv_Window gvwin, const char *name)
 {
-    GvDisplayRec *dispPtr = tkwin->displayRec;
+    GvDisplayRec *dispPtr = gvwin->displayRec;
     Tcl_Obj *resultPtr = Tcl_NewObj();
     if (!dispPtr->borderInit) {
         return resultPtr;

@@ -57,9 +57,9 @@ GV_LOCAL void AtomInit(GvDisplayRec *dispPtr)
  * Gv_InternAtom --
  *	The atom of a name on the window's display, made on first use.
  */
-Atom Gv_InternAtom(Gv_Window tkwin, const char *name)
+Atom Gv_InternAtom(Gv_Window gvwin, const char *name)
 {
-    GvDisplayRec *dispPtr = tkwin->displayRec;
+    GvDisplayRec *dispPtr = gvwin->displayRec;
     if (!dispPtr->atomInit) {
         AtomInit(dispPtr);
     }
@@ -67,7 +67,7 @@ Atom Gv_InternAtom(Gv_Window tkwin, const char *name)
     if (hPtr != NULL) {
         return (Atom)Tcl_GetHashValue(hPtr);
     }
-    Atom atom = XInternAtom(tkwin->xDisplay, name, False);
+    Atom atom = XInternAtom(gvwin->xDisplay, name, False);
     EnterAtom(dispPtr, name, atom);
     return atom;
 }
@@ -81,9 +81,9 @@ GV_LOCAL int IgnoreBadAtom(ClientData, XErrorEvent *)
  * Gv_GetAtomName --
  *	The name of an atom on the window's display, or "?bad atom?" for one it does not know.
  */
-const char *Gv_GetAtomName(Gv_Window tkwin, Atom atom)
+const char *Gv_GetAtomName(Gv_Window gvwin, Atom atom)
 {
-    GvDisplayRec *dispPtr = tkwin->displayRec;
+    GvDisplayRec *dispPtr = gvwin->displayRec;
     if (!dispPtr->atomInit) {
         AtomInit(dispPtr);
     }
@@ -92,8 +92,8 @@ const char *Gv_GetAtomName(Gv_Window tkwin, Atom atom)
         return (const char *)Tcl_GetHashValue(hPtr);
     }
     Gv_ErrorHandler handler =
-        Gv_CreateErrorHandler(tkwin->xDisplay, BadAtom, -1, -1, IgnoreBadAtom, NULL);
-    char *name = XGetAtomName(tkwin->xDisplay, atom);
+        Gv_CreateErrorHandler(gvwin->xDisplay, BadAtom, -1, -1, IgnoreBadAtom, NULL);
+    char *name = XGetAtomName(gvwin->xDisplay, atom);
     Gv_DeleteErrorHandler(handler);
     const char *stored = EnterAtom(dispPtr, name ? name : "?bad atom?", atom);
     if (name != NULL) {

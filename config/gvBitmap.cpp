@@ -168,9 +168,9 @@ int Gv_DefineBitmap(Tcl_Interp *interp, const char *name, const char *source, in
  *	A shared bitmap for a name: "@" and a file name (not in safe interpreters), or a
  *	defined name. None with a message on failure. Give it back with Gv_FreeBitmap.
  */
-Pixmap Gv_GetBitmap(Tcl_Interp *interp, Gv_Window tkwin, Gv_Uid name)
+Pixmap Gv_GetBitmap(Tcl_Interp *interp, Gv_Window gvwin, Gv_Uid name)
 {
-    GvDisplayRec *dispPtr = tkwin->displayRec;
+    GvDisplayRec *dispPtr = gvwin->displayRec;
     BitmapInit(dispPtr);
     int isNew;
     Tcl_HashEntry *nameHashPtr = Tcl_CreateHashEntry(&dispPtr->bitmapNameTable, name, &isNew);
@@ -178,7 +178,7 @@ Pixmap Gv_GetBitmap(Tcl_Interp *interp, Gv_Window tkwin, Gv_Uid name)
     if (!isNew) {
         existing = (GvBitmap *)Tcl_GetHashValue(nameHashPtr);
         for (GvBitmap *p = existing; p != NULL; p = p->nextPtr) {
-            if (p->display == Gv_Display(tkwin)) {
+            if (p->display == Gv_Display(gvwin)) {
                 p->resourceRefCount++;
                 return p->bitmap;
             }
@@ -186,7 +186,7 @@ Pixmap Gv_GetBitmap(Tcl_Interp *interp, Gv_Window tkwin, Gv_Uid name)
     }
     Pixmap bitmap = None;
     int width = 0, height = 0;
-    Drawable root = RootWindow(Gv_Display(tkwin), Gv_ScreenNumber(tkwin));
+    Drawable root = RootWindow(Gv_Display(gvwin), Gv_ScreenNumber(gvwin));
     if (name[0] == '@') {
         if (interp != NULL && Tcl_IsSafe(interp)) {
             Tcl_AppendResult(interp, "can't specify bitmap with '@' in a", " safe interpreter",
@@ -200,7 +200,7 @@ Pixmap Gv_GetBitmap(Tcl_Interp *interp, Gv_Window tkwin, Gv_Uid name)
         }
         unsigned int w, h;
         int dummy2;
-        if (GvReadBitmapFile(Gv_Display(tkwin), root, fileName, &w, &h, &bitmap, &dummy2,
+        if (GvReadBitmapFile(Gv_Display(gvwin), root, fileName, &w, &h, &bitmap, &dummy2,
                              &dummy2) != 0) {
             if (interp != NULL) {
                 Tcl_AppendResult(interp, "error reading bitmap file \"", fileName, "\"",
@@ -224,7 +224,7 @@ Pixmap Gv_GetBitmap(Tcl_Interp *interp, Gv_Window tkwin, Gv_Uid name)
         if (predefPtr->native) {
             Tcl_Panic("native bitmap creation failed");
         }
-        bitmap = XCreateBitmapFromData(Gv_Display(tkwin), root, predefPtr->source,
+        bitmap = XCreateBitmapFromData(Gv_Display(gvwin), root, predefPtr->source,
                                        (unsigned)predefPtr->width, (unsigned)predefPtr->height);
         width = predefPtr->width;
         height = predefPtr->height;
@@ -240,7 +240,7 @@ Pixmap Gv_GetBitmap(Tcl_Interp *interp, Gv_Window tkwin, Gv_Uid name)
         bitmapPtr->bitmap = bitmap;
         bitmapPtr->width = width;
         bitmapPtr->height = height;
-        bitmapPtr->display = Gv_Display(tkwin);
+        bitmapPtr->display = Gv_Display(gvwin);
         bitmapPtr->resourceRefCount = 1;
         bitmapPtr->objRefCount = 0;
         bitmapPtr->nameHashPtr = nameHashPtr;
@@ -266,10 +266,10 @@ error:
  *	A shared bitmap for bits registered under a generated name ("_gv1", ...); the same
  *	bits, width and height give the same name.
  */
-Pixmap Gv_GetBitmapFromData(Tcl_Interp *interp, Gv_Window tkwin, const char *source, int width,
+Pixmap Gv_GetBitmapFromData(Tcl_Interp *interp, Gv_Window gvwin, const char *source, int width,
                             int height)
 {
-    GvDisplayRec *dispPtr = tkwin->displayRec;
+    GvDisplayRec *dispPtr = gvwin->displayRec;
     BitmapInit(dispPtr);
     int key[3] = {(int)(size_t)source, width, height};
     int isNew;
@@ -289,7 +289,7 @@ Pixmap Gv_GetBitmapFromData(Tcl_Interp *interp, Gv_Window tkwin, const char *sou
             return None;
         }
     }
-    return Gv_GetBitmap(interp, tkwin, name);
+    return Gv_GetBitmap(interp, gvwin, name);
 }
 
 /* The bitmap record of a pixmap, or NULL. */
@@ -426,7 +426,7 @@ static void SetBitmapRep(Tcl_Obj *objPtr, GvBitmap *bitmapPtr)
  * Gv_AllocBitmapFromObj --
  *	Like Gv_GetBitmap for the object's string, caching the bitmap in the object.
  */
-Pixmap Gv_AllocBitmapFromObj(Tcl_Interp *interp, Gv_Window tkwin, Tcl_Obj *objPtr)
+Pixmap Gv_AllocBitmapFromObj(Tcl_Interp *interp, Gv_Window gvwin, Tcl_Obj *objPtr)
 {
     InitBitmapObj(objPtr);
     GvBitmap *bitmapPtr = ObjBitmap(objPtr);
@@ -435,23 +435,23 @@ Pixmap Gv_AllocBitmapFromObj(Tcl_Interp *interp, Gv_Window tkwin, Tcl_Obj *objPt
         bitmapPtr = NULL;
     }
     if (bitmapPtr != NULL) {
-        if (bitmapPtr->display == Gv_Display(tkwin)) {
+        if (bitmapPtr->display == Gv_Display(gvwin)) {
             bitmapPtr->resourceRefCount++;
             return bitmapPtr->bitmap;
         }
         GvBitmap *firstPtr = (GvBitmap *)Tcl_GetHashValue(bitmapPtr->nameHashPtr);
         ClearBitmapRep(objPtr);
         for (GvBitmap *p = firstPtr; p != NULL; p = p->nextPtr) {
-            if (p->display == Gv_Display(tkwin)) {
+            if (p->display == Gv_Display(gvwin)) {
                 p->resourceRefCount++;
                 SetBitmapRep(objPtr, p);
                 return p->bitmap;
             }
         }
     }
-    Pixmap bitmap = Gv_GetBitmap(interp, tkwin, Gv_GetUid(Tcl_GetString(objPtr)));
+    Pixmap bitmap = Gv_GetBitmap(interp, gvwin, Gv_GetUid(Tcl_GetString(objPtr)));
     if (bitmap != None) {
-        GvDisplayRec *dispPtr = tkwin->displayRec;
+        GvDisplayRec *dispPtr = gvwin->displayRec;
         Tcl_HashEntry *hPtr = Tcl_FindHashEntry(&dispPtr->bitmapIdTable, (char *)bitmap);
         SetBitmapRep(objPtr, (GvBitmap *)Tcl_GetHashValue(hPtr));
     }
@@ -459,20 +459,20 @@ Pixmap Gv_AllocBitmapFromObj(Tcl_Interp *interp, Gv_Window tkwin, Tcl_Obj *objPt
 }
 
 /* The live bitmap of the object's string for the window's display; fatal when none. */
-static GvBitmap *GetBitmapFromObj(Gv_Window tkwin, Tcl_Obj *objPtr)
+static GvBitmap *GetBitmapFromObj(Gv_Window gvwin, Tcl_Obj *objPtr)
 {
     InitBitmapObj(objPtr);
     GvBitmap *bitmapPtr = ObjBitmap(objPtr);
     if (bitmapPtr != NULL && bitmapPtr->resourceRefCount > 0 &&
-        bitmapPtr->display == Gv_Display(tkwin)) {
+        bitmapPtr->display == Gv_Display(gvwin)) {
         return bitmapPtr;
     }
-    GvDisplayRec *dispPtr = tkwin->displayRec;
+    GvDisplayRec *dispPtr = gvwin->displayRec;
     if (dispPtr->bitmapInit) {
         Tcl_HashEntry *hPtr = Tcl_FindHashEntry(&dispPtr->bitmapNameTable, Tcl_GetString(objPtr));
         if (hPtr != NULL) {
             for (GvBitmap *p = (GvBitmap *)Tcl_GetHashValue(hPtr); p != NULL; p = p->nextPtr) {
-                if (p->display == Gv_Display(tkwin)) {
+                if (p->display == Gv_Display(gvwin)) {
                     ClearBitmapRep(objPtr);
                     SetBitmapRep(objPtr, p);
                     return p;
@@ -484,16 +484,16 @@ static GvBitmap *GetBitmapFromObj(Gv_Window tkwin, Tcl_Obj *objPtr)
     return NULL;
 }
 
-Pixmap Gv_GetBitmapFromObj(Gv_Window tkwin, Tcl_Obj *objPtr)
+Pixmap Gv_GetBitmapFromObj(Gv_Window gvwin, Tcl_Obj *objPtr)
 {
-    return GetBitmapFromObj(tkwin, objPtr)->bitmap;
+    return GetBitmapFromObj(gvwin, objPtr)->bitmap;
 }
 
 /* Releases the reference Gv_AllocBitmapFromObj took. */
-void Gv_FreeBitmapFromObj(Gv_Window tkwin, Tcl_Obj *objPtr)
+void Gv_FreeBitmapFromObj(Gv_Window gvwin, Tcl_Obj *objPtr)
 {
-    GvBitmap *bitmapPtr = GetBitmapFromObj(tkwin, objPtr);
-    Gv_FreeBitmap(Gv_Display(tkwin), bitmapPtr->bitmap);
+    GvBitmap *bitmapPtr = GetBitmapFromObj(gvwin, objPtr);
+    Gv_FreeBitmap(Gv_Display(gvwin), bitmapPtr->bitmap);
 }
 
 /* Reads the next C-style number of an XBM text; returns 0 at the end of the text. */
@@ -602,9 +602,9 @@ int GvReadBitmapFile(Display *display, Drawable d, const char *filename, unsigne
  * GvDebugBitmap --
  *	A list of {resourceRefCount objRefCount} pairs for each bitmap of the name.
  */
-Tcl_Obj *GvDebugBitmap(Gv_Window tkwin, const char *name)
+Tcl_Obj *GvDebugBitmap(Gv_Window gvwin, const char *name)
 {
-    GvDisplayRec *dispPtr = tkwin->displayRec;
+    GvDisplayRec *dispPtr = gvwin->displayRec;
     Tcl_Obj *resultPtr = Tcl_NewObj();
     if (!dispPtr->bitmapInit) {
         return resultPtr;

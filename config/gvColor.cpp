@@ -72,9 +72,9 @@ static void ColorInit(GvDisplayRec *dispPtr)
  *	A shared colour for a name; give it back with Gv_FreeColor. NULL with a message (when
  *	interp is given) for a name that is not a colour; no table entry is left behind then.
  */
-XColor *Gv_GetColor(Tcl_Interp *interp, Gv_Window tkwin, Gv_Uid name)
+XColor *Gv_GetColor(Tcl_Interp *interp, Gv_Window gvwin, Gv_Uid name)
 {
-    GvDisplayRec *dispPtr = tkwin->displayRec;
+    GvDisplayRec *dispPtr = gvwin->displayRec;
     ColorInit(dispPtr);
     int isNew;
     Tcl_HashEntry *nameHashPtr = Tcl_CreateHashEntry(&dispPtr->colorNameTable, name, &isNew);
@@ -82,14 +82,14 @@ XColor *Gv_GetColor(Tcl_Interp *interp, Gv_Window tkwin, Gv_Uid name)
     if (!isNew) {
         existing = (GvColor *)Tcl_GetHashValue(nameHashPtr);
         for (GvColor *p = existing; p != NULL; p = p->next) {
-            if (p->screen == Gv_Screen(tkwin) && p->colormap == Gv_Colormap(tkwin)) {
+            if (p->screen == Gv_Screen(gvwin) && p->colormap == Gv_Colormap(gvwin)) {
                 p->resourceRefCount++;
                 return &p->color;
             }
         }
     }
-    GvColor *tkColPtr = GvpGetColor(tkwin, name);
-    if (tkColPtr == NULL) {
+    GvColor *gvColPtr = GvpGetColor(gvwin, name);
+    if (gvColPtr == NULL) {
         if (interp != NULL) {
             Tcl_AppendResult(interp,
                              name[0] == '#' ? "invalid color name \"" : "unknown color name \"",
@@ -100,18 +100,18 @@ XColor *Gv_GetColor(Tcl_Interp *interp, Gv_Window tkwin, Gv_Uid name)
         }
         return NULL;
     }
-    tkColPtr->magic = GV_COLOR_MAGIC;
-    tkColPtr->gc = NULL;
-    tkColPtr->screen = Gv_Screen(tkwin);
-    tkColPtr->colormap = Gv_Colormap(tkwin);
-    tkColPtr->visual = Gv_Visual(tkwin);
-    tkColPtr->resourceRefCount = 1;
-    tkColPtr->objRefCount = 0;
-    tkColPtr->type = GV_COLOR_BY_NAME;
-    tkColPtr->hashEntry = nameHashPtr;
-    tkColPtr->next = existing;
-    Tcl_SetHashValue(nameHashPtr, tkColPtr);
-    return &tkColPtr->color;
+    gvColPtr->magic = GV_COLOR_MAGIC;
+    gvColPtr->gc = NULL;
+    gvColPtr->screen = Gv_Screen(gvwin);
+    gvColPtr->colormap = Gv_Colormap(gvwin);
+    gvColPtr->visual = Gv_Visual(gvwin);
+    gvColPtr->resourceRefCount = 1;
+    gvColPtr->objRefCount = 0;
+    gvColPtr->type = GV_COLOR_BY_NAME;
+    gvColPtr->hashEntry = nameHashPtr;
+    gvColPtr->next = existing;
+    Tcl_SetHashValue(nameHashPtr, gvColPtr);
+    return &gvColPtr->color;
 }
 
 /*
@@ -119,38 +119,38 @@ XColor *Gv_GetColor(Tcl_Interp *interp, Gv_Window tkwin, Gv_Uid name)
  *	A shared colour with the given red, green and blue; never fails. Give it back with
  *	Gv_FreeColor.
  */
-XColor *Gv_GetColorByValue(Gv_Window tkwin, XColor *colorPtr)
+XColor *Gv_GetColorByValue(Gv_Window gvwin, XColor *colorPtr)
 {
-    GvDisplayRec *dispPtr = tkwin->displayRec;
+    GvDisplayRec *dispPtr = gvwin->displayRec;
     ColorInit(dispPtr);
     int key[5];
     memset(key, 0, sizeof(key));
     key[0] = colorPtr->red;
     key[1] = colorPtr->green;
     key[2] = colorPtr->blue;
-    key[3] = (int)Gv_Colormap(tkwin);
-    key[4] = (int)(size_t)Gv_Display(tkwin);
+    key[3] = (int)Gv_Colormap(gvwin);
+    key[4] = (int)(size_t)Gv_Display(gvwin);
     int isNew;
     Tcl_HashEntry *valueHashPtr =
         Tcl_CreateHashEntry(&dispPtr->colorValueTable, (char *)key, &isNew);
     if (!isNew) {
-        GvColor *tkColPtr = (GvColor *)Tcl_GetHashValue(valueHashPtr);
-        tkColPtr->resourceRefCount++;
-        return &tkColPtr->color;
+        GvColor *gvColPtr = (GvColor *)Tcl_GetHashValue(valueHashPtr);
+        gvColPtr->resourceRefCount++;
+        return &gvColPtr->color;
     }
-    GvColor *tkColPtr = GvpGetColorByValue(tkwin, colorPtr);
-    tkColPtr->magic = GV_COLOR_MAGIC;
-    tkColPtr->gc = NULL;
-    tkColPtr->screen = Gv_Screen(tkwin);
-    tkColPtr->colormap = Gv_Colormap(tkwin);
-    tkColPtr->visual = Gv_Visual(tkwin);
-    tkColPtr->resourceRefCount = 1;
-    tkColPtr->objRefCount = 0;
-    tkColPtr->type = GV_COLOR_BY_VALUE;
-    tkColPtr->hashEntry = valueHashPtr;
-    tkColPtr->next = NULL;
-    Tcl_SetHashValue(valueHashPtr, tkColPtr);
-    return &tkColPtr->color;
+    GvColor *gvColPtr = GvpGetColorByValue(gvwin, colorPtr);
+    gvColPtr->magic = GV_COLOR_MAGIC;
+    gvColPtr->gc = NULL;
+    gvColPtr->screen = Gv_Screen(gvwin);
+    gvColPtr->colormap = Gv_Colormap(gvwin);
+    gvColPtr->visual = Gv_Visual(gvwin);
+    gvColPtr->resourceRefCount = 1;
+    gvColPtr->objRefCount = 0;
+    gvColPtr->type = GV_COLOR_BY_VALUE;
+    gvColPtr->hashEntry = valueHashPtr;
+    gvColPtr->next = NULL;
+    Tcl_SetHashValue(valueHashPtr, gvColPtr);
+    return &gvColPtr->color;
 }
 
 /*
@@ -160,10 +160,10 @@ XColor *Gv_GetColorByValue(Gv_Window tkwin, XColor *colorPtr)
  */
 const char *Gv_NameOfColor(XColor *colorPtr)
 {
-    GvColor *tkColPtr = (GvColor *)colorPtr;
-    if (tkColPtr->magic == GV_COLOR_MAGIC && tkColPtr->type == GV_COLOR_BY_NAME) {
-        GvDisplayRec *dispPtr = GvGetDisplay(DisplayOfScreen(tkColPtr->screen));
-        return (const char *)Tcl_GetHashKey(&dispPtr->colorNameTable, tkColPtr->hashEntry);
+    GvColor *gvColPtr = (GvColor *)colorPtr;
+    if (gvColPtr->magic == GV_COLOR_MAGIC && gvColPtr->type == GV_COLOR_BY_NAME) {
+        GvDisplayRec *dispPtr = GvGetDisplay(DisplayOfScreen(gvColPtr->screen));
+        return (const char *)Tcl_GetHashKey(&dispPtr->colorNameTable, gvColPtr->hashEntry);
     }
     GvColorThreadState *tsdPtr =
         (GvColorThreadState *)Tcl_GetThreadData(&colorKey, sizeof(GvColorThreadState));
@@ -179,17 +179,17 @@ const char *Gv_NameOfColor(XColor *colorPtr)
  */
 GC Gv_GCForColor(XColor *colorPtr, Drawable drawable)
 {
-    GvColor *tkColPtr = (GvColor *)colorPtr;
-    if (tkColPtr->magic != GV_COLOR_MAGIC) {
+    GvColor *gvColPtr = (GvColor *)colorPtr;
+    if (gvColPtr->magic != GV_COLOR_MAGIC) {
         Tcl_Panic("Gv_GCForColor called with bogus color");
     }
-    if (tkColPtr->gc == NULL) {
+    if (gvColPtr->gc == NULL) {
         XGCValues gcValues;
-        gcValues.foreground = tkColPtr->color.pixel;
-        tkColPtr->gc =
-            XCreateGC(DisplayOfScreen(tkColPtr->screen), drawable, GCForeground, &gcValues);
+        gcValues.foreground = gvColPtr->color.pixel;
+        gvColPtr->gc =
+            XCreateGC(DisplayOfScreen(gvColPtr->screen), drawable, GCForeground, &gcValues);
     }
-    return tkColPtr->gc;
+    return gvColPtr->gc;
 }
 
 /*
@@ -199,35 +199,35 @@ GC Gv_GCForColor(XColor *colorPtr, Drawable drawable)
  */
 void Gv_FreeColor(XColor *colorPtr)
 {
-    GvColor *tkColPtr = (GvColor *)colorPtr;
-    if (tkColPtr->magic != GV_COLOR_MAGIC) {
+    GvColor *gvColPtr = (GvColor *)colorPtr;
+    if (gvColPtr->magic != GV_COLOR_MAGIC) {
         Tcl_Panic("Gv_FreeColor called with bogus color");
     }
-    if (--tkColPtr->resourceRefCount > 0) {
+    if (--gvColPtr->resourceRefCount > 0) {
         return;
     }
-    if (tkColPtr->gc != NULL) {
-        XFreeGC(DisplayOfScreen(tkColPtr->screen), tkColPtr->gc);
-        tkColPtr->gc = NULL;
+    if (gvColPtr->gc != NULL) {
+        XFreeGC(DisplayOfScreen(gvColPtr->screen), gvColPtr->gc);
+        gvColPtr->gc = NULL;
     }
-    GvpFreeColor(tkColPtr);
-    GvColor *prevPtr = (GvColor *)Tcl_GetHashValue(tkColPtr->hashEntry);
-    if (prevPtr == tkColPtr) {
-        if (tkColPtr->next == NULL) {
-            Tcl_DeleteHashEntry(tkColPtr->hashEntry);
+    GvpFreeColor(gvColPtr);
+    GvColor *prevPtr = (GvColor *)Tcl_GetHashValue(gvColPtr->hashEntry);
+    if (prevPtr == gvColPtr) {
+        if (gvColPtr->next == NULL) {
+            Tcl_DeleteHashEntry(gvColPtr->hashEntry);
         } else {
-            Tcl_SetHashValue(tkColPtr->hashEntry, tkColPtr->next);
+            Tcl_SetHashValue(gvColPtr->hashEntry, gvColPtr->next);
         }
     } else {
-        while (prevPtr->next != tkColPtr) {
+        while (prevPtr->next != gvColPtr) {
             prevPtr = prevPtr->next;
         }
-        prevPtr->next = tkColPtr->next;
+        prevPtr->next = gvColPtr->next;
     }
-    tkColPtr->hashEntry = NULL;
-    tkColPtr->next = NULL;
-    if (tkColPtr->objRefCount == 0) {
-        Tcl_Free((char *)tkColPtr);
+    gvColPtr->hashEntry = NULL;
+    gvColPtr->next = NULL;
+    if (gvColPtr->objRefCount == 0) {
+        Tcl_Free((char *)gvColPtr);
     }
 }
 
@@ -241,11 +241,11 @@ static GvColor *ObjColor(Tcl_Obj *objPtr)
 /* Drops the object's pointer to its colour, freeing a released record when it was last. */
 static void ClearColorRep(Tcl_Obj *objPtr)
 {
-    GvColor *tkColPtr = ObjColor(objPtr);
-    if (tkColPtr != NULL) {
-        tkColPtr->objRefCount--;
-        if (tkColPtr->objRefCount == 0 && tkColPtr->resourceRefCount == 0) {
-            Tcl_Free((char *)tkColPtr);
+    GvColor *gvColPtr = ObjColor(objPtr);
+    if (gvColPtr != NULL) {
+        gvColPtr->objRefCount--;
+        if (gvColPtr->objRefCount == 0 && gvColPtr->resourceRefCount == 0) {
+            Tcl_Free((char *)gvColPtr);
         }
         objPtr->internalRep.otherValuePtr = NULL;
     }
@@ -259,11 +259,11 @@ static void FreeColorObjProc(Tcl_Obj *objPtr)
 
 static void DupColorObjProc(Tcl_Obj *srcPtr, Tcl_Obj *dupPtr)
 {
-    GvColor *tkColPtr = ObjColor(srcPtr);
+    GvColor *gvColPtr = ObjColor(srcPtr);
     dupPtr->typePtr = srcPtr->typePtr;
-    dupPtr->internalRep.otherValuePtr = tkColPtr;
-    if (tkColPtr != NULL) {
-        tkColPtr->objRefCount++;
+    dupPtr->internalRep.otherValuePtr = gvColPtr;
+    if (gvColPtr != NULL) {
+        gvColPtr->objRefCount++;
     }
 }
 
@@ -282,18 +282,18 @@ static void InitColorObj(Tcl_Obj *objPtr)
 }
 
 /* Points the object at a colour, counting the object. */
-static void SetColorRep(Tcl_Obj *objPtr, GvColor *tkColPtr)
+static void SetColorRep(Tcl_Obj *objPtr, GvColor *gvColPtr)
 {
-    objPtr->internalRep.otherValuePtr = tkColPtr;
-    if (tkColPtr != NULL) {
-        tkColPtr->objRefCount++;
+    objPtr->internalRep.otherValuePtr = gvColPtr;
+    if (gvColPtr != NULL) {
+        gvColPtr->objRefCount++;
     }
 }
 
 /* Whether a colour record serves the window (same screen and colormap). */
-static int ColorMatches(GvColor *tkColPtr, Gv_Window tkwin)
+static int ColorMatches(GvColor *gvColPtr, Gv_Window gvwin)
 {
-    return tkColPtr->screen == Gv_Screen(tkwin) && tkColPtr->colormap == Gv_Colormap(tkwin);
+    return gvColPtr->screen == Gv_Screen(gvwin) && gvColPtr->colormap == Gv_Colormap(gvwin);
 }
 
 /*
@@ -301,31 +301,31 @@ static int ColorMatches(GvColor *tkColPtr, Gv_Window tkwin)
  *	Like Gv_GetColor for the object's string, caching the colour in the object. NULL with
  *	a message for a bad name.
  */
-XColor *Gv_AllocColorFromObj(Tcl_Interp *interp, Gv_Window tkwin, Tcl_Obj *objPtr)
+XColor *Gv_AllocColorFromObj(Tcl_Interp *interp, Gv_Window gvwin, Tcl_Obj *objPtr)
 {
     InitColorObj(objPtr);
-    GvColor *tkColPtr = ObjColor(objPtr);
-    if (tkColPtr != NULL && tkColPtr->resourceRefCount == 0) {
+    GvColor *gvColPtr = ObjColor(objPtr);
+    if (gvColPtr != NULL && gvColPtr->resourceRefCount == 0) {
         ClearColorRep(objPtr);
-        tkColPtr = NULL;
+        gvColPtr = NULL;
     }
-    if (tkColPtr != NULL) {
-        if (ColorMatches(tkColPtr, tkwin)) {
-            tkColPtr->resourceRefCount++;
-            return &tkColPtr->color;
+    if (gvColPtr != NULL) {
+        if (ColorMatches(gvColPtr, gvwin)) {
+            gvColPtr->resourceRefCount++;
+            return &gvColPtr->color;
         }
         GvColor *firstPtr =
-            (tkColPtr->hashEntry != NULL) ? (GvColor *)Tcl_GetHashValue(tkColPtr->hashEntry) : NULL;
+            (gvColPtr->hashEntry != NULL) ? (GvColor *)Tcl_GetHashValue(gvColPtr->hashEntry) : NULL;
         ClearColorRep(objPtr);
         for (GvColor *p = firstPtr; p != NULL; p = p->next) {
-            if (ColorMatches(p, tkwin)) {
+            if (ColorMatches(p, gvwin)) {
                 p->resourceRefCount++;
                 SetColorRep(objPtr, p);
                 return &p->color;
             }
         }
     }
-    XColor *colorPtr = Gv_GetColor(interp, tkwin, Gv_GetUid(Tcl_GetString(objPtr)));
+    XColor *colorPtr = Gv_GetColor(interp, gvwin, Gv_GetUid(Tcl_GetString(objPtr)));
     SetColorRep(objPtr, (GvColor *)colorPtr);
     return colorPtr;
 }
@@ -335,19 +335,19 @@ XColor *Gv_AllocColorFromObj(Tcl_Interp *interp, Gv_Window tkwin, Tcl_Obj *objPt
  *	The colour previously allocated from the object's string for this window (no new
  *	reference). Asking for one that was never allocated is fatal.
  */
-XColor *Gv_GetColorFromObj(Gv_Window tkwin, Tcl_Obj *objPtr)
+XColor *Gv_GetColorFromObj(Gv_Window gvwin, Tcl_Obj *objPtr)
 {
     InitColorObj(objPtr);
-    GvColor *tkColPtr = ObjColor(objPtr);
-    if (tkColPtr != NULL && tkColPtr->resourceRefCount > 0 && ColorMatches(tkColPtr, tkwin)) {
-        return &tkColPtr->color;
+    GvColor *gvColPtr = ObjColor(objPtr);
+    if (gvColPtr != NULL && gvColPtr->resourceRefCount > 0 && ColorMatches(gvColPtr, gvwin)) {
+        return &gvColPtr->color;
     }
-    GvDisplayRec *dispPtr = tkwin->displayRec;
+    GvDisplayRec *dispPtr = gvwin->displayRec;
     if (dispPtr->colorInit) {
         Tcl_HashEntry *hPtr = Tcl_FindHashEntry(&dispPtr->colorNameTable, Tcl_GetString(objPtr));
         if (hPtr != NULL) {
             for (GvColor *p = (GvColor *)Tcl_GetHashValue(hPtr); p != NULL; p = p->next) {
-                if (ColorMatches(p, tkwin)) {
+                if (ColorMatches(p, gvwin)) {
                     ClearColorRep(objPtr);
                     SetColorRep(objPtr, p);
                     return &p->color;
@@ -363,9 +363,9 @@ XColor *Gv_GetColorFromObj(Gv_Window tkwin, Tcl_Obj *objPtr)
  * Gv_FreeColorFromObj --
  *	Releases the reference that Gv_AllocColorFromObj took, and drops the object's pointer.
  */
-void Gv_FreeColorFromObj(Gv_Window tkwin, Tcl_Obj *objPtr)
+void Gv_FreeColorFromObj(Gv_Window gvwin, Tcl_Obj *objPtr)
 {
-    Gv_FreeColor(Gv_GetColorFromObj(tkwin, objPtr));
+    Gv_FreeColor(Gv_GetColorFromObj(gvwin, objPtr));
     ClearColorRep(objPtr);
 }
 
@@ -374,9 +374,9 @@ void Gv_FreeColorFromObj(Gv_Window tkwin, Tcl_Obj *objPtr)
  *	A list of {resourceRefCount objRefCount} pairs, one for each colour of the name on the
  *	window's display (empty when there is none).
  */
-Tcl_Obj *GvDebugColor(Gv_Window tkwin, const char *name)
+Tcl_Obj *GvDebugColor(Gv_Window gvwin, const char *name)
 {
-    GvDisplayRec *dispPtr = tkwin->displayRec;
+    GvDisplayRec *dispPtr = gvwin->displayRec;
     Tcl_Obj *resultPtr = Tcl_NewObj();
     if (!dispPtr->colorInit) {
         return resultPtr;

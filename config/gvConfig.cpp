@@ -241,7 +241,7 @@ typedef union GvInternalForm {
  *	one (which is then cleared), else through the value object.
  */
 GV_LOCAL void GvFreeResources(GvCompiledOption *optionPtr, Tcl_Obj *objPtr, char *internalPtr,
-                              Gv_Window tkwin)
+                              Gv_Window gvwin)
 {
     int type = optionPtr->templ->type;
     if (internalPtr != NULL) {
@@ -265,7 +265,7 @@ GV_LOCAL void GvFreeResources(GvCompiledOption *optionPtr, Tcl_Obj *objPtr, char
             break;
         case GV_OPT_BITMAP:
             if (*(Pixmap *)internalPtr != None) {
-                Gv_FreeBitmap(Gv_Display(tkwin), *(Pixmap *)internalPtr);
+                Gv_FreeBitmap(Gv_Display(gvwin), *(Pixmap *)internalPtr);
                 *(Pixmap *)internalPtr = None;
             }
             break;
@@ -277,7 +277,7 @@ GV_LOCAL void GvFreeResources(GvCompiledOption *optionPtr, Tcl_Obj *objPtr, char
             break;
         case GV_OPT_CURSOR:
             if (*(Gv_Cursor *)internalPtr != None) {
-                Gv_FreeCursor(Gv_Display(tkwin), *(Gv_Cursor *)internalPtr);
+                Gv_FreeCursor(Gv_Display(gvwin), *(Gv_Cursor *)internalPtr);
                 *(Gv_Cursor *)internalPtr = None;
             }
             break;
@@ -285,19 +285,19 @@ GV_LOCAL void GvFreeResources(GvCompiledOption *optionPtr, Tcl_Obj *objPtr, char
     } else if (objPtr != NULL) {
         switch (type) {
         case GV_OPT_COLOR:
-            Gv_FreeColorFromObj(tkwin, objPtr);
+            Gv_FreeColorFromObj(gvwin, objPtr);
             break;
         case GV_OPT_FONT:
-            Gv_FreeFontFromObj(tkwin, objPtr);
+            Gv_FreeFontFromObj(gvwin, objPtr);
             break;
         case GV_OPT_BITMAP:
-            Gv_FreeBitmapFromObj(tkwin, objPtr);
+            Gv_FreeBitmapFromObj(gvwin, objPtr);
             break;
         case GV_OPT_BORDER:
-            Gv_Free3DBorderFromObj(tkwin, objPtr);
+            Gv_Free3DBorderFromObj(gvwin, objPtr);
             break;
         case GV_OPT_CURSOR:
-            Gv_FreeCursorFromObj(tkwin, objPtr);
+            Gv_FreeCursorFromObj(gvwin, objPtr);
             break;
         }
     }
@@ -324,7 +324,7 @@ GV_LOCAL int GvObjIsEmpty(Tcl_Obj *objPtr)
  *	message leaves the record unchanged.
  */
 GV_LOCAL int GvDoObjConfig(Tcl_Interp *interp, char *recordPtr, GvCompiledOption *optionPtr,
-                           Tcl_Obj *valuePtr, Gv_Window tkwin, GvSavedOptionItem *savedPtr)
+                           Tcl_Obj *valuePtr, Gv_Window gvwin, GvSavedOptionItem *savedPtr)
 {
     const Gv_OptionTemplate *specPtr = optionPtr->templ;
     Tcl_Obj **slotPtrPtr = NULL;
@@ -383,7 +383,7 @@ GV_LOCAL int GvDoObjConfig(Tcl_Interp *interp, char *recordPtr, GvCompiledOption
         if (nullOK && GvObjIsEmpty(valuePtr)) {
             valuePtr = NULL;
         } else {
-            newForm.pointerValue = Gv_AllocColorFromObj(i, tkwin, valuePtr);
+            newForm.pointerValue = Gv_AllocColorFromObj(i, gvwin, valuePtr);
             if (newForm.pointerValue == NULL) {
                 return TCL_ERROR;
             }
@@ -393,7 +393,7 @@ GV_LOCAL int GvDoObjConfig(Tcl_Interp *interp, char *recordPtr, GvCompiledOption
         if (nullOK && GvObjIsEmpty(valuePtr)) {
             valuePtr = NULL;
         } else {
-            newForm.pointerValue = Gv_AllocFontFromObj(i, tkwin, valuePtr);
+            newForm.pointerValue = Gv_AllocFontFromObj(i, gvwin, valuePtr);
             if (newForm.pointerValue == NULL) {
                 return TCL_ERROR;
             }
@@ -404,7 +404,7 @@ GV_LOCAL int GvDoObjConfig(Tcl_Interp *interp, char *recordPtr, GvCompiledOption
         if (nullOK && GvObjIsEmpty(valuePtr)) {
             valuePtr = NULL;
         } else {
-            bitmap = Gv_AllocBitmapFromObj(i, tkwin, valuePtr);
+            bitmap = Gv_AllocBitmapFromObj(i, gvwin, valuePtr);
             if (bitmap == None) {
                 return TCL_ERROR;
             }
@@ -416,7 +416,7 @@ GV_LOCAL int GvDoObjConfig(Tcl_Interp *interp, char *recordPtr, GvCompiledOption
         if (nullOK && GvObjIsEmpty(valuePtr)) {
             valuePtr = NULL;
         } else {
-            newForm.pointerValue = Gv_Alloc3DBorderFromObj(i, tkwin, valuePtr);
+            newForm.pointerValue = Gv_Alloc3DBorderFromObj(i, gvwin, valuePtr);
             if (newForm.pointerValue == NULL) {
                 return TCL_ERROR;
             }
@@ -432,7 +432,7 @@ GV_LOCAL int GvDoObjConfig(Tcl_Interp *interp, char *recordPtr, GvCompiledOption
         if (nullOK && GvObjIsEmpty(valuePtr)) {
             valuePtr = NULL;
         } else {
-            cursor = Gv_AllocCursorFromObj(i, tkwin, valuePtr);
+            cursor = Gv_AllocCursorFromObj(i, gvwin, valuePtr);
             if (cursor == None) {
                 return TCL_ERROR;
             }
@@ -451,7 +451,7 @@ GV_LOCAL int GvDoObjConfig(Tcl_Interp *interp, char *recordPtr, GvCompiledOption
         }
         break;
     case GV_OPT_PIXELS:
-        if (Gv_GetPixelsFromObj(i, tkwin, valuePtr, &newForm.intValue) != TCL_OK) {
+        if (Gv_GetPixelsFromObj(i, gvwin, valuePtr, &newForm.intValue) != TCL_OK) {
             return TCL_ERROR;
         }
         break;
@@ -459,7 +459,7 @@ GV_LOCAL int GvDoObjConfig(Tcl_Interp *interp, char *recordPtr, GvCompiledOption
         Gv_Window win = NULL;
         if (nullOK && GvObjIsEmpty(valuePtr)) {
             valuePtr = NULL;
-        } else if (GvGetWindowFromObj(i, tkwin, valuePtr, &win) != TCL_OK) {
+        } else if (GvGetWindowFromObj(i, gvwin, valuePtr, &win) != TCL_OK) {
             return TCL_ERROR;
         }
         newForm.pointerValue = win;
@@ -496,14 +496,14 @@ GV_LOCAL int GvDoObjConfig(Tcl_Interp *interp, char *recordPtr, GvCompiledOption
             memcpy(internalPtr, newForm.bytes, size);
         }
     }
-    if (specPtr->type == GV_OPT_CURSOR && tkwin != NULL) {
+    if (specPtr->type == GV_OPT_CURSOR && gvwin != NULL) {
         Gv_Cursor cursor;
         memcpy(&cursor, newForm.bytes, sizeof(cursor));
-        Gv_DefineCursor(tkwin, cursor);
+        Gv_DefineCursor(gvwin, cursor);
     }
     if (savedPtr == NULL) {
         if (optionPtr->flags & GV_OPTION_NEEDS_FREEING) {
-            GvFreeResources(optionPtr, oldPtr, internalPtr ? oldInternalPtr : NULL, tkwin);
+            GvFreeResources(optionPtr, oldPtr, internalPtr ? oldInternalPtr : NULL, gvwin);
         }
         if (oldPtr != NULL) {
             Tcl_DecrRefCount(oldPtr);
@@ -524,11 +524,11 @@ GV_LOCAL int GvDoObjConfig(Tcl_Interp *interp, char *recordPtr, GvCompiledOption
  *	platform's system default or the template's default. TCL_ERROR with context in the
  *	error information; options set before stay set.
  */
-int Gv_InitOptions(Tcl_Interp *interp, char *recordPtr, Gv_OptionTable optionTable, Gv_Window tkwin)
+int Gv_InitOptions(Tcl_Interp *interp, char *recordPtr, Gv_OptionTable optionTable, Gv_Window gvwin)
 {
     GvOptionTable *tablePtr = optionTable;
     if (tablePtr->next != NULL &&
-        Gv_InitOptions(interp, recordPtr, tablePtr->next, tkwin) != TCL_OK) {
+        Gv_InitOptions(interp, recordPtr, tablePtr->next, gvwin) != TCL_OK) {
         return TCL_ERROR;
     }
     enum { SOURCE_DATABASE, SOURCE_SYSTEM, SOURCE_DEFAULT };
@@ -540,24 +540,24 @@ int Gv_InitOptions(Tcl_Interp *interp, char *recordPtr, Gv_OptionTable optionTab
         }
         Tcl_Obj *valuePtr = NULL;
         int source = SOURCE_DEFAULT;
-        if (optionPtr->resourceNameUid != NULL && tkwin != NULL) {
+        if (optionPtr->resourceNameUid != NULL && gvwin != NULL) {
             Gv_Uid value =
-                Gv_GetOption(tkwin, optionPtr->resourceNameUid, optionPtr->resourceClassUid);
+                Gv_GetOption(gvwin, optionPtr->resourceNameUid, optionPtr->resourceClassUid);
             if (value != NULL) {
                 valuePtr = Tcl_NewStringObj(value, -1);
                 source = SOURCE_DATABASE;
             }
         }
-        if (valuePtr == NULL && optionPtr->resourceNameUid != NULL && tkwin != NULL) {
-            valuePtr = GvpGetSystemDefault(tkwin, specPtr->resourceName, specPtr->resourceClass);
+        if (valuePtr == NULL && optionPtr->resourceNameUid != NULL && gvwin != NULL) {
+            valuePtr = GvpGetSystemDefault(gvwin, specPtr->resourceName, specPtr->resourceClass);
             if (valuePtr != NULL) {
                 source = SOURCE_SYSTEM;
             }
         }
         if (valuePtr == NULL) {
-            if (tkwin != NULL &&
+            if (gvwin != NULL &&
                 (specPtr->type == GV_OPT_COLOR || specPtr->type == GV_OPT_BORDER) &&
-                Gv_Depth(tkwin) <= 1 && optionPtr->extra.monoColorPtr != NULL) {
+                Gv_Depth(gvwin) <= 1 && optionPtr->extra.monoColorPtr != NULL) {
                 valuePtr = optionPtr->extra.monoColorPtr;
             } else {
                 valuePtr = optionPtr->defaultObj;
@@ -568,16 +568,16 @@ int Gv_InitOptions(Tcl_Interp *interp, char *recordPtr, Gv_OptionTable optionTab
             continue;
         }
         Tcl_IncrRefCount(valuePtr);
-        int code = GvDoObjConfig(interp, recordPtr, optionPtr, valuePtr, tkwin, NULL);
+        int code = GvDoObjConfig(interp, recordPtr, optionPtr, valuePtr, gvwin, NULL);
         Tcl_DecrRefCount(valuePtr);
         if (code != TCL_OK) {
             if (interp != NULL) {
                 static const char *const what[] = {"database entry for", "system default for",
                                                    "default value for"};
                 char msg[200];
-                if (tkwin != NULL) {
+                if (gvwin != NULL) {
                     snprintf(msg, sizeof(msg), "\n    (%s \"%.50s\" in widget \"%.50s\")",
-                             what[source], specPtr->switchName, Gv_PathName(tkwin));
+                             what[source], specPtr->switchName, Gv_PathName(gvwin));
                 } else {
                     snprintf(msg, sizeof(msg), "\n    (%s \"%.50s\")", what[source],
                              specPtr->switchName);
@@ -597,14 +597,14 @@ int Gv_InitOptions(Tcl_Interp *interp, char *recordPtr, Gv_OptionTable optionTab
  *	ORed into *maskPtr. TCL_ERROR with a message and context on failure.
  */
 int Gv_SetOptions(Tcl_Interp *interp, char *recordPtr, Gv_OptionTable optionTable, int objc,
-                  Tcl_Obj *const objv[], Gv_Window tkwin, Gv_SavedOptions *savePtr, int *maskPtr)
+                  Tcl_Obj *const objv[], Gv_Window gvwin, Gv_SavedOptions *savePtr, int *maskPtr)
 {
     GvOptionTable *tablePtr = optionTable;
     Gv_SavedOptions *lastSavePtr = savePtr;
     int mask = 0;
     if (savePtr != NULL) {
         savePtr->record = recordPtr;
-        savePtr->window = tkwin;
+        savePtr->window = gvwin;
         savePtr->numItems = 0;
         savePtr->next = NULL;
     }
@@ -628,7 +628,7 @@ int Gv_SetOptions(Tcl_Interp *interp, char *recordPtr, Gv_OptionTable optionTabl
             if (lastSavePtr->numItems >= GV_NUM_SAVED_OPTIONS) {
                 Gv_SavedOptions *n = (Gv_SavedOptions *)Tcl_Alloc(sizeof(Gv_SavedOptions));
                 n->record = recordPtr;
-                n->window = tkwin;
+                n->window = gvwin;
                 n->numItems = 0;
                 n->next = NULL;
                 lastSavePtr->next = n;
@@ -636,7 +636,7 @@ int Gv_SetOptions(Tcl_Interp *interp, char *recordPtr, Gv_OptionTable optionTabl
             }
             itemPtr = &lastSavePtr->items[lastSavePtr->numItems];
         }
-        if (GvDoObjConfig(interp, recordPtr, optionPtr, objv[1], tkwin, itemPtr) != TCL_OK) {
+        if (GvDoObjConfig(interp, recordPtr, optionPtr, objv[1], gvwin, itemPtr) != TCL_OK) {
             if (interp != NULL) {
                 char msg[100];
                 snprintf(msg, sizeof(msg), "\n    (processing \"%.40s\" option)",
@@ -759,7 +759,7 @@ void Gv_FreeSavedOptions(Gv_SavedOptions *savePtr)
  * Gv_FreeConfigOptions --
  *	Releases every value a record holds for the options of a table chain.
  */
-void Gv_FreeConfigOptions(char *recordPtr, Gv_OptionTable optionTable, Gv_Window tkwin)
+void Gv_FreeConfigOptions(char *recordPtr, Gv_OptionTable optionTable, Gv_Window gvwin)
 {
     for (GvOptionTable *t = optionTable; t != NULL; t = t->next) {
         for (int i = 0; i < t->numOptions; i++) {
@@ -777,7 +777,7 @@ void Gv_FreeConfigOptions(char *recordPtr, Gv_OptionTable optionTable, Gv_Window
             char *internalPtr =
                 (specPtr->internalSlot >= 0) ? recordPtr + specPtr->internalSlot : NULL;
             if (optionPtr->flags & GV_OPTION_NEEDS_FREEING) {
-                GvFreeResources(optionPtr, oldPtr, internalPtr, tkwin);
+                GvFreeResources(optionPtr, oldPtr, internalPtr, gvwin);
             }
             if (oldPtr != NULL) {
                 Tcl_DecrRefCount(oldPtr);
@@ -791,7 +791,7 @@ void Gv_FreeConfigOptions(char *recordPtr, Gv_OptionTable optionTable, Gv_Window
  *	An option's value built from its internal form (for options without a value object).
  */
 GV_LOCAL Tcl_Obj *GvGetObjectForOption(char *recordPtr, GvCompiledOption *optionPtr,
-                                       Gv_Window tkwin)
+                                       Gv_Window gvwin)
 {
     const Gv_OptionTemplate *specPtr = optionPtr->templ;
     char *internalPtr = recordPtr + specPtr->internalSlot;
@@ -818,7 +818,7 @@ GV_LOCAL Tcl_Obj *GvGetObjectForOption(char *recordPtr, GvCompiledOption *option
         break;
     case GV_OPT_BITMAP:
         s = (*(Pixmap *)internalPtr != None)
-                ? Gv_NameOfBitmap(Gv_Display(tkwin), *(Pixmap *)internalPtr)
+                ? Gv_NameOfBitmap(Gv_Display(gvwin), *(Pixmap *)internalPtr)
                 : NULL;
         break;
     case GV_OPT_BORDER:
@@ -829,7 +829,7 @@ GV_LOCAL Tcl_Obj *GvGetObjectForOption(char *recordPtr, GvCompiledOption *option
         break;
     case GV_OPT_CURSOR:
         s = (*(Gv_Cursor *)internalPtr != None)
-                ? Gv_NameOfCursor(Gv_Display(tkwin), *(Gv_Cursor *)internalPtr)
+                ? Gv_NameOfCursor(Gv_Display(gvwin), *(Gv_Cursor *)internalPtr)
                 : NULL;
         break;
     case GV_OPT_JUSTIFY:
@@ -851,7 +851,7 @@ GV_LOCAL Tcl_Obj *GvGetObjectForOption(char *recordPtr, GvCompiledOption *option
  * GvCurrentValue --
  *	An option's current value: its value object, or one built from the internal form.
  */
-GV_LOCAL Tcl_Obj *GvCurrentValue(char *recordPtr, GvCompiledOption *optionPtr, Gv_Window tkwin)
+GV_LOCAL Tcl_Obj *GvCurrentValue(char *recordPtr, GvCompiledOption *optionPtr, Gv_Window gvwin)
 {
     const Gv_OptionTemplate *specPtr = optionPtr->templ;
     if (specPtr->valueObjSlot >= 0) {
@@ -859,7 +859,7 @@ GV_LOCAL Tcl_Obj *GvCurrentValue(char *recordPtr, GvCompiledOption *optionPtr, G
         return objPtr ? objPtr : Tcl_NewObj();
     }
     if (specPtr->internalSlot >= 0) {
-        return GvGetObjectForOption(recordPtr, optionPtr, tkwin);
+        return GvGetObjectForOption(recordPtr, optionPtr, gvwin);
     }
     return Tcl_NewObj();
 }
@@ -868,7 +868,7 @@ GV_LOCAL Tcl_Obj *GvCurrentValue(char *recordPtr, GvCompiledOption *optionPtr, G
  * GvGetConfigList --
  *	The description list of one option: {switch name class default current}.
  */
-GV_LOCAL Tcl_Obj *GvGetConfigList(char *recordPtr, GvCompiledOption *optionPtr, Gv_Window tkwin)
+GV_LOCAL Tcl_Obj *GvGetConfigList(char *recordPtr, GvCompiledOption *optionPtr, Gv_Window gvwin)
 {
     const Gv_OptionTemplate *specPtr = optionPtr->templ;
     Tcl_Obj *listPtr = Tcl_NewListObj(0, NULL);
@@ -883,12 +883,12 @@ GV_LOCAL Tcl_Obj *GvGetConfigList(char *recordPtr, GvCompiledOption *optionPtr, 
     Tcl_ListObjAppendElement(
         NULL, listPtr, Tcl_NewStringObj(specPtr->resourceClass ? specPtr->resourceClass : "", -1));
     Tcl_Obj *defPtr = optionPtr->defaultObj;
-    if (tkwin != NULL && (specPtr->type == GV_OPT_COLOR || specPtr->type == GV_OPT_BORDER) &&
-        Gv_Depth(tkwin) <= 1 && optionPtr->extra.monoColorPtr != NULL) {
+    if (gvwin != NULL && (specPtr->type == GV_OPT_COLOR || specPtr->type == GV_OPT_BORDER) &&
+        Gv_Depth(gvwin) <= 1 && optionPtr->extra.monoColorPtr != NULL) {
         defPtr = optionPtr->extra.monoColorPtr;
     }
     Tcl_ListObjAppendElement(NULL, listPtr, defPtr ? defPtr : Tcl_NewObj());
-    Tcl_ListObjAppendElement(NULL, listPtr, GvCurrentValue(recordPtr, optionPtr, tkwin));
+    Tcl_ListObjAppendElement(NULL, listPtr, GvCurrentValue(recordPtr, optionPtr, gvwin));
     return listPtr;
 }
 
@@ -898,7 +898,7 @@ GV_LOCAL Tcl_Obj *GvGetConfigList(char *recordPtr, GvCompiledOption *optionPtr, 
  *	NULL with a message for an unknown option.
  */
 Tcl_Obj *Gv_GetOptionInfo(Tcl_Interp *interp, char *recordPtr, Gv_OptionTable optionTable,
-                          Tcl_Obj *namePtr, Gv_Window tkwin)
+                          Tcl_Obj *namePtr, Gv_Window gvwin)
 {
     GvOptionTable *tablePtr = optionTable;
     if (namePtr != NULL) {
@@ -909,13 +909,13 @@ Tcl_Obj *Gv_GetOptionInfo(Tcl_Interp *interp, char *recordPtr, Gv_OptionTable op
         if (optionPtr->templ->type == GV_OPT_SYNONYM) {
             optionPtr = optionPtr->extra.synonymPtr;
         }
-        return GvGetConfigList(recordPtr, optionPtr, tkwin);
+        return GvGetConfigList(recordPtr, optionPtr, gvwin);
     }
     Tcl_Obj *resultPtr = Tcl_NewListObj(0, NULL);
     for (GvOptionTable *t = tablePtr; t != NULL; t = t->next) {
         for (int i = 0; i < t->numOptions; i++) {
             Tcl_ListObjAppendElement(NULL, resultPtr,
-                                     GvGetConfigList(recordPtr, &t->options[i], tkwin));
+                                     GvGetConfigList(recordPtr, &t->options[i], gvwin));
         }
     }
     return resultPtr;
@@ -926,7 +926,7 @@ Tcl_Obj *Gv_GetOptionInfo(Tcl_Interp *interp, char *recordPtr, Gv_OptionTable op
  *	The current value of one option. NULL with a message for an unknown option.
  */
 Tcl_Obj *Gv_GetOptionValue(Tcl_Interp *interp, char *recordPtr, Gv_OptionTable optionTable,
-                           Tcl_Obj *namePtr, Gv_Window tkwin)
+                           Tcl_Obj *namePtr, Gv_Window gvwin)
 {
     GvCompiledOption *optionPtr = GvGetOptionFromObj(interp, namePtr, optionTable);
     if (optionPtr == NULL) {
@@ -935,7 +935,7 @@ Tcl_Obj *Gv_GetOptionValue(Tcl_Interp *interp, char *recordPtr, Gv_OptionTable o
     if (optionPtr->templ->type == GV_OPT_SYNONYM) {
         optionPtr = optionPtr->extra.synonymPtr;
     }
-    return GvCurrentValue(recordPtr, optionPtr, tkwin);
+    return GvCurrentValue(recordPtr, optionPtr, gvwin);
 }
 
 /*

@@ -59,9 +59,9 @@ static void RegisterCursor(GvDisplayRec *dispPtr, GvCursor *cursorPtr, Tcl_HashT
  *	A shared cursor for a name; None with a message on failure. Give it back with
  *	Gv_FreeCursor.
  */
-Gv_Cursor Gv_GetCursor(Tcl_Interp *interp, Gv_Window tkwin, Gv_Uid name)
+Gv_Cursor Gv_GetCursor(Tcl_Interp *interp, Gv_Window gvwin, Gv_Uid name)
 {
-    GvDisplayRec *dispPtr = tkwin->displayRec;
+    GvDisplayRec *dispPtr = gvwin->displayRec;
     CursorInit(dispPtr);
     int isNew;
     Tcl_HashEntry *hashPtr = Tcl_CreateHashEntry(&dispPtr->cursorNameTable, name, &isNew);
@@ -69,13 +69,13 @@ Gv_Cursor Gv_GetCursor(Tcl_Interp *interp, Gv_Window tkwin, Gv_Uid name)
     if (!isNew) {
         existing = (GvCursor *)Tcl_GetHashValue(hashPtr);
         for (GvCursor *p = existing; p != NULL; p = p->next) {
-            if (p->display == Gv_Display(tkwin)) {
+            if (p->display == Gv_Display(gvwin)) {
                 p->resourceRefCount++;
                 return p->cursor;
             }
         }
     }
-    GvCursor *cursorPtr = GvGetCursorByName(interp, tkwin, name);
+    GvCursor *cursorPtr = GvGetCursorByName(interp, gvwin, name);
     if (cursorPtr == NULL) {
         if (isNew) {
             Tcl_DeleteHashEntry(hashPtr);
@@ -83,7 +83,7 @@ Gv_Cursor Gv_GetCursor(Tcl_Interp *interp, Gv_Window tkwin, Gv_Uid name)
         return None;
     }
     RegisterCursor(dispPtr, cursorPtr, &dispPtr->cursorNameTable, hashPtr, existing,
-                   Gv_Display(tkwin));
+                   Gv_Display(gvwin));
     return cursorPtr->cursor;
 }
 
@@ -92,11 +92,11 @@ Gv_Cursor Gv_GetCursor(Tcl_Interp *interp, Gv_Window tkwin, Gv_Uid name)
  *	A shared cursor from source and mask bits with colours; None on failure (with a message
  *	for a bad colour name).
  */
-Gv_Cursor Gv_GetCursorFromData(Tcl_Interp *interp, Gv_Window tkwin, const char *source,
+Gv_Cursor Gv_GetCursorFromData(Tcl_Interp *interp, Gv_Window gvwin, const char *source,
                                const char *mask, int width, int height, int xHot, int yHot,
                                Gv_Uid fg, Gv_Uid bg)
 {
-    GvDisplayRec *dispPtr = tkwin->displayRec;
+    GvDisplayRec *dispPtr = gvwin->displayRec;
     CursorInit(dispPtr);
     union {
         GvCursorDataKey key;
@@ -111,7 +111,7 @@ Gv_Cursor Gv_GetCursorFromData(Tcl_Interp *interp, Gv_Window tkwin, const char *
     k.key.yHot = yHot;
     k.key.fg = fg;
     k.key.bg = bg;
-    k.key.display = Gv_Display(tkwin);
+    k.key.display = Gv_Display(gvwin);
     int isNew;
     Tcl_HashEntry *dataHashPtr =
         Tcl_CreateHashEntry(&dispPtr->cursorDataTable, (char *)k.words, &isNew);
@@ -122,9 +122,9 @@ Gv_Cursor Gv_GetCursorFromData(Tcl_Interp *interp, Gv_Window tkwin, const char *
     }
     XColor fgColor, bgColor;
     const char *bad = NULL;
-    if (!XParseColor(Gv_Display(tkwin), Gv_Colormap(tkwin), fg, &fgColor)) {
+    if (!XParseColor(Gv_Display(gvwin), Gv_Colormap(gvwin), fg, &fgColor)) {
         bad = fg;
-    } else if (!XParseColor(Gv_Display(tkwin), Gv_Colormap(tkwin), bg, &bgColor)) {
+    } else if (!XParseColor(Gv_Display(gvwin), Gv_Colormap(gvwin), bg, &bgColor)) {
         bad = bg;
     }
     GvCursor *cursorPtr = NULL;
@@ -133,7 +133,7 @@ Gv_Cursor Gv_GetCursorFromData(Tcl_Interp *interp, Gv_Window tkwin, const char *
             Tcl_AppendResult(interp, "invalid color name \"", bad, "\"", (char *)NULL);
         }
     } else {
-        cursorPtr = GvCreateCursorFromData(tkwin, source, mask, width, height, xHot, yHot, fgColor,
+        cursorPtr = GvCreateCursorFromData(gvwin, source, mask, width, height, xHot, yHot, fgColor,
                                            bgColor);
     }
     if (cursorPtr == NULL) {
@@ -141,7 +141,7 @@ Gv_Cursor Gv_GetCursorFromData(Tcl_Interp *interp, Gv_Window tkwin, const char *
         return None;
     }
     RegisterCursor(dispPtr, cursorPtr, &dispPtr->cursorDataTable, dataHashPtr, NULL,
-                   Gv_Display(tkwin));
+                   Gv_Display(gvwin));
     return cursorPtr->cursor;
 }
 
@@ -275,7 +275,7 @@ static void SetCursorRep(Tcl_Obj *objPtr, GvCursor *cursorPtr)
  * Gv_AllocCursorFromObj --
  *	Like Gv_GetCursor for the object's string, caching the cursor in the object.
  */
-Gv_Cursor Gv_AllocCursorFromObj(Tcl_Interp *interp, Gv_Window tkwin, Tcl_Obj *objPtr)
+Gv_Cursor Gv_AllocCursorFromObj(Tcl_Interp *interp, Gv_Window gvwin, Tcl_Obj *objPtr)
 {
     InitCursorObj(objPtr);
     GvCursor *cursorPtr = ObjCursor(objPtr);
@@ -284,21 +284,21 @@ Gv_Cursor Gv_AllocCursorFromObj(Tcl_Interp *interp, Gv_Window tkwin, Tcl_Obj *ob
         cursorPtr = NULL;
     }
     if (cursorPtr != NULL) {
-        if (cursorPtr->display == Gv_Display(tkwin)) {
+        if (cursorPtr->display == Gv_Display(gvwin)) {
             cursorPtr->resourceRefCount++;
             return cursorPtr->cursor;
         }
         GvCursor *firstPtr = (GvCursor *)Tcl_GetHashValue(cursorPtr->hashEntry);
         ClearCursorRep(objPtr);
         for (GvCursor *p = firstPtr; p != NULL; p = p->next) {
-            if (p->display == Gv_Display(tkwin)) {
+            if (p->display == Gv_Display(gvwin)) {
                 p->resourceRefCount++;
                 SetCursorRep(objPtr, p);
                 return p->cursor;
             }
         }
     }
-    Gv_Cursor cursor = Gv_GetCursor(interp, tkwin, Gv_GetUid(Tcl_GetString(objPtr)));
+    Gv_Cursor cursor = Gv_GetCursor(interp, gvwin, Gv_GetUid(Tcl_GetString(objPtr)));
     if (cursor != None) {
         SetCursorRep(objPtr, (GvCursor *)cursor);
     }
@@ -306,20 +306,20 @@ Gv_Cursor Gv_AllocCursorFromObj(Tcl_Interp *interp, Gv_Window tkwin, Tcl_Obj *ob
 }
 
 /* The live cursor of the object's string for the window's display; fatal when none. */
-static GvCursor *GetCursorFromObj(Gv_Window tkwin, Tcl_Obj *objPtr)
+static GvCursor *GetCursorFromObj(Gv_Window gvwin, Tcl_Obj *objPtr)
 {
     InitCursorObj(objPtr);
     GvCursor *cursorPtr = ObjCursor(objPtr);
     if (cursorPtr != NULL && cursorPtr->resourceRefCount > 0 &&
-        cursorPtr->display == Gv_Display(tkwin)) {
+        cursorPtr->display == Gv_Display(gvwin)) {
         return cursorPtr;
     }
-    GvDisplayRec *dispPtr = tkwin->displayRec;
+    GvDisplayRec *dispPtr = gvwin->displayRec;
     if (dispPtr->cursorInit) {
         Tcl_HashEntry *hPtr = Tcl_FindHashEntry(&dispPtr->cursorNameTable, Tcl_GetString(objPtr));
         if (hPtr != NULL) {
             for (GvCursor *p = (GvCursor *)Tcl_GetHashValue(hPtr); p != NULL; p = p->next) {
-                if (p->display == Gv_Display(tkwin)) {
+                if (p->display == Gv_Display(gvwin)) {
                     ClearCursorRep(objPtr);
                     SetCursorRep(objPtr, p);
                     return p;
@@ -331,16 +331,16 @@ static GvCursor *GetCursorFromObj(Gv_Window tkwin, Tcl_Obj *objPtr)
     return NULL;
 }
 
-Gv_Cursor Gv_GetCursorFromObj(Gv_Window tkwin, Tcl_Obj *objPtr)
+Gv_Cursor Gv_GetCursorFromObj(Gv_Window gvwin, Tcl_Obj *objPtr)
 {
-    return GetCursorFromObj(tkwin, objPtr)->cursor;
+    return GetCursorFromObj(gvwin, objPtr)->cursor;
 }
 
 /* Releases the reference Gv_AllocCursorFromObj took and drops the object's pointer. */
-void Gv_FreeCursorFromObj(Gv_Window tkwin, Tcl_Obj *objPtr)
+void Gv_FreeCursorFromObj(Gv_Window gvwin, Tcl_Obj *objPtr)
 {
-    GvCursor *cursorPtr = GetCursorFromObj(tkwin, objPtr);
-    Gv_FreeCursor(Gv_Display(tkwin), cursorPtr->cursor);
+    GvCursor *cursorPtr = GetCursorFromObj(gvwin, objPtr);
+    Gv_FreeCursor(Gv_Display(gvwin), cursorPtr->cursor);
     ClearCursorRep(objPtr);
 }
 
@@ -348,9 +348,9 @@ void Gv_FreeCursorFromObj(Gv_Window tkwin, Tcl_Obj *objPtr)
  * GvDebugCursor --
  *	A list of {resourceRefCount objRefCount} pairs for each cursor of the name.
  */
-Tcl_Obj *GvDebugCursor(Gv_Window tkwin, const char *name)
+Tcl_Obj *GvDebugCursor(Gv_Window gvwin, const char *name)
 {
-    GvDisplayRec *dispPtr = tkwin->displayRec;
+    GvDisplayRec *dispPtr = gvwin->displayRec;
     Tcl_Obj *resultPtr = Tcl_NewObj();
     if (!dispPtr->cursorInit) {
         return resultPtr;

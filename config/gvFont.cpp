@@ -523,14 +523,14 @@ GV_LOCAL int GvParseFontNameObj(Tcl_Interp *interp, Tcl_Obj *objPtr, GvFontAttri
  * GvFinishFont --
  *	Fills the shared fields of a newly made font and its derived metrics.
  */
-GV_LOCAL void GvFinishFont(GvFontRec *fontPtr, Gv_Window tkwin, Tcl_HashEntry *cacheHashPtr,
+GV_LOCAL void GvFinishFont(GvFontRec *fontPtr, Gv_Window gvwin, Tcl_HashEntry *cacheHashPtr,
                            Tcl_HashEntry *namedHashPtr)
 {
     fontPtr->resourceRefCount = 1;
     fontPtr->objRefCount = 1;
     fontPtr->cacheEntry = cacheHashPtr;
     fontPtr->namedEntry = namedHashPtr;
-    fontPtr->screen = Gv_Screen(tkwin);
+    fontPtr->screen = Gv_Screen(gvwin);
     fontPtr->next = (GvFontRec *)Tcl_GetHashValue(cacheHashPtr);
     Tcl_SetHashValue(cacheHashPtr, fontPtr);
 
@@ -545,7 +545,7 @@ GV_LOCAL void GvFinishFont(GvFontRec *fontPtr, Gv_Window tkwin, Tcl_HashEntry *c
     }
     int descent = fontPtr->fm.descent;
     fontPtr->underlinePos = descent / 2;
-    fontPtr->underlineHeight = GvFontGetPixels(tkwin, fontPtr->fa.size) / 10;
+    fontPtr->underlineHeight = GvFontGetPixels(gvwin, fontPtr->fa.size) / 10;
     if (fontPtr->underlineHeight == 0) {
         fontPtr->underlineHeight = 1;
     }
@@ -560,12 +560,12 @@ GV_LOCAL void GvFinishFont(GvFontRec *fontPtr, Gv_Window tkwin, Tcl_HashEntry *c
 
 /*
  * Gv_AllocFontFromObj --
- *	The font an object describes, for tkwin's screen, with one more holder. NULL with a
+ *	The font an object describes, for gvwin's screen, with one more holder. NULL with a
  *	message when the description is not valid (nothing is then left in the cache).
  */
-Gv_Font Gv_AllocFontFromObj(Tcl_Interp *interp, Gv_Window tkwin, Tcl_Obj *objPtr)
+Gv_Font Gv_AllocFontFromObj(Tcl_Interp *interp, Gv_Window gvwin, Tcl_Obj *objPtr)
 {
-    GvFontState *fiPtr = tkwin->app->fontState;
+    GvFontState *fiPtr = gvwin->app->fontState;
     if (objPtr->typePtr != &gvFontObjType) {
         GvSetFontFromAny(interp, objPtr);
     }
@@ -575,7 +575,7 @@ Gv_Font Gv_AllocFontFromObj(Tcl_Interp *interp, Gv_Window tkwin, Tcl_Obj *objPtr
             /* A stale font: forget it and look the string up afresh. */
             GvFreeFontObjProc(objPtr);
             oldFontPtr = NULL;
-        } else if (oldFontPtr->screen == Gv_Screen(tkwin)) {
+        } else if (oldFontPtr->screen == Gv_Screen(gvwin)) {
             oldFontPtr->resourceRefCount++;
             return (Gv_Font)oldFontPtr;
         }
@@ -594,7 +594,7 @@ Gv_Font Gv_AllocFontFromObj(Tcl_Interp *interp, Gv_Window tkwin, Tcl_Obj *objPtr
     }
     for (GvFontRec *fontPtr = (GvFontRec *)Tcl_GetHashValue(cacheHashPtr); fontPtr != NULL;
          fontPtr = fontPtr->next) {
-        if (fontPtr->screen == Gv_Screen(tkwin)) {
+        if (fontPtr->screen == Gv_Screen(gvwin)) {
             fontPtr->resourceRefCount++;
             fontPtr->objRefCount++;
             objPtr->internalRep.twoPtrValue.ptr1 = fontPtr;
@@ -607,9 +607,9 @@ Gv_Font Gv_AllocFontFromObj(Tcl_Interp *interp, Gv_Window tkwin, Tcl_Obj *objPtr
     if (namedHashPtr != NULL) {
         GvNamedFont *nfPtr = (GvNamedFont *)Tcl_GetHashValue(namedHashPtr);
         nfPtr->refCount++;
-        fontPtr = GvpGetFontFromAttributes(NULL, tkwin, &nfPtr->fa);
+        fontPtr = GvpGetFontFromAttributes(NULL, gvwin, &nfPtr->fa);
     } else {
-        fontPtr = GvpGetNativeFont(tkwin, Tcl_GetString(objPtr));
+        fontPtr = GvpGetNativeFont(gvwin, Tcl_GetString(objPtr));
         if (fontPtr == NULL) {
             GvFontAttributes fa;
             Tcl_Obj *dupObjPtr = Tcl_DuplicateObj(objPtr);
@@ -622,10 +622,10 @@ Gv_Font Gv_AllocFontFromObj(Tcl_Interp *interp, Gv_Window tkwin, Tcl_Obj *objPtr
                 }
                 return NULL;
             }
-            fontPtr = GvpGetFontFromAttributes(NULL, tkwin, &fa);
+            fontPtr = GvpGetFontFromAttributes(NULL, gvwin, &fa);
         }
     }
-    GvFinishFont(fontPtr, tkwin, cacheHashPtr, namedHashPtr);
+    GvFinishFont(fontPtr, gvwin, cacheHashPtr, namedHashPtr);
     objPtr->internalRep.twoPtrValue.ptr1 = fontPtr;
     return (Gv_Font)fontPtr;
 }
@@ -634,23 +634,23 @@ Gv_Font Gv_AllocFontFromObj(Tcl_Interp *interp, Gv_Window tkwin, Tcl_Obj *objPtr
  * Gv_GetFont --
  *	Gv_AllocFontFromObj for a description string.
  */
-Gv_Font Gv_GetFont(Tcl_Interp *interp, Gv_Window tkwin, const char *string)
+Gv_Font Gv_GetFont(Tcl_Interp *interp, Gv_Window gvwin, const char *string)
 {
     Tcl_Obj *strPtr = Tcl_NewStringObj(string, -1);
     Tcl_IncrRefCount(strPtr);
-    Gv_Font tkfont = Gv_AllocFontFromObj(interp, tkwin, strPtr);
+    Gv_Font gvfont = Gv_AllocFontFromObj(interp, gvwin, strPtr);
     Tcl_DecrRefCount(strPtr);
-    return tkfont;
+    return gvfont;
 }
 
 /*
  * Gv_GetFontFromObj --
- *	The font previously allocated from an object for tkwin's screen (no holder is added).
+ *	The font previously allocated from an object for gvwin's screen (no holder is added).
  *	Panics when there is none.
  */
-Gv_Font Gv_GetFontFromObj(Gv_Window tkwin, Tcl_Obj *objPtr)
+Gv_Font Gv_GetFontFromObj(Gv_Window gvwin, Tcl_Obj *objPtr)
 {
-    GvFontState *fiPtr = tkwin->app->fontState;
+    GvFontState *fiPtr = gvwin->app->fontState;
     if (objPtr->typePtr != &gvFontObjType) {
         GvSetFontFromAny(NULL, objPtr);
     }
@@ -660,7 +660,7 @@ Gv_Font Gv_GetFontFromObj(Gv_Window tkwin, Tcl_Obj *objPtr)
         if (fontPtr->resourceRefCount == 0) {
             GvFreeFontObjProc(objPtr);
             fontPtr = NULL;
-        } else if (fontPtr->screen == Gv_Screen(tkwin)) {
+        } else if (fontPtr->screen == Gv_Screen(gvwin)) {
             return (Gv_Font)fontPtr;
         } else {
             hashPtr = fontPtr->cacheEntry;
@@ -673,7 +673,7 @@ Gv_Font Gv_GetFontFromObj(Gv_Window tkwin, Tcl_Obj *objPtr)
     if (hashPtr != NULL) {
         for (fontPtr = (GvFontRec *)Tcl_GetHashValue(hashPtr); fontPtr != NULL;
              fontPtr = fontPtr->next) {
-            if (fontPtr->screen == Gv_Screen(tkwin)) {
+            if (fontPtr->screen == Gv_Screen(gvwin)) {
                 fontPtr->objRefCount++;
                 objPtr->internalRep.twoPtrValue.ptr1 = fontPtr;
                 return (Gv_Font)fontPtr;
@@ -688,9 +688,9 @@ Gv_Font Gv_GetFontFromObj(Gv_Window tkwin, Tcl_Obj *objPtr)
  * Gv_FreeFont --
  *	Drops one holder of a font (NULL is ignored); the last one releases it.
  */
-void Gv_FreeFont(Gv_Font tkfont)
+void Gv_FreeFont(Gv_Font gvfont)
 {
-    GvFontRec *fontPtr = (GvFontRec *)tkfont;
+    GvFontRec *fontPtr = (GvFontRec *)gvfont;
     if (fontPtr == NULL) {
         return;
     }
@@ -727,28 +727,28 @@ void Gv_FreeFont(Gv_Font tkfont)
     }
 }
 
-void Gv_FreeFontFromObj(Gv_Window tkwin, Tcl_Obj *objPtr)
+void Gv_FreeFontFromObj(Gv_Window gvwin, Tcl_Obj *objPtr)
 {
-    Gv_FreeFont(Gv_GetFontFromObj(tkwin, objPtr));
+    Gv_FreeFont(Gv_GetFontFromObj(gvwin, objPtr));
 }
 
-const char *Gv_NameOfFont(Gv_Font tkfont)
+const char *Gv_NameOfFont(Gv_Font gvfont)
 {
-    GvFontRec *fontPtr = (GvFontRec *)tkfont;
+    GvFontRec *fontPtr = (GvFontRec *)gvfont;
     if (fontPtr->cacheEntry == NULL) {
         return "";
     }
     return fontPtr->cacheEntry->key.string;
 }
 
-Font Gv_FontId(Gv_Font tkfont)
+Font Gv_FontId(Gv_Font gvfont)
 {
-    return ((GvFontRec *)tkfont)->fid;
+    return ((GvFontRec *)gvfont)->fid;
 }
 
-void Gv_GetFontMetrics(Gv_Font tkfont, GvFontMetrics *fmPtr)
+void Gv_GetFontMetrics(Gv_Font gvfont, GvFontMetrics *fmPtr)
 {
-    GvFontRec *fontPtr = (GvFontRec *)tkfont;
+    GvFontRec *fontPtr = (GvFontRec *)gvfont;
     fmPtr->ascent = fontPtr->fm.ascent;
     fmPtr->descent = fontPtr->fm.descent;
     fmPtr->linespace = fontPtr->fm.ascent + fontPtr->fm.descent;
@@ -758,13 +758,13 @@ void Gv_GetFontMetrics(Gv_Font tkfont, GvFontMetrics *fmPtr)
  * Gv_TextWidth --
  *	Width in pixels of the first numBytes bytes of a string (-1: all of it).
  */
-int Gv_TextWidth(Gv_Font tkfont, const char *string, int numBytes)
+int Gv_TextWidth(Gv_Font gvfont, const char *string, int numBytes)
 {
     if (numBytes < 0) {
         numBytes = (int)strlen(string);
     }
     int width;
-    Gv_MeasureChars(tkfont, string, numBytes, -1, 0, &width);
+    Gv_MeasureChars(gvfont, string, numBytes, -1, 0, &width);
     return width;
 }
 
@@ -772,13 +772,13 @@ int Gv_TextWidth(Gv_Font tkfont, const char *string, int numBytes)
  * Gv_UnderlineChars --
  *	Fills the underline below the bytes firstByte..lastByte of a string drawn at (x, y).
  */
-void Gv_UnderlineChars(Display *display, Drawable drawable, GC gc, Gv_Font tkfont,
+void Gv_UnderlineChars(Display *display, Drawable drawable, GC gc, Gv_Font gvfont,
                        const char *string, int x, int y, int firstByte, int lastByte)
 {
-    GvFontRec *fontPtr = (GvFontRec *)tkfont;
+    GvFontRec *fontPtr = (GvFontRec *)gvfont;
     int startX, endX;
-    Gv_MeasureChars(tkfont, string, firstByte, -1, 0, &startX);
-    Gv_MeasureChars(tkfont, string, lastByte, -1, 0, &endX);
+    Gv_MeasureChars(gvfont, string, firstByte, -1, 0, &startX);
+    Gv_MeasureChars(gvfont, string, lastByte, -1, 0, &endX);
     if (endX > startX) {
         XFillRectangle(display, drawable, gc, x + startX, y + fontPtr->underlinePos,
                        (unsigned int)(endX - startX), (unsigned int)fontPtr->underlineHeight);
@@ -787,26 +787,26 @@ void Gv_UnderlineChars(Display *display, Drawable drawable, GC gc, Gv_Font tkfon
 
 /*
  * GvFontGetPixels, GvFontGetPoints --
- *	Size conversions between points (positive) and pixels (negative) on tkwin's screen.
+ *	Size conversions between points (positive) and pixels (negative) on gvwin's screen.
  */
-int GvFontGetPixels(Gv_Window tkwin, int size)
+int GvFontGetPixels(Gv_Window gvwin, int size)
 {
     if (size < 0) {
         return -size;
     }
-    Screen *s = Gv_Screen(tkwin);
+    Screen *s = Gv_Screen(gvwin);
     double d = size * 25.4 / 72.0;
     d *= WidthOfScreen(s);
     d /= WidthMMOfScreen(s);
     return (int)(d + 0.5);
 }
 
-int GvFontGetPoints(Gv_Window tkwin, int size)
+int GvFontGetPoints(Gv_Window gvwin, int size)
 {
     if (size >= 0) {
         return size;
     }
-    Screen *s = Gv_Screen(tkwin);
+    Screen *s = Gv_Screen(gvwin);
     double d = -size * 72.0 / 25.4;
     d *= WidthMMOfScreen(s);
     d /= WidthOfScreen(s);
@@ -817,9 +817,9 @@ int GvFontGetPoints(Gv_Window tkwin, int size)
  * Gv_PostscriptFontName --
  *	Appends the PostScript name of a font to dsPtr; returns its size attribute.
  */
-int Gv_PostscriptFontName(Gv_Font tkfont, Tcl_DString *dsPtr)
+int Gv_PostscriptFontName(Gv_Font gvfont, Tcl_DString *dsPtr)
 {
-    GvFontRec *fontPtr = (GvFontRec *)tkfont;
+    GvFontRec *fontPtr = (GvFontRec *)gvfont;
     const char *family = fontPtr->fa.family ? fontPtr->fa.family : "";
     if (strncasecmp(family, "itc ", 4) == 0) {
         family += 4;
@@ -926,10 +926,10 @@ const char *const *GvFontGetSymbolClass(void)
  * GvDebugFont --
  *	A list of (resourceRefCount, objRefCount) pairs of the cached fonts of a description.
  */
-Tcl_Obj *GvDebugFont(Gv_Window tkwin, const char *name)
+Tcl_Obj *GvDebugFont(Gv_Window gvwin, const char *name)
 {
     Tcl_Obj *resultPtr = Tcl_NewListObj(0, NULL);
-    GvFontState *fiPtr = tkwin->app->fontState;
+    GvFontState *fiPtr = gvwin->app->fontState;
     Tcl_HashEntry *hashPtr = Tcl_FindHashEntry(&fiPtr->fontCache, name);
     if (hashPtr != NULL) {
         for (GvFontRec *f = (GvFontRec *)Tcl_GetHashValue(hashPtr); f != NULL; f = f->next) {
@@ -973,7 +973,7 @@ GV_LOCAL void GvTheWorldHasChanged(ClientData clientData)
  *	Rebuilds in place every cached font made from a named font and schedules one
  *	world-changed pass over the application's windows.
  */
-GV_LOCAL void GvUpdateDependentFonts(GvFontState *fiPtr, Gv_Window tkwin,
+GV_LOCAL void GvUpdateDependentFonts(GvFontState *fiPtr, Gv_Window gvwin,
                                      Tcl_HashEntry *namedHashPtr)
 {
     GvNamedFont *nfPtr = (GvNamedFont *)Tcl_GetHashValue(namedHashPtr);
@@ -985,7 +985,7 @@ GV_LOCAL void GvUpdateDependentFonts(GvFontState *fiPtr, Gv_Window tkwin,
          h = Tcl_NextHashEntry(&search)) {
         for (GvFontRec *f = (GvFontRec *)Tcl_GetHashValue(h); f != NULL; f = f->next) {
             if (f->namedEntry == namedHashPtr) {
-                GvpGetFontFromAttributes(f, tkwin, &nfPtr->fa);
+                GvpGetFontFromAttributes(f, gvwin, &nfPtr->fa);
             }
         }
     }
@@ -1000,10 +1000,10 @@ GV_LOCAL void GvUpdateDependentFonts(GvFontState *fiPtr, Gv_Window tkwin,
  *	Creates a named font, or revives one pending deletion. TCL_ERROR with a message when a
  *	live font of that name exists.
  */
-GV_LOCAL int GvCreateNamedFont(Tcl_Interp *interp, Gv_Window tkwin, const char *name,
+GV_LOCAL int GvCreateNamedFont(Tcl_Interp *interp, Gv_Window gvwin, const char *name,
                                const GvFontAttributes *faPtr)
 {
-    GvFontState *fiPtr = tkwin->app->fontState;
+    GvFontState *fiPtr = gvwin->app->fontState;
     int isNew;
     Tcl_HashEntry *namedHashPtr = Tcl_CreateHashEntry(&fiPtr->namedTable, name, &isNew);
     if (!isNew) {
@@ -1015,7 +1015,7 @@ GV_LOCAL int GvCreateNamedFont(Tcl_Interp *interp, Gv_Window tkwin, const char *
         }
         nfPtr->fa = *faPtr;
         nfPtr->deletePending = 0;
-        GvUpdateDependentFonts(fiPtr, tkwin, namedHashPtr);
+        GvUpdateDependentFonts(fiPtr, gvwin, namedHashPtr);
         return TCL_OK;
     }
     GvNamedFont *nfPtr = (GvNamedFont *)Tcl_Alloc(sizeof(GvNamedFont));
@@ -1043,9 +1043,9 @@ GV_LOCAL Tcl_HashEntry *GvFindNamedFont(Tcl_Interp *interp, GvFontState *fiPtr, 
 /* ---------------------------------------------------------------------------------------- */
 /* The font command.                                                                         */
 
-GV_LOCAL int GvFontActualCmd(Tcl_Interp *interp, Gv_Window tkwin, int objc, Tcl_Obj *const objv[])
+GV_LOCAL int GvFontActualCmd(Tcl_Interp *interp, Gv_Window gvwin, int objc, Tcl_Obj *const objv[])
 {
-    int skip = (objc > 3) ? GvGetDisplayOf(interp, objc - 3, objv + 3, &tkwin) : 0;
+    int skip = (objc > 3) ? GvGetDisplayOf(interp, objc - 3, objv + 3, &gvwin) : 0;
     if (skip < 0) {
         return TCL_ERROR;
     }
@@ -1053,24 +1053,24 @@ GV_LOCAL int GvFontActualCmd(Tcl_Interp *interp, Gv_Window tkwin, int objc, Tcl_
         Tcl_WrongNumArgs(interp, 2, objv, "font ?-displayof window? ?option?");
         return TCL_ERROR;
     }
-    Gv_Font tkfont = Gv_AllocFontFromObj(interp, tkwin, objv[2]);
-    if (tkfont == NULL) {
+    Gv_Font gvfont = Gv_AllocFontFromObj(interp, gvwin, objv[2]);
+    if (gvfont == NULL) {
         return TCL_ERROR;
     }
     Tcl_Obj *optionPtr = (objc - skip > 3) ? objv[3 + skip] : NULL;
-    int result = GvGetAttributeInfoObj(interp, &((GvFontRec *)tkfont)->fa, optionPtr);
-    Gv_FreeFont(tkfont);
+    int result = GvGetAttributeInfoObj(interp, &((GvFontRec *)gvfont)->fa, optionPtr);
+    Gv_FreeFont(gvfont);
     return result;
 }
 
-GV_LOCAL int GvFontConfigureCmd(Tcl_Interp *interp, Gv_Window tkwin, int objc,
+GV_LOCAL int GvFontConfigureCmd(Tcl_Interp *interp, Gv_Window gvwin, int objc,
                                 Tcl_Obj *const objv[])
 {
     if (objc < 3) {
         Tcl_WrongNumArgs(interp, 2, objv, "fontname ?options?");
         return TCL_ERROR;
     }
-    GvFontState *fiPtr = tkwin->app->fontState;
+    GvFontState *fiPtr = gvwin->app->fontState;
     Tcl_HashEntry *h = GvFindNamedFont(interp, fiPtr, Tcl_GetString(objv[2]));
     if (h == NULL) {
         return TCL_ERROR;
@@ -1083,13 +1083,13 @@ GV_LOCAL int GvFontConfigureCmd(Tcl_Interp *interp, Gv_Window tkwin, int objc,
         return GvGetAttributeInfoObj(interp, &nfPtr->fa, objv[3]);
     }
     int result = GvConfigAttributesObj(interp, objc - 3, objv + 3, &nfPtr->fa);
-    GvUpdateDependentFonts(fiPtr, tkwin, h);
+    GvUpdateDependentFonts(fiPtr, gvwin, h);
     return result;
 }
 
-GV_LOCAL int GvFontCreateCmd(Tcl_Interp *interp, Gv_Window tkwin, int objc, Tcl_Obj *const objv[])
+GV_LOCAL int GvFontCreateCmd(Tcl_Interp *interp, Gv_Window gvwin, int objc, Tcl_Obj *const objv[])
 {
-    GvFontState *fiPtr = tkwin->app->fontState;
+    GvFontState *fiPtr = gvwin->app->fontState;
     int skip = 3;
     const char *name = NULL;
     char buf[32];
@@ -1114,20 +1114,20 @@ GV_LOCAL int GvFontCreateCmd(Tcl_Interp *interp, Gv_Window tkwin, int objc, Tcl_
     if (GvConfigAttributesObj(interp, objc - skip, objv + skip, &fa) != TCL_OK) {
         return TCL_ERROR;
     }
-    if (GvCreateNamedFont(interp, tkwin, name, &fa) != TCL_OK) {
+    if (GvCreateNamedFont(interp, gvwin, name, &fa) != TCL_OK) {
         return TCL_ERROR;
     }
     Tcl_SetObjResult(interp, Tcl_NewStringObj(name, -1));
     return TCL_OK;
 }
 
-GV_LOCAL int GvFontDeleteCmd(Tcl_Interp *interp, Gv_Window tkwin, int objc, Tcl_Obj *const objv[])
+GV_LOCAL int GvFontDeleteCmd(Tcl_Interp *interp, Gv_Window gvwin, int objc, Tcl_Obj *const objv[])
 {
     if (objc < 3) {
         Tcl_WrongNumArgs(interp, 2, objv, "fontname ?fontname ...?");
         return TCL_ERROR;
     }
-    GvFontState *fiPtr = tkwin->app->fontState;
+    GvFontState *fiPtr = gvwin->app->fontState;
     for (int i = 2; i < objc; i++) {
         Tcl_HashEntry *h = GvFindNamedFont(interp, fiPtr, Tcl_GetString(objv[i]));
         if (h == NULL) {
@@ -1144,9 +1144,9 @@ GV_LOCAL int GvFontDeleteCmd(Tcl_Interp *interp, Gv_Window tkwin, int objc, Tcl_
     return TCL_OK;
 }
 
-GV_LOCAL int GvFontFamiliesCmd(Tcl_Interp *interp, Gv_Window tkwin, int objc, Tcl_Obj *const objv[])
+GV_LOCAL int GvFontFamiliesCmd(Tcl_Interp *interp, Gv_Window gvwin, int objc, Tcl_Obj *const objv[])
 {
-    int skip = GvGetDisplayOf(interp, objc - 2, objv + 2, &tkwin);
+    int skip = GvGetDisplayOf(interp, objc - 2, objv + 2, &gvwin);
     if (skip < 0) {
         return TCL_ERROR;
     }
@@ -1154,13 +1154,13 @@ GV_LOCAL int GvFontFamiliesCmd(Tcl_Interp *interp, Gv_Window tkwin, int objc, Tc
         Tcl_WrongNumArgs(interp, 2, objv, "?-displayof window?");
         return TCL_ERROR;
     }
-    GvpGetFontFamilies(interp, tkwin);
+    GvpGetFontFamilies(interp, gvwin);
     return TCL_OK;
 }
 
-GV_LOCAL int GvFontMeasureCmd(Tcl_Interp *interp, Gv_Window tkwin, int objc, Tcl_Obj *const objv[])
+GV_LOCAL int GvFontMeasureCmd(Tcl_Interp *interp, Gv_Window gvwin, int objc, Tcl_Obj *const objv[])
 {
-    int skip = (objc > 4) ? GvGetDisplayOf(interp, objc - 3, objv + 3, &tkwin) : 0;
+    int skip = (objc > 4) ? GvGetDisplayOf(interp, objc - 3, objv + 3, &gvwin) : 0;
     if (skip < 0) {
         return TCL_ERROR;
     }
@@ -1168,21 +1168,21 @@ GV_LOCAL int GvFontMeasureCmd(Tcl_Interp *interp, Gv_Window tkwin, int objc, Tcl
         Tcl_WrongNumArgs(interp, 2, objv, "font ?-displayof window? text");
         return TCL_ERROR;
     }
-    Gv_Font tkfont = Gv_AllocFontFromObj(interp, tkwin, objv[2]);
-    if (tkfont == NULL) {
+    Gv_Font gvfont = Gv_AllocFontFromObj(interp, gvwin, objv[2]);
+    if (gvfont == NULL) {
         return TCL_ERROR;
     }
     int length;
     const char *string = Tcl_GetStringFromObj(objv[3 + skip], &length);
-    Tcl_SetObjResult(interp, Tcl_NewIntObj(Gv_TextWidth(tkfont, string, length)));
-    Gv_FreeFont(tkfont);
+    Tcl_SetObjResult(interp, Tcl_NewIntObj(Gv_TextWidth(gvfont, string, length)));
+    Gv_FreeFont(gvfont);
     return TCL_OK;
 }
 
-GV_LOCAL int GvFontMetricsCmd(Tcl_Interp *interp, Gv_Window tkwin, int objc, Tcl_Obj *const objv[])
+GV_LOCAL int GvFontMetricsCmd(Tcl_Interp *interp, Gv_Window gvwin, int objc, Tcl_Obj *const objv[])
 {
     static const char *const switches[] = {"-ascent", "-descent", "-linespace", "-fixed", NULL};
-    int skip = (objc > 3) ? GvGetDisplayOf(interp, objc - 3, objv + 3, &tkwin) : 0;
+    int skip = (objc > 3) ? GvGetDisplayOf(interp, objc - 3, objv + 3, &gvwin) : 0;
     if (skip < 0) {
         return TCL_ERROR;
     }
@@ -1190,11 +1190,11 @@ GV_LOCAL int GvFontMetricsCmd(Tcl_Interp *interp, Gv_Window tkwin, int objc, Tcl
         Tcl_WrongNumArgs(interp, 2, objv, "font ?-displayof window? ?option?");
         return TCL_ERROR;
     }
-    Gv_Font tkfont = Gv_AllocFontFromObj(interp, tkwin, objv[2]);
-    if (tkfont == NULL) {
+    Gv_Font gvfont = Gv_AllocFontFromObj(interp, gvwin, objv[2]);
+    if (gvfont == NULL) {
         return TCL_ERROR;
     }
-    GvFontRec *fontPtr = (GvFontRec *)tkfont;
+    GvFontRec *fontPtr = (GvFontRec *)gvfont;
     objc -= skip;
     objv += skip;
     if (objc == 3) {
@@ -1206,7 +1206,7 @@ GV_LOCAL int GvFontMetricsCmd(Tcl_Interp *interp, Gv_Window tkwin, int objc, Tcl
     } else {
         int index;
         if (Tcl_GetIndexFromObj(interp, objv[3], switches, "metric", 0, &index) != TCL_OK) {
-            Gv_FreeFont(tkfont);
+            Gv_FreeFont(gvfont);
             return TCL_ERROR;
         }
         int value = 0;
@@ -1226,17 +1226,17 @@ GV_LOCAL int GvFontMetricsCmd(Tcl_Interp *interp, Gv_Window tkwin, int objc, Tcl
         }
         Tcl_SetObjResult(interp, Tcl_NewIntObj(value));
     }
-    Gv_FreeFont(tkfont);
+    Gv_FreeFont(gvfont);
     return TCL_OK;
 }
 
-GV_LOCAL int GvFontNamesCmd(Tcl_Interp *interp, Gv_Window tkwin, int objc, Tcl_Obj *const objv[])
+GV_LOCAL int GvFontNamesCmd(Tcl_Interp *interp, Gv_Window gvwin, int objc, Tcl_Obj *const objv[])
 {
     if (objc != 2) {
         Tcl_WrongNumArgs(interp, 1, objv, "names");
         return TCL_ERROR;
     }
-    GvFontState *fiPtr = tkwin->app->fontState;
+    GvFontState *fiPtr = gvwin->app->fontState;
     Tcl_Obj *listPtr = Tcl_NewListObj(0, NULL);
     Tcl_HashSearch search;
     for (Tcl_HashEntry *h = Tcl_FirstHashEntry(&fiPtr->namedTable, &search); h != NULL;
@@ -1261,7 +1261,7 @@ int Gv_FontObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *
     static const char *const optionStrings[] = {
         "actual", "configure", "create", "delete", "families", "measure", "metrics", "names", NULL};
     enum { F_ACTUAL, F_CONFIGURE, F_CREATE, F_DELETE, F_FAMILIES, F_MEASURE, F_METRICS, F_NAMES };
-    Gv_Window tkwin = (Gv_Window)clientData;
+    Gv_Window gvwin = (Gv_Window)clientData;
     if (objc < 2) {
         Tcl_WrongNumArgs(interp, 1, objv, "option ?arg?");
         return TCL_ERROR;
@@ -1272,21 +1272,21 @@ int Gv_FontObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *
     }
     switch (index) {
     case F_ACTUAL:
-        return GvFontActualCmd(interp, tkwin, objc, objv);
+        return GvFontActualCmd(interp, gvwin, objc, objv);
     case F_CONFIGURE:
-        return GvFontConfigureCmd(interp, tkwin, objc, objv);
+        return GvFontConfigureCmd(interp, gvwin, objc, objv);
     case F_CREATE:
-        return GvFontCreateCmd(interp, tkwin, objc, objv);
+        return GvFontCreateCmd(interp, gvwin, objc, objv);
     case F_DELETE:
-        return GvFontDeleteCmd(interp, tkwin, objc, objv);
+        return GvFontDeleteCmd(interp, gvwin, objc, objv);
     case F_FAMILIES:
-        return GvFontFamiliesCmd(interp, tkwin, objc, objv);
+        return GvFontFamiliesCmd(interp, gvwin, objc, objv);
     case F_MEASURE:
-        return GvFontMeasureCmd(interp, tkwin, objc, objv);
+        return GvFontMeasureCmd(interp, gvwin, objc, objv);
     case F_METRICS:
-        return GvFontMetricsCmd(interp, tkwin, objc, objv);
+        return GvFontMetricsCmd(interp, gvwin, objc, objv);
     case F_NAMES:
-        return GvFontNamesCmd(interp, tkwin, objc, objv);
+        return GvFontNamesCmd(interp, gvwin, objc, objv);
     }
     return TCL_OK;
 }

@@ -44,9 +44,9 @@ static void GCInit(GvDisplayRec *dispPtr)
  *	A shared GC with the masked values (defaults elsewhere), made for the window's screen
  *	and depth. Never fails. Give it back with Gv_FreeGC.
  */
-GC Gv_GetGC(Gv_Window tkwin, unsigned long valueMask, XGCValues *valuePtr)
+GC Gv_GetGC(Gv_Window gvwin, unsigned long valueMask, XGCValues *valuePtr)
 {
-    GvDisplayRec *dispPtr = tkwin->displayRec;
+    GvDisplayRec *dispPtr = gvwin->displayRec;
     GCInit(dispPtr);
 
     union {
@@ -78,9 +78,9 @@ GC Gv_GetGC(Gv_Window tkwin, unsigned long valueMask, XGCValues *valuePtr)
     v->clip_mask = (valueMask & GCClipMask) ? valuePtr->clip_mask : None;
     v->dash_offset = (valueMask & GCDashOffset) ? valuePtr->dash_offset : 0;
     v->dashes = (valueMask & GCDashList) ? valuePtr->dashes : 4;
-    k.key.display = Gv_Display(tkwin);
-    k.key.screenNum = Gv_ScreenNumber(tkwin);
-    k.key.depth = Gv_Depth(tkwin);
+    k.key.display = Gv_Display(gvwin);
+    k.key.screenNum = Gv_ScreenNumber(gvwin);
+    k.key.depth = Gv_Depth(gvwin);
 
     int isNew;
     Tcl_HashEntry *valueHashPtr =
@@ -91,16 +91,16 @@ GC Gv_GetGC(Gv_Window tkwin, unsigned long valueMask, XGCValues *valuePtr)
         return gcPtr->gc;
     }
 
-    Display *display = Gv_Display(tkwin);
+    Display *display = Gv_Display(gvwin);
     Drawable d;
     Pixmap tempPixmap = None;
-    if (Gv_WindowId(tkwin) != None) {
-        d = Gv_WindowId(tkwin);
-    } else if (Gv_Depth(tkwin) == DefaultDepth(display, Gv_ScreenNumber(tkwin))) {
-        d = RootWindow(display, Gv_ScreenNumber(tkwin));
+    if (Gv_WindowId(gvwin) != None) {
+        d = Gv_WindowId(gvwin);
+    } else if (Gv_Depth(gvwin) == DefaultDepth(display, Gv_ScreenNumber(gvwin))) {
+        d = RootWindow(display, Gv_ScreenNumber(gvwin));
     } else {
-        tempPixmap = Gv_GetPixmap(display, RootWindow(display, Gv_ScreenNumber(tkwin)), 1, 1,
-                                  Gv_Depth(tkwin));
+        tempPixmap = Gv_GetPixmap(display, RootWindow(display, Gv_ScreenNumber(gvwin)), 1, 1,
+                                  Gv_Depth(gvwin));
         d = tempPixmap;
     }
     GvGCEntry *gcPtr = (GvGCEntry *)Tcl_Alloc(sizeof(GvGCEntry));

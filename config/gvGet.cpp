@@ -381,10 +381,10 @@ GV_LOCAL void GvBadDistance(Tcl_Interp *interp, const char *string)
 /*
  * GvGetDoublePixels --
  *
- *	Converts a screen distance to pixels on tkwin's screen without rounding. Returns TCL_OK
+ *	Converts a screen distance to pixels on gvwin's screen without rounding. Returns TCL_OK
  *	with *doublePtr set, or TCL_ERROR with "bad screen distance" appended to the result.
  */
-extern "C" int GvGetDoublePixels(Tcl_Interp *interp, Gv_Window tkwin, const char *string,
+extern "C" int GvGetDoublePixels(Tcl_Interp *interp, Gv_Window gvwin, const char *string,
                                  double *doublePtr)
 {
     double d;
@@ -395,7 +395,7 @@ extern "C" int GvGetDoublePixels(Tcl_Interp *interp, Gv_Window tkwin, const char
         return TCL_ERROR;
     }
     if (unit != 0) {
-        Screen *screenPtr = Gv_Screen(tkwin);
+        Screen *screenPtr = Gv_Screen(gvwin);
         d *= GvMMPerUnit(unit);
         d *= WidthOfScreen(screenPtr);
         d /= WidthMMOfScreen(screenPtr);
@@ -407,15 +407,15 @@ extern "C" int GvGetDoublePixels(Tcl_Interp *interp, Gv_Window tkwin, const char
 /*
  * Gv_GetPixels --
  *
- *	Converts a screen distance to whole pixels on tkwin's screen, rounding halves away from
+ *	Converts a screen distance to whole pixels on gvwin's screen, rounding halves away from
  *	zero. Returns TCL_OK with *intPtr set, or TCL_ERROR with "bad screen distance" appended
  *	(also for distances too large for an int).
  */
-extern "C" int Gv_GetPixels(Tcl_Interp *interp, Gv_Window tkwin, const char *string, int *intPtr)
+extern "C" int Gv_GetPixels(Tcl_Interp *interp, Gv_Window gvwin, const char *string, int *intPtr)
 {
     double d;
 
-    if (GvGetDoublePixels(interp, tkwin, string, &d) != TCL_OK) {
+    if (GvGetDoublePixels(interp, gvwin, string, &d) != TCL_OK) {
         return TCL_ERROR;
     }
     if (!GvRoundPixels(d, intPtr)) {
@@ -428,10 +428,10 @@ extern "C" int Gv_GetPixels(Tcl_Interp *interp, Gv_Window tkwin, const char *str
 /*
  * Gv_GetScreenMM --
  *
- *	Converts a screen distance to millimetres; a plain number is pixels of tkwin's screen.
+ *	Converts a screen distance to millimetres; a plain number is pixels of gvwin's screen.
  *	Returns TCL_OK with *doublePtr set, or TCL_ERROR with "bad screen distance" appended.
  */
-extern "C" int Gv_GetScreenMM(Tcl_Interp *interp, Gv_Window tkwin, const char *string,
+extern "C" int Gv_GetScreenMM(Tcl_Interp *interp, Gv_Window gvwin, const char *string,
                               double *doublePtr)
 {
     double d;
@@ -442,7 +442,7 @@ extern "C" int Gv_GetScreenMM(Tcl_Interp *interp, Gv_Window tkwin, const char *s
         return TCL_ERROR;
     }
     if (unit == 0) {
-        Screen *screenPtr = Gv_Screen(tkwin);
+        Screen *screenPtr = Gv_Screen(gvwin);
         d /= WidthOfScreen(screenPtr);
         d *= WidthMMOfScreen(screenPtr);
     } else {

@@ -23,8 +23,8 @@
 typedef struct GvPixelValue {
     double value;    /* the number as written */
     int units;       /* -1 none, 0 "m", 1 "c", 2 "i", 3 "p" */
-    Gv_Window tkwin; /* window returnValue was computed for; NULL: none yet */
-    int returnValue; /* whole pixels for tkwin */
+    Gv_Window gvwin; /* window returnValue was computed for; NULL: none yet */
+    int returnValue; /* whole pixels for gvwin */
 } GvPixelValue;
 
 /*
@@ -34,8 +34,8 @@ typedef struct GvPixelValue {
 typedef struct GvMMValue {
     double value;       /* the number as written */
     int units;          /* -1 none, 0 "c", 1 "i", 2 "m", 3 "p" */
-    Gv_Window tkwin;    /* window returnValue was computed for; NULL: none yet */
-    double returnValue; /* millimetres for tkwin */
+    Gv_Window gvwin;    /* window returnValue was computed for; NULL: none yet */
+    double returnValue; /* millimetres for gvwin */
 } GvMMValue;
 
 /* Millimetres per unit, indexed by the units fields above. */
@@ -155,7 +155,7 @@ GV_LOCAL int GvSetPixelFromAny(Tcl_Interp *interp, Tcl_Obj *objPtr)
         GvPixelValue *pixelPtr = (GvPixelValue *)Tcl_Alloc(sizeof(GvPixelValue));
         pixelPtr->value = d;
         pixelPtr->units = units;
-        pixelPtr->tkwin = NULL;
+        pixelPtr->gvwin = NULL;
         /* Truncation kept inside the range of int: the value seen without a window. */
         pixelPtr->returnValue = (d >= 2147483647.0)    ? 2147483647
                                 : (d <= -2147483648.0) ? (-2147483647 - 1)
@@ -193,12 +193,12 @@ GV_LOCAL void GvDupPixelInternalRep(Tcl_Obj *srcPtr, Tcl_Obj *copyPtr)
 /*
  * Gv_GetPixelsFromObj --
  *
- *	Returns in *intPtr the distance named by objPtr in whole pixels of tkwin's screen. The
+ *	Returns in *intPtr the distance named by objPtr in whole pixels of gvwin's screen. The
  *	object is converted to "pixel" if needed and remembers the result for the last window
  *	asked about. Returns TCL_OK, or TCL_ERROR with "bad screen distance" in the result (also
- *	when the distance does not fit into an int on tkwin's screen).
+ *	when the distance does not fit into an int on gvwin's screen).
  */
-extern "C" int Gv_GetPixelsFromObj(Tcl_Interp *interp, Gv_Window tkwin, Tcl_Obj *objPtr,
+extern "C" int Gv_GetPixelsFromObj(Tcl_Interp *interp, Gv_Window gvwin, Tcl_Obj *objPtr,
                                    int *intPtr)
 {
     if (objPtr->typePtr != &gvPixelObjType && GvSetPixelFromAny(interp, objPtr) != TCL_OK) {
@@ -209,11 +209,11 @@ extern "C" int Gv_GetPixelsFromObj(Tcl_Interp *interp, Gv_Window tkwin, Tcl_Obj 
         *intPtr = (int)(intptr_t)objPtr->internalRep.twoPtrValue.ptr1;
         return TCL_OK;
     }
-    if (pixelPtr->tkwin != tkwin) {
+    if (pixelPtr->gvwin != gvwin) {
         double d = pixelPtr->value;
         int pixels;
         if (pixelPtr->units >= 0) {
-            Screen *screenPtr = Gv_Screen(tkwin);
+            Screen *screenPtr = Gv_Screen(gvwin);
             d *= gvPixelUnitMM[pixelPtr->units];
             d *= WidthOfScreen(screenPtr);
             d /= WidthMMOfScreen(screenPtr);
@@ -226,7 +226,7 @@ extern "C" int Gv_GetPixelsFromObj(Tcl_Interp *interp, Gv_Window tkwin, Tcl_Obj 
             return TCL_ERROR;
         }
         pixelPtr->returnValue = pixels;
-        pixelPtr->tkwin = tkwin;
+        pixelPtr->gvwin = gvwin;
     }
     *intPtr = pixelPtr->returnValue;
     return TCL_OK;
@@ -272,7 +272,7 @@ GV_LOCAL int GvSetMMFromAny(Tcl_Interp *interp, Tcl_Obj *objPtr)
     GvMMValue *mmPtr = (GvMMValue *)Tcl_Alloc(sizeof(GvMMValue));
     mmPtr->value = d;
     mmPtr->units = units;
-    mmPtr->tkwin = NULL;
+    mmPtr->gvwin = NULL;
     mmPtr->returnValue = d;
     objPtr->typePtr = &gvMMObjType;
     objPtr->internalRep.twoPtrValue.ptr1 = mmPtr;
@@ -307,28 +307,28 @@ GV_LOCAL void GvDupMMInternalRep(Tcl_Obj *srcPtr, Tcl_Obj *copyPtr)
  * Gv_GetMMFromObj --
  *
  *	Returns in *doublePtr the distance named by objPtr in millimetres; a plain number is
- *	pixels of tkwin's screen. The object becomes an "mm" object that remembers the result for
+ *	pixels of gvwin's screen. The object becomes an "mm" object that remembers the result for
  *	the last window asked about. Returns TCL_OK, or TCL_ERROR with "bad screen distance"
  *	appended to the result.
  */
-extern "C" int Gv_GetMMFromObj(Tcl_Interp *interp, Gv_Window tkwin, Tcl_Obj *objPtr,
+extern "C" int Gv_GetMMFromObj(Tcl_Interp *interp, Gv_Window gvwin, Tcl_Obj *objPtr,
                                double *doublePtr)
 {
     if (objPtr->typePtr != &gvMMObjType && GvSetMMFromAny(interp, objPtr) != TCL_OK) {
         return TCL_ERROR;
     }
     GvMMValue *mmPtr = (GvMMValue *)objPtr->internalRep.twoPtrValue.ptr1;
-    if (mmPtr->tkwin != tkwin) {
+    if (mmPtr->gvwin != gvwin) {
         double d = mmPtr->value;
         if (mmPtr->units < 0) {
-            Screen *screenPtr = Gv_Screen(tkwin);
+            Screen *screenPtr = Gv_Screen(gvwin);
             d /= WidthOfScreen(screenPtr);
             d *= WidthMMOfScreen(screenPtr);
         } else {
             d *= gvMMUnitMM[mmPtr->units];
         }
         mmPtr->returnValue = d;
-        mmPtr->tkwin = tkwin;
+        mmPtr->gvwin = gvwin;
     }
     *doublePtr = mmPtr->returnValue;
     return TCL_OK;
@@ -351,19 +351,19 @@ GV_LOCAL int GvSetWindowFromAny(Tcl_Interp *, Tcl_Obj *objPtr)
  * GvGetWindowFromObj --
  *
  *	Looks up the window whose path name is the object's string, relative to the application
- *	of tkwin. The name is resolved on every call, so a cached window that has been destroyed
+ *	of gvwin. The name is resolved on every call, so a cached window that has been destroyed
  *	is never handed out; the object records the reference window and the window found.
  *	Returns TCL_OK with *windowPtr set, or TCL_ERROR with Gv_NameToWindow's message.
  */
-extern "C" int GvGetWindowFromObj(Tcl_Interp *interp, Gv_Window tkwin, Tcl_Obj *objPtr,
+extern "C" int GvGetWindowFromObj(Tcl_Interp *interp, Gv_Window gvwin, Tcl_Obj *objPtr,
                                   Gv_Window *windowPtr)
 {
     GvSetWindowFromAny(interp, objPtr);
-    Gv_Window found = Gv_NameToWindow(interp, Tcl_GetString(objPtr), tkwin);
+    Gv_Window found = Gv_NameToWindow(interp, Tcl_GetString(objPtr), gvwin);
     if (found == NULL) {
         return TCL_ERROR;
     }
-    objPtr->internalRep.twoPtrValue.ptr1 = tkwin;
+    objPtr->internalRep.twoPtrValue.ptr1 = gvwin;
     objPtr->internalRep.twoPtrValue.ptr2 = found;
     *windowPtr = found;
     return TCL_OK;

@@ -64,7 +64,7 @@ gotMatch:
  *	Parses one value into the member an entry names (and into following unnamed entries).
  *	TCL_ERROR with the parser's message; a resource member is left unchanged then.
  */
-GV_LOCAL int GvDoConfig(Tcl_Interp *interp, Gv_Window tkwin, Gv_ConfigTemplate *specPtr,
+GV_LOCAL int GvDoConfig(Tcl_Interp *interp, Gv_Window gvwin, Gv_ConfigTemplate *specPtr,
                         Gv_Uid value, int valueIsUid, char *widgRec)
 {
     int nullValue = (value[0] == '\0' && (specPtr->specFlags & GV_CFG_NULL_OK));
@@ -107,7 +107,7 @@ GV_LOCAL int GvDoConfig(Tcl_Interp *interp, Gv_Window tkwin, Gv_ConfigTemplate *
             XColor *newPtr = NULL;
             if (!nullValue) {
                 uid = valueIsUid ? value : Gv_GetUid(value);
-                newPtr = Gv_GetColor(interp, tkwin, uid);
+                newPtr = Gv_GetColor(interp, gvwin, uid);
                 if (newPtr == NULL) {
                     return TCL_ERROR;
                 }
@@ -122,7 +122,7 @@ GV_LOCAL int GvDoConfig(Tcl_Interp *interp, Gv_Window tkwin, Gv_ConfigTemplate *
         case GV_CFG_FONT: {
             Gv_Font newFont = NULL;
             if (!nullValue) {
-                newFont = Gv_GetFont(interp, tkwin, value);
+                newFont = Gv_GetFont(interp, gvwin, value);
                 if (newFont == NULL) {
                     return TCL_ERROR;
                 }
@@ -135,14 +135,14 @@ GV_LOCAL int GvDoConfig(Tcl_Interp *interp, Gv_Window tkwin, Gv_ConfigTemplate *
             Pixmap newBmp = None;
             if (!nullValue) {
                 uid = valueIsUid ? value : Gv_GetUid(value);
-                newBmp = Gv_GetBitmap(interp, tkwin, uid);
+                newBmp = Gv_GetBitmap(interp, gvwin, uid);
                 if (newBmp == None) {
                     return TCL_ERROR;
                 }
             }
             Pixmap oldBmp = *(Pixmap *)ptr;
             if (oldBmp != None) {
-                Gv_FreeBitmap(Gv_Display(tkwin), oldBmp);
+                Gv_FreeBitmap(Gv_Display(gvwin), oldBmp);
             }
             *(Pixmap *)ptr = newBmp;
             break;
@@ -151,7 +151,7 @@ GV_LOCAL int GvDoConfig(Tcl_Interp *interp, Gv_Window tkwin, Gv_ConfigTemplate *
             Gv_3DBorder newBorder = NULL;
             if (!nullValue) {
                 uid = valueIsUid ? value : Gv_GetUid(value);
-                newBorder = Gv_Get3DBorder(interp, tkwin, uid);
+                newBorder = Gv_Get3DBorder(interp, gvwin, uid);
                 if (newBorder == NULL) {
                     return TCL_ERROR;
                 }
@@ -174,18 +174,18 @@ GV_LOCAL int GvDoConfig(Tcl_Interp *interp, Gv_Window tkwin, Gv_ConfigTemplate *
             Gv_Cursor newCursor = None;
             if (!nullValue) {
                 uid = valueIsUid ? value : Gv_GetUid(value);
-                newCursor = Gv_GetCursor(interp, tkwin, uid);
+                newCursor = Gv_GetCursor(interp, gvwin, uid);
                 if (newCursor == None) {
                     return TCL_ERROR;
                 }
             }
             Gv_Cursor oldCursor = *(Gv_Cursor *)ptr;
             if (oldCursor != None) {
-                Gv_FreeCursor(Gv_Display(tkwin), oldCursor);
+                Gv_FreeCursor(Gv_Display(gvwin), oldCursor);
             }
             *(Gv_Cursor *)ptr = newCursor;
             if (specPtr->type == GV_CFG_ACTIVE_CURSOR) {
-                Gv_DefineCursor(tkwin, newCursor);
+                Gv_DefineCursor(gvwin, newCursor);
             }
             break;
         }
@@ -214,12 +214,12 @@ GV_LOCAL int GvDoConfig(Tcl_Interp *interp, Gv_Window tkwin, Gv_ConfigTemplate *
             }
             break;
         case GV_CFG_PIXELS:
-            if (Gv_GetPixels(interp, tkwin, value, (int *)ptr) != TCL_OK) {
+            if (Gv_GetPixels(interp, gvwin, value, (int *)ptr) != TCL_OK) {
                 return TCL_ERROR;
             }
             break;
         case GV_CFG_MM:
-            if (Gv_GetScreenMM(interp, tkwin, value, (double *)ptr) != TCL_OK) {
+            if (Gv_GetScreenMM(interp, gvwin, value, (double *)ptr) != TCL_OK) {
                 return TCL_ERROR;
             }
             break;
@@ -227,7 +227,7 @@ GV_LOCAL int GvDoConfig(Tcl_Interp *interp, Gv_Window tkwin, Gv_ConfigTemplate *
             if (nullValue) {
                 *(Gv_Window *)ptr = NULL;
             } else {
-                Gv_Window win = Gv_NameToWindow(interp, value, tkwin);
+                Gv_Window win = Gv_NameToWindow(interp, value, gvwin);
                 if (win == NULL) {
                     return TCL_ERROR;
                 }
@@ -235,7 +235,7 @@ GV_LOCAL int GvDoConfig(Tcl_Interp *interp, Gv_Window tkwin, Gv_ConfigTemplate *
             }
             break;
         case GV_CFG_CUSTOM:
-            if (specPtr->custom->parseFunc(specPtr->custom->clientData, interp, tkwin, value,
+            if (specPtr->custom->parseFunc(specPtr->custom->clientData, interp, gvwin, value,
                                            widgRec, specPtr->offset) != TCL_OK) {
                 return TCL_ERROR;
             }
@@ -258,15 +258,15 @@ GV_LOCAL int GvDoConfig(Tcl_Interp *interp, Gv_Window tkwin, Gv_ConfigTemplate *
  *	option not given from the option database or the template's default. TCL_ERROR with a
  *	message and context; options processed before keep their new values.
  */
-int Gv_ConfigureWidget(Tcl_Interp *interp, Gv_Window tkwin, Gv_ConfigTemplate *specs, int argc,
+int Gv_ConfigureWidget(Tcl_Interp *interp, Gv_Window gvwin, Gv_ConfigTemplate *specs, int argc,
                        const char **argv, char *widgRec, int flags)
 {
-    if (tkwin == NULL) {
+    if (gvwin == NULL) {
         Tcl_SetResult(interp, (char *)"NULL main window", TCL_STATIC);
         return TCL_ERROR;
     }
     int needFlags = flags & ~(GV_CFG_USER_BIT - 1);
-    int hateFlags = (Gv_Depth(tkwin) > 1) ? GV_CFG_MONO_ONLY : GV_CFG_COLOR_ONLY;
+    int hateFlags = (Gv_Depth(gvwin) > 1) ? GV_CFG_MONO_ONLY : GV_CFG_COLOR_ONLY;
 
     for (Gv_ConfigTemplate *specPtr = specs; specPtr->type != GV_CFG_END; specPtr++) {
         if (!(specPtr->specFlags & GV_CFG_INITIALISED) && specPtr->switchName != NULL) {
@@ -294,7 +294,7 @@ int Gv_ConfigureWidget(Tcl_Interp *interp, Gv_Window tkwin, Gv_ConfigTemplate *s
             return TCL_ERROR;
         }
         const char *value = (flags & GV_CFG_OBJS) ? Tcl_GetString((Tcl_Obj *)argv[1]) : argv[1];
-        if (GvDoConfig(interp, tkwin, specPtr, value, 0, widgRec) != TCL_OK) {
+        if (GvDoConfig(interp, gvwin, specPtr, value, 0, widgRec) != TCL_OK) {
             char msg[100];
             snprintf(msg, sizeof(msg), "\n    (processing \"%.40s\" option)", specPtr->switchName);
             Tcl_AddErrorInfo(interp, msg);
@@ -314,7 +314,7 @@ int Gv_ConfigureWidget(Tcl_Interp *interp, Gv_Window tkwin, Gv_ConfigTemplate *s
         }
         Gv_Uid value = NULL;
         if (specPtr->resourceName != NULL) {
-            value = Gv_GetOption(tkwin, specPtr->resourceName, specPtr->resourceClass);
+            value = Gv_GetOption(gvwin, specPtr->resourceName, specPtr->resourceClass);
         }
         const char *what = "database entry for";
         if (value == NULL) {
@@ -324,10 +324,10 @@ int Gv_ConfigureWidget(Tcl_Interp *interp, Gv_Window tkwin, Gv_ConfigTemplate *s
             value = specPtr->defaultText;
             what = "default value for";
         }
-        if (GvDoConfig(interp, tkwin, specPtr, value, 1, widgRec) != TCL_OK) {
+        if (GvDoConfig(interp, gvwin, specPtr, value, 1, widgRec) != TCL_OK) {
             char msg[200];
             snprintf(msg, sizeof(msg), "\n    (%s \"%.50s\" in widget \"%.50s\")", what,
-                     specPtr->resourceName ? specPtr->resourceName : "", Gv_PathName(tkwin));
+                     specPtr->resourceName ? specPtr->resourceName : "", Gv_PathName(gvwin));
             Tcl_AddErrorInfo(interp, msg);
             return TCL_ERROR;
         }
@@ -340,7 +340,7 @@ int Gv_ConfigureWidget(Tcl_Interp *interp, Gv_Window tkwin, Gv_ConfigTemplate *s
  *	The current value of an entry as a string (in buffer or static or custom storage);
  *	*freeProcPtr receives how to release it, or NULL.
  */
-GV_LOCAL const char *GvFormatConfigValue(Gv_Window tkwin, Gv_ConfigTemplate *specPtr, char *widgRec,
+GV_LOCAL const char *GvFormatConfigValue(Gv_Window gvwin, Gv_ConfigTemplate *specPtr, char *widgRec,
                                          char *buffer, Tcl_FreeProc **freeProcPtr)
 {
     char *ptr = widgRec + specPtr->offset;
@@ -376,7 +376,7 @@ GV_LOCAL const char *GvFormatConfigValue(Gv_Window tkwin, Gv_ConfigTemplate *spe
         break;
     case GV_CFG_BITMAP:
         if (*(Pixmap *)ptr != None) {
-            result = Gv_NameOfBitmap(Gv_Display(tkwin), *(Pixmap *)ptr);
+            result = Gv_NameOfBitmap(Gv_Display(gvwin), *(Pixmap *)ptr);
         }
         break;
     case GV_CFG_BORDER:
@@ -390,7 +390,7 @@ GV_LOCAL const char *GvFormatConfigValue(Gv_Window tkwin, Gv_ConfigTemplate *spe
     case GV_CFG_CURSOR:
     case GV_CFG_ACTIVE_CURSOR:
         if (*(Gv_Cursor *)ptr != None) {
-            result = Gv_NameOfCursor(Gv_Display(tkwin), *(Gv_Cursor *)ptr);
+            result = Gv_NameOfCursor(Gv_Display(gvwin), *(Gv_Cursor *)ptr);
         }
         break;
     case GV_CFG_JUSTIFY:
@@ -411,7 +411,7 @@ GV_LOCAL const char *GvFormatConfigValue(Gv_Window tkwin, Gv_ConfigTemplate *spe
         }
         break;
     case GV_CFG_CUSTOM:
-        result = specPtr->custom->printFunc(specPtr->custom->clientData, tkwin, widgRec,
+        result = specPtr->custom->printFunc(specPtr->custom->clientData, gvwin, widgRec,
                                             specPtr->offset, freeProcPtr);
         break;
     default:
@@ -440,7 +440,7 @@ GV_LOCAL void GvReleaseFormatted(const char *value, Tcl_FreeProc *freeProc)
  * GvFormatConfigInfo --
  *	The description list of one entry, as a string allocated with Tcl_Alloc.
  */
-GV_LOCAL char *GvFormatConfigInfo(Gv_Window tkwin, Gv_ConfigTemplate *specPtr, char *widgRec)
+GV_LOCAL char *GvFormatConfigInfo(Gv_Window gvwin, Gv_ConfigTemplate *specPtr, char *widgRec)
 {
     const char *argv[6];
     argv[0] = specPtr->switchName;
@@ -452,7 +452,7 @@ GV_LOCAL char *GvFormatConfigInfo(Gv_Window tkwin, Gv_ConfigTemplate *specPtr, c
     argv[3] = specPtr->defaultText ? specPtr->defaultText : "";
     char buffer[TCL_DOUBLE_SPACE + 8];
     Tcl_FreeProc *freeProc;
-    argv[4] = GvFormatConfigValue(tkwin, specPtr, widgRec, buffer, &freeProc);
+    argv[4] = GvFormatConfigValue(gvwin, specPtr, widgRec, buffer, &freeProc);
     char *result = Tcl_Merge(5, argv);
     GvReleaseFormatted(argv[4], freeProc);
     return result;
@@ -463,18 +463,18 @@ GV_LOCAL char *GvFormatConfigInfo(Gv_Window tkwin, Gv_ConfigTemplate *specPtr, c
  *	Leaves the description of one option (argvName given) or of all selected options in the
  *	interpreter result.
  */
-int Gv_ConfigureInfo(Tcl_Interp *interp, Gv_Window tkwin, Gv_ConfigTemplate *specs, char *widgRec,
+int Gv_ConfigureInfo(Tcl_Interp *interp, Gv_Window gvwin, Gv_ConfigTemplate *specs, char *widgRec,
                      const char *argvName, int flags)
 {
     int needFlags = flags & ~(GV_CFG_USER_BIT - 1);
-    int hateFlags = (Gv_Depth(tkwin) > 1) ? GV_CFG_MONO_ONLY : GV_CFG_COLOR_ONLY;
+    int hateFlags = (Gv_Depth(gvwin) > 1) ? GV_CFG_MONO_ONLY : GV_CFG_COLOR_ONLY;
     Tcl_ResetResult(interp);
     if (argvName != NULL) {
         Gv_ConfigTemplate *specPtr = GvFindConfig(interp, specs, argvName, needFlags, hateFlags);
         if (specPtr == NULL) {
             return TCL_ERROR;
         }
-        char *list = GvFormatConfigInfo(tkwin, specPtr, widgRec);
+        char *list = GvFormatConfigInfo(gvwin, specPtr, widgRec);
         Tcl_SetResult(interp, list, TCL_DYNAMIC);
         return TCL_OK;
     }
@@ -484,7 +484,7 @@ int Gv_ConfigureInfo(Tcl_Interp *interp, Gv_Window tkwin, Gv_ConfigTemplate *spe
             (specPtr->specFlags & hateFlags)) {
             continue;
         }
-        char *list = GvFormatConfigInfo(tkwin, specPtr, widgRec);
+        char *list = GvFormatConfigInfo(gvwin, specPtr, widgRec);
         Tcl_AppendResult(interp, leader, list, "}", (char *)NULL);
         Tcl_Free(list);
         leader = " {";
@@ -496,18 +496,18 @@ int Gv_ConfigureInfo(Tcl_Interp *interp, Gv_Window tkwin, Gv_ConfigTemplate *spe
  * Gv_ConfigureValue --
  *	Leaves the current value of one option in the interpreter result.
  */
-int Gv_ConfigureValue(Tcl_Interp *interp, Gv_Window tkwin, Gv_ConfigTemplate *specs, char *widgRec,
+int Gv_ConfigureValue(Tcl_Interp *interp, Gv_Window gvwin, Gv_ConfigTemplate *specs, char *widgRec,
                       const char *argvName, int flags)
 {
     int needFlags = flags & ~(GV_CFG_USER_BIT - 1);
-    int hateFlags = (Gv_Depth(tkwin) > 1) ? GV_CFG_MONO_ONLY : GV_CFG_COLOR_ONLY;
+    int hateFlags = (Gv_Depth(gvwin) > 1) ? GV_CFG_MONO_ONLY : GV_CFG_COLOR_ONLY;
     Gv_ConfigTemplate *specPtr = GvFindConfig(interp, specs, argvName, needFlags, hateFlags);
     if (specPtr == NULL) {
         return TCL_ERROR;
     }
     char buffer[TCL_DOUBLE_SPACE + 8];
     Tcl_FreeProc *freeProc;
-    const char *value = GvFormatConfigValue(tkwin, specPtr, widgRec, buffer, &freeProc);
+    const char *value = GvFormatConfigValue(gvwin, specPtr, widgRec, buffer, &freeProc);
     Tcl_SetObjResult(interp, Tcl_NewStringObj(value, -1));
     GvReleaseFormatted(value, freeProc);
     return TCL_OK;

@@ -200,13 +200,13 @@ GV_LOCAL void GvClearAppOptions(GvAppInfo *mainPtr)
 
 /*
  * Gv_AddOption --
- *	Adds one (pattern, value, priority) triple to the tree of tkwin's application, or
+ *	Adds one (pattern, value, priority) triple to the tree of gvwin's application, or
  *	updates the value of an existing pattern when the new priority is higher. A pattern whose
  *	first field can never match the application is dropped silently.
  */
-void Gv_AddOption(Gv_Window tkwin, const char *name, const char *value, int priority)
+void Gv_AddOption(Gv_Window gvwin, const char *name, const char *value, int priority)
 {
-    GvAppInfo *mainPtr = tkwin->app;
+    GvAppInfo *mainPtr = gvwin->app;
     GvWindowRec *mainWin = mainPtr->mainWindow;
     GvOptionCache *tsdPtr = GvOptionState();
     if (mainPtr->optionRoot == NULL) {
@@ -397,14 +397,14 @@ GV_LOCAL void GvSetupStacks(GvOptionCache *tsdPtr, GvWindowRec *winPtr, int leaf
 
 /*
  * Gv_GetOption --
- *	The value (a uid) of the best-matching option for tkwin by name and class (class may be
+ *	The value (a uid) of the best-matching option for gvwin by name and class (class may be
  *	NULL), or NULL when nothing matches.
  */
-Gv_Uid Gv_GetOption(Gv_Window tkwin, const char *name, const char *className)
+Gv_Uid Gv_GetOption(Gv_Window gvwin, const char *name, const char *className)
 {
     GvOptionCache *tsdPtr = GvOptionState();
-    if (tkwin != tsdPtr->cachedWindow) {
-        GvSetupStacks(tsdPtr, tkwin, 1);
+    if (gvwin != tsdPtr->cachedWindow) {
+        GvSetupStacks(tsdPtr, gvwin, 1);
     }
     const GvOptionElement *bestPtr = &tsdPtr->defaultMatch;
     Gv_Uid nameId = Gv_GetUid(name);
@@ -438,7 +438,7 @@ Gv_Uid Gv_GetOption(Gv_Window tkwin, const char *name, const char *className)
  *	faulty one stay added. The text is edited in place. TCL_ERROR with a message naming the
  *	line on a malformed line.
  */
-GV_LOCAL int GvAddFromString(Tcl_Interp *interp, Gv_Window tkwin, char *string, int priority)
+GV_LOCAL int GvAddFromString(Tcl_Interp *interp, Gv_Window gvwin, char *string, int priority)
 {
     char *src = string;
     int lineNum = 1;
@@ -507,7 +507,7 @@ GV_LOCAL int GvAddFromString(Tcl_Interp *interp, Gv_Window tkwin, char *string, 
             }
         }
         *dst = '\0';
-        Gv_AddOption(tkwin, name, value, priority);
+        Gv_AddOption(gvwin, name, value, priority);
         src++;
         lineNum++;
     }
@@ -525,7 +525,7 @@ error:
  *	Reads an option file and adds its lines at the given priority. TCL_ERROR with a message
  *	when the file cannot be read or a line is malformed; refused in a safe interpreter.
  */
-GV_LOCAL int GvReadOptionFile(Tcl_Interp *interp, Gv_Window tkwin, const char *fileName,
+GV_LOCAL int GvReadOptionFile(Tcl_Interp *interp, Gv_Window gvwin, const char *fileName,
                               int priority)
 {
     if (Tcl_IsSafe(interp)) {
@@ -565,7 +565,7 @@ GV_LOCAL int GvReadOptionFile(Tcl_Interp *interp, Gv_Window tkwin, const char *f
     }
     Tcl_Close(NULL, chan);
     buffer[bufferSize] = '\0';
-    int result = GvAddFromString(interp, tkwin, buffer, priority);
+    int result = GvAddFromString(interp, gvwin, buffer, priority);
     Tcl_Free(buffer);
     return result;
 }
@@ -649,7 +649,7 @@ GV_LOCAL int GvParsePriority(Tcl_Interp *interp, const char *string)
 }
 
 /* The subcommands of the option command. */
-GV_LOCAL int GvOptionAddCmd(Tcl_Interp *interp, Gv_Window tkwin, int objc, Tcl_Obj *const objv[])
+GV_LOCAL int GvOptionAddCmd(Tcl_Interp *interp, Gv_Window gvwin, int objc, Tcl_Obj *const objv[])
 {
     if (objc != 4 && objc != 5) {
         Tcl_WrongNumArgs(interp, 2, objv, "pattern value ?priority?");
@@ -662,27 +662,27 @@ GV_LOCAL int GvOptionAddCmd(Tcl_Interp *interp, Gv_Window tkwin, int objc, Tcl_O
             return TCL_ERROR;
         }
     }
-    Gv_AddOption(tkwin, Tcl_GetString(objv[2]), Tcl_GetString(objv[3]), priority);
+    Gv_AddOption(gvwin, Tcl_GetString(objv[2]), Tcl_GetString(objv[3]), priority);
     return TCL_OK;
 }
 
-GV_LOCAL int GvOptionClearCmd(Tcl_Interp *interp, Gv_Window tkwin, int objc, Tcl_Obj *const objv[])
+GV_LOCAL int GvOptionClearCmd(Tcl_Interp *interp, Gv_Window gvwin, int objc, Tcl_Obj *const objv[])
 {
     if (objc != 2) {
         Tcl_WrongNumArgs(interp, 2, objv, "");
         return TCL_ERROR;
     }
-    GvClearAppOptions(tkwin->app);
+    GvClearAppOptions(gvwin->app);
     return TCL_OK;
 }
 
-GV_LOCAL int GvOptionGetCmd(Tcl_Interp *interp, Gv_Window tkwin, int objc, Tcl_Obj *const objv[])
+GV_LOCAL int GvOptionGetCmd(Tcl_Interp *interp, Gv_Window gvwin, int objc, Tcl_Obj *const objv[])
 {
     if (objc != 5) {
         Tcl_WrongNumArgs(interp, 2, objv, "window name class");
         return TCL_ERROR;
     }
-    Gv_Window window = Gv_NameToWindow(interp, Tcl_GetString(objv[2]), tkwin);
+    Gv_Window window = Gv_NameToWindow(interp, Tcl_GetString(objv[2]), gvwin);
     if (window == NULL) {
         return TCL_ERROR;
     }
@@ -693,7 +693,7 @@ GV_LOCAL int GvOptionGetCmd(Tcl_Interp *interp, Gv_Window tkwin, int objc, Tcl_O
     return TCL_OK;
 }
 
-GV_LOCAL int GvOptionReadfileCmd(Tcl_Interp *interp, Gv_Window tkwin, int objc,
+GV_LOCAL int GvOptionReadfileCmd(Tcl_Interp *interp, Gv_Window gvwin, int objc,
                                  Tcl_Obj *const objv[])
 {
     if (objc != 3 && objc != 4) {
@@ -707,7 +707,7 @@ GV_LOCAL int GvOptionReadfileCmd(Tcl_Interp *interp, Gv_Window tkwin, int objc,
             return TCL_ERROR;
         }
     }
-    return GvReadOptionFile(interp, tkwin, Tcl_GetString(objv[2]), priority);
+    return GvReadOptionFile(interp, gvwin, Tcl_GetString(objv[2]), priority);
 }
 
 /*
@@ -718,7 +718,7 @@ int Gv_OptionObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj
 {
     static const char *const optionCmds[] = {"add", "clear", "get", "readfile", NULL};
     enum { OPT_ADD, OPT_CLEAR, OPT_GET, OPT_READFILE };
-    Gv_Window tkwin = (Gv_Window)clientData;
+    Gv_Window gvwin = (Gv_Window)clientData;
     if (objc < 2) {
         Tcl_WrongNumArgs(interp, 1, objv, "cmd arg ?arg ...?");
         return TCL_ERROR;
@@ -729,13 +729,13 @@ int Gv_OptionObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj
     }
     switch (index) {
     case OPT_ADD:
-        return GvOptionAddCmd(interp, tkwin, objc, objv);
+        return GvOptionAddCmd(interp, gvwin, objc, objv);
     case OPT_CLEAR:
-        return GvOptionClearCmd(interp, tkwin, objc, objv);
+        return GvOptionClearCmd(interp, gvwin, objc, objv);
     case OPT_GET:
-        return GvOptionGetCmd(interp, tkwin, objc, objv);
+        return GvOptionGetCmd(interp, gvwin, objc, objv);
     case OPT_READFILE:
-        return GvOptionReadfileCmd(interp, tkwin, objc, objv);
+        return GvOptionReadfileCmd(interp, gvwin, objc, objv);
     }
     return TCL_OK;
 }

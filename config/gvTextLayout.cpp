@@ -27,7 +27,7 @@ typedef struct GvLayoutChunk {
  * Gv_FreeTextLayout. The string belongs to the caller and must outlive the layout.
  */
 typedef struct GvTextLayout {
-    Gv_Font tkfont;
+    Gv_Font gvfont;
     const char *string;
     int width;     /* widest line */
     int maxChunks; /* room in chunks */
@@ -71,10 +71,10 @@ GV_LOCAL GvLayoutChunk *GvNewChunk(GvTextLayout **layoutPtrPtr, const char *star
  *	size through widthPtr and heightPtr (when not NULL). NULL (size 0) for a NULL font or
  *	string.
  */
-Gv_TextLayout Gv_ComputeTextLayout(Gv_Font tkfont, const char *string, int numChars, int wrapLength,
+Gv_TextLayout Gv_ComputeTextLayout(Gv_Font gvfont, const char *string, int numChars, int wrapLength,
                                    Gv_Justify justify, int flags, int *widthPtr, int *heightPtr)
 {
-    if (tkfont == NULL || string == NULL) {
+    if (gvfont == NULL || string == NULL) {
         if (widthPtr != NULL) {
             *widthPtr = 0;
         }
@@ -83,7 +83,7 @@ Gv_TextLayout Gv_ComputeTextLayout(Gv_Font tkfont, const char *string, int numCh
         }
         return NULL;
     }
-    GvFontRec *fontPtr = (GvFontRec *)tkfont;
+    GvFontRec *fontPtr = (GvFontRec *)gvfont;
     int ascent = fontPtr->fm.ascent;
     int descent = fontPtr->fm.descent;
     int h = ascent + descent;
@@ -95,7 +95,7 @@ Gv_TextLayout Gv_ComputeTextLayout(Gv_Font tkfont, const char *string, int numCh
     }
 
     GvTextLayout *layoutPtr = (GvTextLayout *)Tcl_Alloc(sizeof(GvTextLayout));
-    layoutPtr->tkfont = tkfont;
+    layoutPtr->gvfont = gvfont;
     layoutPtr->string = string;
     layoutPtr->maxChunks = 1;
     layoutPtr->numChunks = 0;
@@ -127,7 +127,7 @@ Gv_TextLayout Gv_ComputeTextLayout(Gv_Font tkfont, const char *string, int numCh
         if (start < special) {
             int newX;
             int bytesThisChunk =
-                Gv_MeasureChars(tkfont, start, (int)(special - start),
+                Gv_MeasureChars(gvfont, start, (int)(special - start),
                                 wrapLength < 0 ? -1 : wrapLength - curX, mflags, &newX);
             newX += curX;
             mflags &= ~GV_AT_LEAST_ONE;
@@ -173,7 +173,7 @@ Gv_TextLayout Gv_ComputeTextLayout(Gv_Font tkfont, const char *string, int numCh
             if (ws > start && lastTextChunk >= 0) {
                 GvLayoutChunk *c = &layoutPtr->chunks[lastTextChunk];
                 int wsWidth;
-                Gv_MeasureChars(tkfont, start, (int)(ws - start), -1, 0, &wsWidth);
+                Gv_MeasureChars(gvfont, start, (int)(ws - start), -1, 0, &wsWidth);
                 c->numBytes += (int)(ws - start);
                 c->numChars += Tcl_NumUtfChars(start, (int)(ws - start));
                 c->totalWidth = curX - c->x + wsWidth;
@@ -279,14 +279,14 @@ void Gv_DrawTextLayout(Display *display, Drawable drawable, GC gc, Gv_TextLayout
             const char *firstByte = c->start;
             if (firstChar > 0) {
                 firstByte = Tcl_UtfAtIndex(c->start, firstChar);
-                Gv_MeasureChars(layoutPtr->tkfont, c->start, (int)(firstByte - c->start), -1, 0,
+                Gv_MeasureChars(layoutPtr->gvfont, c->start, (int)(firstByte - c->start), -1, 0,
                                 &drawX);
             }
             if (lastChar < numDisplayChars) {
                 numDisplayChars = lastChar;
             }
             const char *lastByte = Tcl_UtfAtIndex(c->start, numDisplayChars);
-            Gv_DrawChars(display, drawable, gc, layoutPtr->tkfont, firstByte,
+            Gv_DrawChars(display, drawable, gc, layoutPtr->gvfont, firstByte,
                          (int)(lastByte - firstByte), x + c->x + drawX, y + c->y);
         }
         firstChar -= c->numChars;
@@ -310,7 +310,7 @@ void Gv_UnderlineTextLayout(Display *display, Drawable drawable, GC gc, Gv_TextL
     GvTextLayout *layoutPtr = (GvTextLayout *)layout;
     int bx, by, bw, bh;
     if (layoutPtr != NULL && Gv_CharBbox(layout, underline, &bx, &by, &bw, &bh) != 0 && bw != 0) {
-        GvFontRec *fontPtr = (GvFontRec *)layoutPtr->tkfont;
+        GvFontRec *fontPtr = (GvFontRec *)layoutPtr->gvfont;
         XFillRectangle(display, drawable, gc, x + bx,
                        y + by + fontPtr->fm.ascent + fontPtr->underlinePos, (unsigned int)bw,
                        (unsigned int)fontPtr->underlineHeight);
@@ -327,7 +327,7 @@ int Gv_PointToChar(Gv_TextLayout layout, int x, int y)
     if (y < 0) {
         return 0;
     }
-    GvFontRec *fontPtr = (GvFontRec *)layoutPtr->tkfont;
+    GvFontRec *fontPtr = (GvFontRec *)layoutPtr->gvfont;
     GvLayoutChunk *chunks = layoutPtr->chunks;
     int numChars = 0;
     int i = 0;
@@ -351,7 +351,7 @@ int Gv_PointToChar(Gv_TextLayout layout, int x, int y)
                         return numChars;
                     }
                     int dummy;
-                    int n = Gv_MeasureChars(layoutPtr->tkfont, c->start, c->numBytes, x - c->x, 0,
+                    int n = Gv_MeasureChars(layoutPtr->gvfont, c->start, c->numBytes, x - c->x, 0,
                                             &dummy);
                     return numChars + Tcl_NumUtfChars(c->start, n);
                 }
@@ -381,7 +381,7 @@ int Gv_CharBbox(Gv_TextLayout layout, int index, int *xPtr, int *yPtr, int *widt
     if (index < 0) {
         return 0;
     }
-    GvFontRec *fontPtr = (GvFontRec *)layoutPtr->tkfont;
+    GvFontRec *fontPtr = (GvFontRec *)layoutPtr->gvfont;
     GvLayoutChunk *c = layoutPtr->chunks;
     int x = 0, w = 0;
     int found = 0;
@@ -396,9 +396,9 @@ int Gv_CharBbox(Gv_TextLayout layout, int index, int *xPtr, int *yPtr, int *widt
         } else if (index < c->numChars) {
             const char *p = Tcl_UtfAtIndex(c->start, index);
             int before;
-            Gv_MeasureChars(layoutPtr->tkfont, c->start, (int)(p - c->start), -1, 0, &before);
+            Gv_MeasureChars(layoutPtr->gvfont, c->start, (int)(p - c->start), -1, 0, &before);
             x = c->x + before;
-            Gv_MeasureChars(layoutPtr->tkfont, p, Tcl_UtfNext(p) - p, -1, 0, &w);
+            Gv_MeasureChars(layoutPtr->gvfont, p, Tcl_UtfNext(p) - p, -1, 0, &w);
             found = 1;
             break;
         }
@@ -444,7 +444,7 @@ int Gv_CharBbox(Gv_TextLayout layout, int index, int *xPtr, int *yPtr, int *widt
 int Gv_DistanceToTextLayout(Gv_TextLayout layout, int x, int y)
 {
     GvTextLayout *layoutPtr = (GvTextLayout *)layout;
-    GvFontRec *fontPtr = (GvFontRec *)layoutPtr->tkfont;
+    GvFontRec *fontPtr = (GvFontRec *)layoutPtr->gvfont;
     int minDist = 0;
     for (int i = 0; i < layoutPtr->numChunks; i++) {
         GvLayoutChunk *c = &layoutPtr->chunks[i];
@@ -475,7 +475,7 @@ int Gv_DistanceToTextLayout(Gv_TextLayout layout, int x, int y)
 int Gv_IntersectTextLayout(Gv_TextLayout layout, int x, int y, int width, int height)
 {
     GvTextLayout *layoutPtr = (GvTextLayout *)layout;
-    GvFontRec *fontPtr = (GvFontRec *)layoutPtr->tkfont;
+    GvFontRec *fontPtr = (GvFontRec *)layoutPtr->gvfont;
     int left = x, top = y, right = x + width, bottom = y + height;
     int result = 0;
     for (int i = 0; i < layoutPtr->numChunks; i++) {

@@ -227,18 +227,18 @@ GV_LOCAL int GvOffsetNamedPosition(const char *value)
  *	Reads "x,y" (the text holds a comma) into the offsets with Gv_GetPixels. Returns TCL_OK,
  *	or TCL_ERROR with the distance message.
  */
-GV_LOCAL int GvParseOffsetPair(Tcl_Interp *interp, Gv_Window tkwin, const char *text,
+GV_LOCAL int GvParseOffsetPair(Tcl_Interp *interp, Gv_Window gvwin, const char *text,
                                const char *comma, GvOffsetSpec *offsetPtr)
 {
     Tcl_DString xText;
     Tcl_DStringInit(&xText);
     Tcl_DStringAppend(&xText, text, (int)(comma - text));
-    int code = Gv_GetPixels(interp, tkwin, Tcl_DStringValue(&xText), &offsetPtr->xoffset);
+    int code = Gv_GetPixels(interp, gvwin, Tcl_DStringValue(&xText), &offsetPtr->xoffset);
     Tcl_DStringFree(&xText);
     if (code != TCL_OK) {
         return TCL_ERROR;
     }
-    return Gv_GetPixels(interp, tkwin, comma + 1, &offsetPtr->yoffset);
+    return Gv_GetPixels(interp, gvwin, comma + 1, &offsetPtr->yoffset);
 }
 
 /*
@@ -248,7 +248,7 @@ GV_LOCAL int GvParseOffsetPair(Tcl_Interp *interp, Gv_Window tkwin, const char *
  *	GV_OFFSET_RELATIVE in clientData) or an index (with GV_OFFSET_INDEX). The GvOffsetSpec at
  *	the offset is written only on success. Returns TCL_OK, or TCL_ERROR with a message.
  */
-extern "C" int GvOffsetParseProc(ClientData clientData, Tcl_Interp *interp, Gv_Window tkwin,
+extern "C" int GvOffsetParseProc(ClientData clientData, Tcl_Interp *interp, Gv_Window gvwin,
                                  const char *value, char *widgRec, int offset)
 {
     int allowed = (int)(intptr_t)clientData;
@@ -280,7 +280,7 @@ extern "C" int GvOffsetParseProc(ClientData clientData, Tcl_Interp *interp, Gv_W
     }
 
     if (const char *comma = strchr(text, ',')) {
-        if (GvParseOffsetPair(interp, tkwin, text, comma, &parsed) != TCL_OK) {
+        if (GvParseOffsetPair(interp, gvwin, text, comma, &parsed) != TCL_OK) {
             return TCL_ERROR;
         }
         goto good;
@@ -360,12 +360,12 @@ extern "C" const char *GvOffsetPrintProc(ClientData, Gv_Window, char *widgRec, i
  *	a negative distance is refused. The member is written only on success. Returns TCL_OK,
  *	or TCL_ERROR with "bad screen distance".
  */
-extern "C" int GvPixelParseProc(ClientData clientData, Tcl_Interp *interp, Gv_Window tkwin,
+extern "C" int GvPixelParseProc(ClientData clientData, Tcl_Interp *interp, Gv_Window gvwin,
                                 const char *value, char *widgRec, int offset)
 {
     double d;
 
-    if (GvGetDoublePixels(interp, tkwin, value, &d) != TCL_OK) {
+    if (GvGetDoublePixels(interp, gvwin, value, &d) != TCL_OK) {
         return TCL_ERROR;
     }
     if (clientData == NULL && d < 0) {
@@ -535,16 +535,16 @@ extern "C" int Gv_GetScrollInfoObj(Tcl_Interp *interp, int objc, Tcl_Obj *const 
 /*
  * GvComputeAnchor --
  *
- *	Places a box of innerWidth x innerHeight inside tkwin according to an anchor, keeping
+ *	Places a box of innerWidth x innerHeight inside gvwin according to an anchor, keeping
  *	padX/padY plus the internal border from the edges it is anchored to. Stores the box's
  *	top-left corner in *xPtr and *yPtr.
  */
-extern "C" void GvComputeAnchor(Gv_Anchor anchor, Gv_Window tkwin, int padX, int padY,
+extern "C" void GvComputeAnchor(Gv_Anchor anchor, Gv_Window gvwin, int padX, int padY,
                                 int innerWidth, int innerHeight, int *xPtr, int *yPtr)
 {
-    int border = Gv_InternalBorderWidth(tkwin);
-    int width = Gv_Width(tkwin);
-    int height = Gv_Height(tkwin);
+    int border = Gv_InternalBorderWidth(gvwin);
+    int width = Gv_Width(gvwin);
+    int height = Gv_Height(gvwin);
 
     switch (anchor) {
     case GV_ANCHOR_NW:
@@ -588,14 +588,14 @@ GV_LOCAL unsigned short GvEdgeLength(int length)
  * GvComputeFocusHighlightRects --
  *
  *	The four rectangles (top, bottom, left, right) of a focus ring of the given width drawn
- *	`inset` pixels inside tkwin's edges. In a window too small for the ring the side
+ *	`inset` pixels inside gvwin's edges. In a window too small for the ring the side
  *	rectangles get no length rather than wrapping to huge sizes.
  */
-extern "C" void GvComputeFocusHighlightRects(Gv_Window tkwin, int width, int inset,
+extern "C" void GvComputeFocusHighlightRects(Gv_Window gvwin, int width, int inset,
                                              XRectangle rects[4])
 {
-    int w = Gv_Width(tkwin);
-    int h = Gv_Height(tkwin);
+    int w = Gv_Width(gvwin);
+    int h = Gv_Height(gvwin);
 
     rects[0].x = (short)inset;
     rects[0].y = (short)inset;
@@ -618,24 +618,24 @@ extern "C" void GvComputeFocusHighlightRects(Gv_Window tkwin, int width, int ins
 /*
  * GvDrawInsetFocusHighlight --
  *
- *	Fills the focus ring of tkwin, moved `padding` pixels inwards, into drawable with gc,
+ *	Fills the focus ring of gvwin, moved `padding` pixels inwards, into drawable with gc,
  *	in a single XFillRectangles call.
  */
-extern "C" void GvDrawInsetFocusHighlight(Gv_Window tkwin, GC gc, int width, Drawable drawable,
+extern "C" void GvDrawInsetFocusHighlight(Gv_Window gvwin, GC gc, int width, Drawable drawable,
                                           int padding)
 {
     XRectangle rects[4];
 
-    GvComputeFocusHighlightRects(tkwin, width, padding, rects);
-    XFillRectangles(Gv_Display(tkwin), drawable, gc, rects, 4);
+    GvComputeFocusHighlightRects(gvwin, width, padding, rects);
+    XFillRectangles(Gv_Display(gvwin), drawable, gc, rects, 4);
 }
 
 /*
  * Gv_DrawFocusHighlight --
  *
- *	Fills the focus ring of tkwin at its very edge.
+ *	Fills the focus ring of gvwin at its very edge.
  */
-extern "C" void Gv_DrawFocusHighlight(Gv_Window tkwin, GC gc, int width, Drawable drawable)
+extern "C" void Gv_DrawFocusHighlight(Gv_Window gvwin, GC gc, int width, Drawable drawable)
 {
-    GvDrawInsetFocusHighlight(tkwin, gc, width, drawable, 0);
+    GvDrawInsetFocusHighlight(gvwin, gc, width, drawable, 0);
 }

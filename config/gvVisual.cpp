@@ -66,12 +66,12 @@ static int ClassPriority(int c)
  *	The visual (and depth, and a colormap when colormapPtr is given) named by the string.
  *	NULL with a message for a bad string or when no visual fits.
  */
-Visual *Gv_GetVisual(Tcl_Interp *interp, Gv_Window tkwin, const char *string, int *depthPtr,
+Visual *Gv_GetVisual(Tcl_Interp *interp, Gv_Window gvwin, const char *string, int *depthPtr,
                      Colormap *colormapPtr)
 {
-    GvDisplayRec *dispPtr = tkwin->displayRec;
-    Display *display = Gv_Display(tkwin);
-    int screenNum = Gv_ScreenNumber(tkwin);
+    GvDisplayRec *dispPtr = gvwin->displayRec;
+    Display *display = Gv_Display(gvwin);
+    int screenNum = Gv_ScreenNumber(gvwin);
     XVisualInfo template_;
     memset(&template_, 0, sizeof(template_));
     long mask = 0;
@@ -79,7 +79,7 @@ Visual *Gv_GetVisual(Tcl_Interp *interp, Gv_Window tkwin, const char *string, in
     size_t length = strlen(string);
 
     if (string[0] == '.') {
-        Gv_Window other = Gv_NameToWindow(interp, string, tkwin);
+        Gv_Window other = Gv_NameToWindow(interp, string, gvwin);
         if (other == NULL) {
             return NULL;
         }
@@ -211,26 +211,26 @@ Visual *Gv_GetVisual(Tcl_Interp *interp, Gv_Window tkwin, const char *string, in
  *	be on the same screen with the same visual. None with a message on failure. Give it
  *	back with Gv_FreeColormap.
  */
-Colormap Gv_GetColormap(Tcl_Interp *interp, Gv_Window tkwin, const char *string)
+Colormap Gv_GetColormap(Tcl_Interp *interp, Gv_Window gvwin, const char *string)
 {
-    GvDisplayRec *dispPtr = tkwin->displayRec;
+    GvDisplayRec *dispPtr = gvwin->displayRec;
     if (strcmp(string, "new") == 0) {
-        Colormap colormap = XCreateColormap(Gv_Display(tkwin),
-                                            RootWindow(Gv_Display(tkwin), Gv_ScreenNumber(tkwin)),
-                                            Gv_Visual(tkwin), AllocNone);
-        AddEntry(dispPtr, colormap, Gv_Visual(tkwin), 0);
+        Colormap colormap = XCreateColormap(Gv_Display(gvwin),
+                                            RootWindow(Gv_Display(gvwin), Gv_ScreenNumber(gvwin)),
+                                            Gv_Visual(gvwin), AllocNone);
+        AddEntry(dispPtr, colormap, Gv_Visual(gvwin), 0);
         return colormap;
     }
-    Gv_Window other = Gv_NameToWindow(interp, string, tkwin);
+    Gv_Window other = Gv_NameToWindow(interp, string, gvwin);
     if (other == NULL) {
         return None;
     }
-    if (Gv_Screen(other) != Gv_Screen(tkwin)) {
+    if (Gv_Screen(other) != Gv_Screen(gvwin)) {
         Tcl_AppendResult(interp, "can't use colormap for ", string, ": not on same screen",
                          (char *)NULL);
         return None;
     }
-    if (Gv_Visual(other) != Gv_Visual(tkwin)) {
+    if (Gv_Visual(other) != Gv_Visual(gvwin)) {
         Tcl_AppendResult(interp, "can't use colormap for ", string, ": incompatible visuals",
                          (char *)NULL);
         return None;

@@ -23,7 +23,7 @@ GV_LOCAL void PrintUsage(Tcl_Interp *interp, const Gv_ArgvInfo *argTable, int fl
  *	NULL when nothing matches, or sets *ambiguousPtr (and returns NULL) when two keys are
  *	prefixed by the argument and abbreviations are allowed.
  */
-GV_LOCAL const Gv_ArgvInfo *FindEntry(const Gv_ArgvInfo *argTable, Gv_Window tkwin,
+GV_LOCAL const Gv_ArgvInfo *FindEntry(const Gv_ArgvInfo *argTable, Gv_Window gvwin,
                                       const char *arg, int flags, int *ambiguousPtr)
 {
     size_t length = strlen(arg);
@@ -39,7 +39,7 @@ GV_LOCAL const Gv_ArgvInfo *FindEntry(const Gv_ArgvInfo *argTable, Gv_Window tkw
             if (p->key == NULL || p->key[1] != c || strncmp(arg, p->key, length) != 0) {
                 continue;
             }
-            if (tkwin == NULL && (p->type == GV_ARGV_CONST_OPTION ||
+            if (gvwin == NULL && (p->type == GV_ARGV_CONST_OPTION ||
                                   p->type == GV_ARGV_OPTION_VALUE ||
                                   p->type == GV_ARGV_OPTION_NAME_VALUE)) {
                 continue;
@@ -67,7 +67,7 @@ GV_LOCAL const Gv_ArgvInfo *FindEntry(const Gv_ArgvInfo *argTable, Gv_Window tkw
  *	their number. Returns TCL_OK, or TCL_ERROR with a message; matched entries may have
  *	stored their values already.
  */
-int Gv_ParseArgv(Tcl_Interp *interp, Gv_Window tkwin, int *argcPtr, const char **argv,
+int Gv_ParseArgv(Tcl_Interp *interp, Gv_Window gvwin, int *argcPtr, const char **argv,
                  const Gv_ArgvInfo *argTable, int flags)
 {
     int srcIndex, dstIndex, argc;
@@ -85,7 +85,7 @@ int Gv_ParseArgv(Tcl_Interp *interp, Gv_Window tkwin, int *argcPtr, const char *
         argc--;
         int ambiguous;
         const Gv_ArgvInfo *infoPtr =
-            (curArg[0] == '\0') ? NULL : FindEntry(argTable, tkwin, curArg, flags, &ambiguous);
+            (curArg[0] == '\0') ? NULL : FindEntry(argTable, gvwin, curArg, flags, &ambiguous);
         if (curArg[0] == '\0') {
             ambiguous = 0;
         }
@@ -181,13 +181,13 @@ int Gv_ParseArgv(Tcl_Interp *interp, Gv_Window tkwin, int *argcPtr, const char *
             PrintUsage(interp, argTable, flags);
             return TCL_ERROR;
         case GV_ARGV_CONST_OPTION:
-            Gv_AddOption(tkwin, (const char *)infoPtr->dst, (const char *)infoPtr->src, 80);
+            Gv_AddOption(gvwin, (const char *)infoPtr->dst, (const char *)infoPtr->src, 80);
             break;
         case GV_ARGV_OPTION_VALUE:
             if (argc == 0) {
                 goto missingArg;
             }
-            Gv_AddOption(tkwin, (const char *)infoPtr->dst, argv[srcIndex], 80);
+            Gv_AddOption(gvwin, (const char *)infoPtr->dst, argv[srcIndex], 80);
             srcIndex++;
             argc--;
             break;
@@ -197,7 +197,7 @@ int Gv_ParseArgv(Tcl_Interp *interp, Gv_Window tkwin, int *argcPtr, const char *
                                  "\" option requires two following arguments", (char *)NULL);
                 return TCL_ERROR;
             }
-            Gv_AddOption(tkwin, argv[srcIndex], argv[srcIndex + 1], 80);
+            Gv_AddOption(gvwin, argv[srcIndex], argv[srcIndex + 1], 80);
             srcIndex += 2;
             argc -= 2;
             break;

@@ -179,7 +179,7 @@ Gv_Window Gv_CreateWindow(Tcl_Interp *interp, Gv_Window parent, const char *name
  * Gv_CreateWindowFromPath --
  *	Like Gv_CreateWindow, with the parent found from the full path name.
  */
-Gv_Window Gv_CreateWindowFromPath(Tcl_Interp *interp, Gv_Window tkwin, const char *pathName,
+Gv_Window Gv_CreateWindowFromPath(Tcl_Interp *interp, Gv_Window gvwin, const char *pathName,
                                   const char *screenName)
 {
     const char *p = strrchr(pathName, '.');
@@ -194,7 +194,7 @@ Gv_Window Gv_CreateWindowFromPath(Tcl_Interp *interp, Gv_Window tkwin, const cha
     } else {
         Tcl_DStringAppend(&parentPath, pathName, (int)(p - pathName));
     }
-    Gv_Window parent = Gv_NameToWindow(interp, Tcl_DStringValue(&parentPath), tkwin);
+    Gv_Window parent = Gv_NameToWindow(interp, Tcl_DStringValue(&parentPath), gvwin);
     Tcl_DStringFree(&parentPath);
     if (parent == NULL) {
         return NULL;
@@ -204,18 +204,18 @@ Gv_Window Gv_CreateWindowFromPath(Tcl_Interp *interp, Gv_Window tkwin, const cha
 
 /*
  * Gv_NameToWindow --
- *	Looks a path name up in the application of tkwin. Returns the window, or NULL with a
+ *	Looks a path name up in the application of gvwin. Returns the window, or NULL with a
  *	message (in interp, when given).
  */
-Gv_Window Gv_NameToWindow(Tcl_Interp *interp, const char *pathName, Gv_Window tkwin)
+Gv_Window Gv_NameToWindow(Tcl_Interp *interp, const char *pathName, Gv_Window gvwin)
 {
-    if (tkwin == NULL) {
+    if (gvwin == NULL) {
         if (interp != NULL) {
             Tcl_SetResult(interp, (char *)"NULL main window", TCL_STATIC);
         }
         return NULL;
     }
-    Tcl_HashEntry *hPtr = Tcl_FindHashEntry(&tkwin->app->nameTable, pathName);
+    Tcl_HashEntry *hPtr = Tcl_FindHashEntry(&gvwin->app->nameTable, pathName);
     if (hPtr == NULL) {
         if (interp != NULL) {
             Tcl_AppendResult(interp, "bad window path name \"", pathName, "\"", (char *)NULL);
@@ -239,19 +239,19 @@ Gv_Window Gv_IdToWindow(Display *display, Window window)
     return hPtr ? (Gv_Window)Tcl_GetHashValue(hPtr) : NULL;
 }
 
-const char *Gv_DisplayName(Gv_Window tkwin)
+const char *Gv_DisplayName(Gv_Window gvwin)
 {
-    return tkwin->displayRec->name;
+    return gvwin->displayRec->name;
 }
 
-int Gv_StrictMotif(Gv_Window tkwin)
+int Gv_StrictMotif(Gv_Window gvwin)
 {
-    return tkwin->app->strictMotif;
+    return gvwin->app->strictMotif;
 }
 
-const char *Gv_SetAppName(Gv_Window tkwin, const char *name)
+const char *Gv_SetAppName(Gv_Window gvwin, const char *name)
 {
-    (void)tkwin;
+    (void)gvwin;
     return name;
 }
 

@@ -1235,9 +1235,9 @@ GV_LOCAL void ExpandPercents(GvWindowRec *winPtr, const char *before, XEvent *ev
             haveNumber = 1;
             break;
         case 'W': {
-            Gv_Window tkwin = Gv_IdToWindow(eventPtr->xany.display, eventPtr->xany.window);
-            if (tkwin != NULL && tkwin->path != NULL) {
-                value = tkwin->path;
+            Gv_Window gvwin = Gv_IdToWindow(eventPtr->xany.display, eventPtr->xany.window);
+            if (gvwin != NULL && gvwin->path != NULL) {
+                value = gvwin->path;
             }
             break;
         }
@@ -1346,11 +1346,11 @@ GV_LOCAL void AddPending(GvPendingBinding *pendPtr, GvBindingSequence *psPtr)
  *	whose sequence best matches the recent events (scripts %-substituted; break stops, errors
  *	become background errors).
  */
-void Gv_BindEvent(Gv_BindingTable bindingTable, XEvent *eventPtr, Gv_Window tkwin, int numObjects,
+void Gv_BindEvent(Gv_BindingTable bindingTable, XEvent *eventPtr, Gv_Window gvwin, int numObjects,
                   ClientData *objectPtr)
 {
     GvBindTable *bindPtr = (GvBindTable *)bindingTable;
-    GvWindowRec *winPtr = tkwin;
+    GvWindowRec *winPtr = gvwin;
     if (winPtr->path == NULL || winPtr->app == NULL) {
         return;
     }

@@ -365,18 +365,18 @@ GV_LOCAL void GetAllVirtualEvents(Tcl_Interp *interp, GvVirtualEventTable *vetPt
 /*
  * NameToWindow --
  *	A window option's value: a path, or a native id (None when it is no toolkit window).
- *	Returns 1 with *tkwinPtr set, or 0 with a message.
+ *	Returns 1 with *gvwinPtr set, or 0 with a message.
  */
 GV_LOCAL int NameToWindow(Tcl_Interp *interp, GvWindowRec *mainWin, Tcl_Obj *objPtr,
-                          GvWindowRec **tkwinPtr)
+                          GvWindowRec **gvwinPtr)
 {
     const char *name = Tcl_GetString(objPtr);
     if (name[0] == '.') {
-        GvWindowRec *tkwin = Gv_NameToWindow(interp, name, mainWin);
-        if (tkwin == NULL) {
+        GvWindowRec *gvwin = Gv_NameToWindow(interp, name, mainWin);
+        if (gvwin == NULL) {
             return 0;
         }
-        *tkwinPtr = tkwin;
+        *gvwinPtr = gvwin;
         return 1;
     }
     Window id;
@@ -384,7 +384,7 @@ GV_LOCAL int NameToWindow(Tcl_Interp *interp, GvWindowRec *mainWin, Tcl_Obj *obj
         Tcl_AppendResult(interp, "bad window name/identifier \"", name, "\"", (char *)NULL);
         return 0;
     }
-    *tkwinPtr = (id == None) ? NULL : Gv_IdToWindow(mainWin->xDisplay, id);
+    *gvwinPtr = (id == None) ? NULL : Gv_IdToWindow(mainWin->xDisplay, id);
     return 1;
 }
 
@@ -455,13 +455,13 @@ GV_LOCAL int HandleEventGenerate(Tcl_Interp *interp, GvWindowRec *mainWin, int o
                                  Tcl_Obj *const objv[])
 {
     const char *name = Tcl_GetString(objv[0]);
-    GvWindowRec *tkwin = NULL;
+    GvWindowRec *gvwin = NULL;
     if (name[0] == '\0') {
-        tkwin = mainWin;
-    } else if (!NameToWindow(interp, mainWin, objv[0], &tkwin)) {
+        gvwin = mainWin;
+    } else if (!NameToWindow(interp, mainWin, objv[0], &gvwin)) {
         return TCL_ERROR;
     }
-    if (tkwin == NULL || tkwin->app != mainWin->app) {
+    if (gvwin == NULL || gvwin->app != mainWin->app) {
         Tcl_AppendResult(interp, "window id \"", name, "\" doesn't exist in this application",
                          (char *)NULL);
         return TCL_ERROR;
@@ -487,16 +487,16 @@ GV_LOCAL int HandleEventGenerate(Tcl_Interp *interp, GvWindowRec *mainWin, int o
     XEvent event;
     memset(&event, 0, sizeof(event));
     event.xany.type = pat.eventType;
-    event.xany.serial = NextRequest(tkwin->xDisplay);
+    event.xany.serial = NextRequest(gvwin->xDisplay);
     event.xany.send_event = False;
-    event.xany.display = tkwin->xDisplay;
-    event.xany.window = (name[0] == '\0') ? XRootWindow(tkwin->xDisplay, tkwin->screen)
-                                          : (Gv_MakeWindowExist(tkwin), tkwin->xid);
+    event.xany.display = gvwin->xDisplay;
+    event.xany.window = (name[0] == '\0') ? XRootWindow(gvwin->xDisplay, gvwin->screen)
+                                          : (Gv_MakeWindowExist(gvwin), gvwin->xid);
     int category = GvEventCategory(pat.eventType);
     if (category & GV_EV_KEY_BUTTON_MOTION_VIRTUAL) {
         event.xkey.state = (unsigned int)pat.needMods;
         if ((category & GV_EV_KEY) && pat.eventType != GV_MOUSE_WHEEL_EVENT) {
-            GvpSetKeycodeAndState(tkwin, (KeySym)pat.detail, &event);
+            GvpSetKeycodeAndState(gvwin, (KeySym)pat.detail, &event);
         } else if (category & GV_EV_BUTTON) {
             event.xbutton.button = (unsigned int)(size_t)pat.detail;
         } else if (category & GV_EV_VIRTUAL) {
@@ -524,7 +524,7 @@ GV_LOCAL int HandleEventGenerate(Tcl_Interp *interp, GvWindowRec *mainWin, int o
         }
         Tcl_Obj *valuePtr = objv[i + 1];
         int number = 0, allowed = 0;
-        GvWindowRec *tkwin2 = NULL;
+        GvWindowRec *gvwin2 = NULL;
 
         switch (index) {
         case EVENT_WHEN:
@@ -535,16 +535,16 @@ GV_LOCAL int HandleEventGenerate(Tcl_Interp *interp, GvWindowRec *mainWin, int o
             allowed = 1;
             break;
         case EVENT_ABOVE:
-            if (!NameToWindow(interp, mainWin, valuePtr, &tkwin2)) {
+            if (!NameToWindow(interp, mainWin, valuePtr, &gvwin2)) {
                 return TCL_ERROR;
             }
             if (category & GV_EV_CONFIG) {
-                event.xconfigure.above = (tkwin2 != NULL) ? tkwin2->xid : None;
+                event.xconfigure.above = (gvwin2 != NULL) ? gvwin2->xid : None;
                 allowed = 1;
             }
             break;
         case EVENT_BORDER:
-            if (Gv_GetPixelsFromObj(interp, tkwin, valuePtr, &number) != TCL_OK) {
+            if (Gv_GetPixelsFromObj(interp, gvwin, valuePtr, &number) != TCL_OK) {
                 return TCL_ERROR;
             }
             if (category & GV_EV_CREATE) {
@@ -605,7 +605,7 @@ GV_LOCAL int HandleEventGenerate(Tcl_Interp *interp, GvWindowRec *mainWin, int o
             }
             break;
         case EVENT_HEIGHT:
-            if (Gv_GetPixelsFromObj(interp, tkwin, valuePtr, &number) != TCL_OK) {
+            if (Gv_GetPixelsFromObj(interp, gvwin, valuePtr, &number) != TCL_OK) {
                 return TCL_ERROR;
             }
             if (category & GV_EV_EXPOSE) {
@@ -633,7 +633,7 @@ GV_LOCAL int HandleEventGenerate(Tcl_Interp *interp, GvWindowRec *mainWin, int o
                 return TCL_ERROR;
             }
             if ((category & GV_EV_KEY) && pat.eventType != GV_MOUSE_WHEEL_EVENT) {
-                GvpSetKeycodeAndState(tkwin, keysym, &event);
+                GvpSetKeycodeAndState(gvwin, keysym, &event);
                 if (event.xkey.keycode == 0) {
                     Tcl_AppendResult(interp, "no keycode for keysym \"", value, "\"", (char *)NULL);
                     return TCL_ERROR;
@@ -685,11 +685,11 @@ GV_LOCAL int HandleEventGenerate(Tcl_Interp *interp, GvWindowRec *mainWin, int o
             break;
         case EVENT_ROOT:
         case EVENT_SUBWINDOW:
-            if (!NameToWindow(interp, mainWin, valuePtr, &tkwin2)) {
+            if (!NameToWindow(interp, mainWin, valuePtr, &gvwin2)) {
                 return TCL_ERROR;
             }
             if (category & GV_EV_POINTER_FIELDS) {
-                Window id = (tkwin2 != NULL) ? tkwin2->xid : None;
+                Window id = (gvwin2 != NULL) ? gvwin2->xid : None;
                 if (index == EVENT_ROOT) {
                     event.xkey.root = id;
                 } else {
@@ -700,7 +700,7 @@ GV_LOCAL int HandleEventGenerate(Tcl_Interp *interp, GvWindowRec *mainWin, int o
             break;
         case EVENT_ROOTX:
         case EVENT_ROOTY:
-            if (Gv_GetPixelsFromObj(interp, tkwin, valuePtr, &number) != TCL_OK) {
+            if (Gv_GetPixelsFromObj(interp, gvwin, valuePtr, &number) != TCL_OK) {
                 return TCL_ERROR;
             }
             if (category & GV_EV_POINTER_FIELDS) {
@@ -775,7 +775,7 @@ GV_LOCAL int HandleEventGenerate(Tcl_Interp *interp, GvWindowRec *mainWin, int o
             }
             break;
         case EVENT_WIDTH:
-            if (Gv_GetPixelsFromObj(interp, tkwin, valuePtr, &number) != TCL_OK) {
+            if (Gv_GetPixelsFromObj(interp, gvwin, valuePtr, &number) != TCL_OK) {
                 return TCL_ERROR;
             }
             if (category & GV_EV_EXPOSE) {
@@ -791,23 +791,23 @@ GV_LOCAL int HandleEventGenerate(Tcl_Interp *interp, GvWindowRec *mainWin, int o
             }
             break;
         case EVENT_WINDOW:
-            if (!NameToWindow(interp, mainWin, valuePtr, &tkwin2)) {
+            if (!NameToWindow(interp, mainWin, valuePtr, &gvwin2)) {
                 return TCL_ERROR;
             }
             if (category & GV_EV_STRUCTURE) {
-                event.xcreatewindow.window = (tkwin2 != NULL) ? tkwin2->xid : None;
+                event.xcreatewindow.window = (gvwin2 != NULL) ? gvwin2->xid : None;
                 allowed = 1;
             }
             break;
         case EVENT_X:
         case EVENT_Y: {
-            if (Gv_GetPixelsFromObj(interp, tkwin, valuePtr, &number) != TCL_OK) {
+            if (Gv_GetPixelsFromObj(interp, gvwin, valuePtr, &number) != TCL_OK) {
                 return TCL_ERROR;
             }
             int isX = (index == EVENT_X);
             if (category & GV_EV_POINTER_FIELDS) {
                 int rootX, rootY;
-                Gv_GetRootCoords(tkwin, &rootX, &rootY);
+                Gv_GetRootCoords(gvwin, &rootX, &rootY);
                 if (isX) {
                     event.xkey.x = number;
                     event.xkey.x_root = rootX + number;
@@ -848,8 +848,8 @@ GV_LOCAL int HandleEventGenerate(Tcl_Interp *interp, GvWindowRec *mainWin, int o
         Gv_QueueWindowEvent(&event, (Tcl_QueuePosition)position);
     }
     GvDisplayRec *dispPtr = mainWin->displayRec;
-    if (warp && Gv_IsMapped(tkwin) && !(tkwin->flags & GV_WIN_DEAD)) {
-        dispPtr->warpWindow = tkwin;
+    if (warp && Gv_IsMapped(gvwin) && !(gvwin->flags & GV_WIN_DEAD)) {
+        dispPtr->warpWindow = gvwin;
         dispPtr->warpX = event.xkey.x;
         dispPtr->warpY = event.xkey.y;
         if (!dispPtr->warpInProgress) {

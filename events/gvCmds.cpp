@@ -9,10 +9,10 @@
 
 /*
  * GvGetDisplayOf --
- *	Parses an optional leading "-displayof window". Returns 2 when it was there (*tkwinPtr
+ *	Parses an optional leading "-displayof window". Returns 2 when it was there (*gvwinPtr
  *	is then that window), 0 when not, -1 with a message on error.
  */
-int GvGetDisplayOf(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[], Gv_Window *tkwinPtr)
+int GvGetDisplayOf(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[], Gv_Window *gvwinPtr)
 {
     if (objc < 1) {
         return 0;
@@ -24,11 +24,11 @@ int GvGetDisplayOf(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[], Gv_Windo
             Tcl_SetResult(interp, (char *)"value for \"-displayof\" missing", TCL_STATIC);
             return -1;
         }
-        Gv_Window tkwin = Gv_NameToWindow(interp, Tcl_GetString(objv[1]), *tkwinPtr);
-        if (tkwin == NULL) {
+        Gv_Window gvwin = Gv_NameToWindow(interp, Tcl_GetString(objv[1]), *gvwinPtr);
+        if (gvwin == NULL) {
             return -1;
         }
-        *tkwinPtr = tkwin;
+        *gvwinPtr = gvwin;
         return 2;
     }
     return 0;
@@ -40,14 +40,14 @@ int GvGetDisplayOf(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[], Gv_Windo
  */
 int Gv_BellObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
 {
-    Gv_Window tkwin = (Gv_Window)clientData;
+    Gv_Window gvwin = (Gv_Window)clientData;
     if (objc > 3) {
     usage:
         Tcl_WrongNumArgs(interp, 1, objv, "?-displayof window?");
         return TCL_ERROR;
     }
     if (objc > 1) {
-        int n = GvGetDisplayOf(interp, objc - 1, objv + 1, &tkwin);
+        int n = GvGetDisplayOf(interp, objc - 1, objv + 1, &gvwin);
         if (n < 0) {
             return TCL_ERROR;
         }
@@ -55,8 +55,8 @@ int Gv_BellObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *
             goto usage;
         }
     }
-    XBell(tkwin->xDisplay, 0);
-    XForceScreenSaver(tkwin->xDisplay, ScreenSaverReset);
+    XBell(gvwin->xDisplay, 0);
+    XForceScreenSaver(gvwin->xDisplay, ScreenSaverReset);
     Tcl_ResetResult(interp);
     return TCL_OK;
 }
@@ -70,13 +70,13 @@ int Gv_DestroyObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Ob
 {
     Gv_Window mainWin = (Gv_Window)clientData;
     for (int i = 1; i < objc; i++) {
-        Gv_Window tkwin = Gv_NameToWindow(interp, Tcl_GetString(objv[i]), mainWin);
-        if (tkwin == NULL) {
+        Gv_Window gvwin = Gv_NameToWindow(interp, Tcl_GetString(objv[i]), mainWin);
+        if (gvwin == NULL) {
             Tcl_ResetResult(interp);
             continue;
         }
-        int isMain = (tkwin == mainWin);
-        Gv_DestroyWindow(tkwin);
+        int isMain = (gvwin == mainWin);
+        Gv_DestroyWindow(gvwin);
         if (isMain) {
             break;
         }
@@ -97,8 +97,8 @@ GV_LOCAL int RestackCmd(Gv_Window mainWin, Tcl_Interp *interp, int objc, Tcl_Obj
         Tcl_WrongNumArgs(interp, 1, objv, raise ? "window ?aboveThis?" : "window ?belowThis?");
         return TCL_ERROR;
     }
-    Gv_Window tkwin = Gv_NameToWindow(interp, Tcl_GetString(objv[1]), mainWin);
-    if (tkwin == NULL) {
+    Gv_Window gvwin = Gv_NameToWindow(interp, Tcl_GetString(objv[1]), mainWin);
+    if (gvwin == NULL) {
         return TCL_ERROR;
     }
     Gv_Window other = NULL;
@@ -108,7 +108,7 @@ GV_LOCAL int RestackCmd(Gv_Window mainWin, Tcl_Interp *interp, int objc, Tcl_Obj
             return TCL_ERROR;
         }
     }
-    if (Gv_RestackWindow(tkwin, aboveBelow, other) != TCL_OK) {
+    if (Gv_RestackWindow(gvwin, aboveBelow, other) != TCL_OK) {
         Tcl_AppendResult(interp, raise ? "can't raise \"" : "can't lower \"",
                          Tcl_GetString(objv[1]), raise ? "\" above \"" : "\" below \"",
                          other ? Tcl_GetString(objv[2]) : "", "\"", (char *)NULL);
@@ -153,8 +153,8 @@ GV_LOCAL int GvAppnameCmd(Gv_Window mainWin, Tcl_Interp *interp, int objc,
 GV_LOCAL int GvScalingCmd(Gv_Window mainWin, Tcl_Interp *interp, int objc,
                           Tcl_Obj *const objv[])
 {
-    Gv_Window tkwin = mainWin;
-    int skip = GvGetDisplayOf(interp, objc - 2, objv + 2, &tkwin);
+    Gv_Window gvwin = mainWin;
+    int skip = GvGetDisplayOf(interp, objc - 2, objv + 2, &gvwin);
     if (skip < 0) {
         return TCL_ERROR;
     }
@@ -192,8 +192,8 @@ GV_LOCAL int GvScalingCmd(Gv_Window mainWin, Tcl_Interp *interp, int objc,
 GV_LOCAL int GvUseinputmethodsCmd(Gv_Window mainWin, Tcl_Interp *interp, int objc,
                                   Tcl_Obj *const objv[])
 {
-    Gv_Window tkwin = mainWin;
-    int skip = GvGetDisplayOf(interp, objc - 2, objv + 2, &tkwin);
+    Gv_Window gvwin = mainWin;
+    int skip = GvGetDisplayOf(interp, objc - 2, objv + 2, &gvwin);
     if (skip < 0) {
         return TCL_ERROR;
     }
@@ -206,7 +206,7 @@ GV_LOCAL int GvUseinputmethodsCmd(Gv_Window mainWin, Tcl_Interp *interp, int obj
         Tcl_WrongNumArgs(interp, 2, objv, "?-displayof window? ?boolean?");
         return TCL_ERROR;
     }
-    Tcl_SetObjResult(interp, Tcl_NewBooleanObj(tkwin->displayRec->useInputMethods));
+    Tcl_SetObjResult(interp, Tcl_NewBooleanObj(gvwin->displayRec->useInputMethods));
     return TCL_OK;
 }
 
@@ -282,11 +282,11 @@ int Gv_GvwaitCmd(ClientData clientData, Tcl_Interp *interp, int argc, const char
         }
         Tcl_UntraceVar(interp, argv[2], flags, WaitVariableProc, &done);
     } else if (opt[0] == 'v' && length >= 2 && strncmp(opt, "visibility", length) == 0) {
-        Gv_Window tkwin = Gv_NameToWindow(interp, argv[2], mainWin);
-        if (tkwin == NULL) {
+        Gv_Window gvwin = Gv_NameToWindow(interp, argv[2], mainWin);
+        if (gvwin == NULL) {
             return TCL_ERROR;
         }
-        Gv_CreateEventHandler(tkwin, VisibilityChangeMask | StructureNotifyMask,
+        Gv_CreateEventHandler(gvwin, VisibilityChangeMask | StructureNotifyMask,
                               WaitVisibilityProc, &done);
         while (!done) {
             Tcl_DoOneEvent(0);
@@ -297,14 +297,14 @@ int Gv_GvwaitCmd(ClientData clientData, Tcl_Interp *interp, int argc, const char
                              "\" was deleted before its visibility changed", (char *)NULL);
             return TCL_ERROR;
         }
-        Gv_DeleteEventHandler(tkwin, VisibilityChangeMask | StructureNotifyMask,
+        Gv_DeleteEventHandler(gvwin, VisibilityChangeMask | StructureNotifyMask,
                               WaitVisibilityProc, &done);
     } else if (opt[0] == 'w' && strncmp(opt, "window", length) == 0) {
-        Gv_Window tkwin = Gv_NameToWindow(interp, argv[2], mainWin);
-        if (tkwin == NULL) {
+        Gv_Window gvwin = Gv_NameToWindow(interp, argv[2], mainWin);
+        if (gvwin == NULL) {
             return TCL_ERROR;
         }
-        Gv_CreateEventHandler(tkwin, StructureNotifyMask, WaitWindowProc, &done);
+        Gv_CreateEventHandler(gvwin, StructureNotifyMask, WaitWindowProc, &done);
         while (!done) {
             Tcl_DoOneEvent(0);
         }

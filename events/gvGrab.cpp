@@ -345,9 +345,9 @@ GV_LOCAL void ReleaseButtonGrab(GvDisplayRec *dispPtr)
  *	Sets a local or global grab on the window (releasing another grab of this application).
  *	TCL_ERROR with a message when another application has the grab or the native grab fails.
  */
-int Gv_Grab(Tcl_Interp *interp, Gv_Window tkwin, int grabGlobal)
+int Gv_Grab(Tcl_Interp *interp, Gv_Window gvwin, int grabGlobal)
 {
-    GvWindowRec *winPtr = tkwin;
+    GvWindowRec *winPtr = gvwin;
     GvDisplayRec *dispPtr = winPtr->displayRec;
 
     ReleaseButtonGrab(dispPtr);
@@ -444,9 +444,9 @@ int Gv_Grab(Tcl_Interp *interp, Gv_Window tkwin, int grabGlobal)
  * Gv_Ungrab --
  *	Releases the grab if the window holds it (as far as commands are concerned).
  */
-void Gv_Ungrab(Gv_Window tkwin)
+void Gv_Ungrab(Gv_Window gvwin)
 {
-    GvWindowRec *winPtr = tkwin;
+    GvWindowRec *winPtr = gvwin;
     GvDisplayRec *dispPtr = winPtr->displayRec;
     if (winPtr != dispPtr->grabPending) {
         return;

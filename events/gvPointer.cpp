@@ -138,14 +138,14 @@ GV_LOCAL int GenerateEnterLeave(GvPointerState *ps, GvWindowRec *winPtr, int x, 
 
 /*
  * Gv_UpdatePointer --
- *	The pointer is at root x, y over tkwin (NULL: a foreign window or none) with the given
+ *	The pointer is at root x, y over gvwin (NULL: a foreign window or none) with the given
  *	modifier and button state: queues crossing, button and motion events, keeps the native
  *	capture while a button is held and shows the right cursor.
  */
-void Gv_UpdatePointer(Gv_Window tkwin, int x, int y, int state)
+void Gv_UpdatePointer(Gv_Window gvwin, int x, int y, int state)
 {
     GvPointerState *ps = GvGetPointerState();
-    GvWindowRec *winPtr = tkwin;
+    GvWindowRec *winPtr = gvwin;
     unsigned int buttonBits = Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask;
     unsigned int changes = ((unsigned int)state ^ ps->heldState) & buttonBits;
     ps->heldState = ((unsigned int)state & ~buttonBits) | (ps->heldState & buttonBits);

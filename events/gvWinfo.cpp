@@ -267,8 +267,8 @@ GV_LOCAL int WinfoDisplayOfCmd(Gv_Window mainWin, Tcl_Interp *interp, int index,
                                          "?-displayof window?", "?-displayof window? id"};
     static const int wanted[] = {1, 1, 2, 0, 1};
     const int k = index - WIN_ATOM;
-    Gv_Window tkwin = mainWin;
-    int skip = GvGetDisplayOf(interp, objc - 2, objv + 2, &tkwin);
+    Gv_Window gvwin = mainWin;
+    int skip = GvGetDisplayOf(interp, objc - 2, objv + 2, &gvwin);
     if (skip < 0) {
         return TCL_ERROR;
     }
@@ -280,14 +280,14 @@ GV_LOCAL int WinfoDisplayOfCmd(Gv_Window mainWin, Tcl_Interp *interp, int index,
     switch (index) {
     case WIN_ATOM:
         Tcl_SetObjResult(interp,
-                         Tcl_NewLongObj((long)Gv_InternAtom(tkwin, Tcl_GetString(args[0]))));
+                         Tcl_NewLongObj((long)Gv_InternAtom(gvwin, Tcl_GetString(args[0]))));
         return TCL_OK;
     case WIN_ATOMNAME: {
         long id;
         if (Tcl_GetLongFromObj(interp, args[0], &id) != TCL_OK) {
             return TCL_ERROR;
         }
-        const char *name = Gv_GetAtomName(tkwin, (Atom)id);
+        const char *name = Gv_GetAtomName(gvwin, (Atom)id);
         if (strcmp(name, "?bad atom?") == 0) {
             Tcl_AppendResult(interp, "no atom exists with id \"", Tcl_GetString(args[0]), "\"",
                              (char *)NULL);
@@ -298,26 +298,26 @@ GV_LOCAL int WinfoDisplayOfCmd(Gv_Window mainWin, Tcl_Interp *interp, int index,
     }
     case WIN_CONTAINING: {
         int rootX, rootY;
-        if (Gv_GetPixels(interp, tkwin, Tcl_GetString(args[0]), &rootX) != TCL_OK ||
-            Gv_GetPixels(interp, tkwin, Tcl_GetString(args[1]), &rootY) != TCL_OK) {
+        if (Gv_GetPixels(interp, gvwin, Tcl_GetString(args[0]), &rootX) != TCL_OK ||
+            Gv_GetPixels(interp, gvwin, Tcl_GetString(args[1]), &rootY) != TCL_OK) {
             return TCL_ERROR;
         }
-        Gv_Window found = Gv_CoordsToWindow(rootX, rootY, tkwin);
+        Gv_Window found = Gv_CoordsToWindow(rootX, rootY, gvwin);
         if (found != NULL && found->path != NULL) {
             Tcl_SetObjResult(interp, Tcl_NewStringObj(found->path, -1));
         }
         return TCL_OK;
     }
     case WIN_INTERPS:
-        return GvGetInterpNames(interp, tkwin);
+        return GvGetInterpNames(interp, gvwin);
     case WIN_PATHNAME: {
         Window id;
         const char *string = Tcl_GetString(args[0]);
         if (GvpScanWindowId(interp, string, &id) != TCL_OK) {
             return TCL_ERROR;
         }
-        GvWindowRec *w = Gv_IdToWindow(tkwin->xDisplay, id);
-        if (w == NULL || w->app != tkwin->app || w->path == NULL) {
+        GvWindowRec *w = Gv_IdToWindow(gvwin->xDisplay, id);
+        if (w == NULL || w->app != gvwin->app || w->path == NULL) {
             Tcl_AppendResult(interp, "window id \"", string,
                              "\" doesn't exist in this application", (char *)NULL);
             return TCL_ERROR;

@@ -43,8 +43,8 @@ typedef struct GvPacker {
     int flags;               /* GV_PACK_* */
 } GvPacker;
 
-GV_LOCAL void PackRequestProc(ClientData clientData, Gv_Window tkwin);
-GV_LOCAL void PackLostSlaveProc(ClientData clientData, Gv_Window tkwin);
+GV_LOCAL void PackRequestProc(ClientData clientData, Gv_Window gvwin);
+GV_LOCAL void PackLostSlaveProc(ClientData clientData, Gv_Window gvwin);
 GV_LOCAL void PackStructureProc(ClientData clientData, XEvent *eventPtr);
 GV_LOCAL void ArrangePacking(ClientData clientData);
 
@@ -55,20 +55,20 @@ static const Gv_GeometryManager packerType = {"pack", PackRequestProc, PackLostS
  *	The packing record of a window, made (with defaults and the packer's structure handler)
  *	when the window has none yet.
  */
-GV_LOCAL GvPacker *GetPacker(Gv_Window tkwin)
+GV_LOCAL GvPacker *GetPacker(Gv_Window gvwin)
 {
-    GvDisplayRec *dispPtr = tkwin->displayRec;
+    GvDisplayRec *dispPtr = gvwin->displayRec;
     if (!dispPtr->packInit) {
         dispPtr->packInit = 1;
         Tcl_InitHashTable(&dispPtr->packTable, TCL_ONE_WORD_KEYS);
     }
     int isNew;
-    Tcl_HashEntry *hPtr = Tcl_CreateHashEntry(&dispPtr->packTable, (char *)tkwin, &isNew);
+    Tcl_HashEntry *hPtr = Tcl_CreateHashEntry(&dispPtr->packTable, (char *)gvwin, &isNew);
     if (!isNew) {
         return (GvPacker *)Tcl_GetHashValue(hPtr);
     }
     GvPacker *packPtr = (GvPacker *)Tcl_Alloc(sizeof(GvPacker));
-    packPtr->window = tkwin;
+    packPtr->window = gvwin;
     packPtr->master = NULL;
     packPtr->next = NULL;
     packPtr->slaves = NULL;
@@ -76,11 +76,11 @@ GV_LOCAL GvPacker *GetPacker(Gv_Window tkwin)
     packPtr->anchor = GV_ANCHOR_CENTER;
     packPtr->padX = packPtr->padY = 0;
     packPtr->iPadX = packPtr->iPadY = 0;
-    packPtr->doubleBorder = 2 * tkwin->changes.border_width;
+    packPtr->doubleBorder = 2 * gvwin->changes.border_width;
     packPtr->abortPtr = NULL;
     packPtr->flags = 0;
     Tcl_SetHashValue(hPtr, packPtr);
-    Gv_CreateEventHandler(tkwin, StructureNotifyMask, PackStructureProc, packPtr);
+    Gv_CreateEventHandler(gvwin, StructureNotifyMask, PackStructureProc, packPtr);
     return packPtr;
 }
 
@@ -144,14 +144,14 @@ GV_LOCAL void PackRequestProc(ClientData clientData, Gv_Window)
 }
 
 /* Another manager took the slave. */
-GV_LOCAL void PackLostSlaveProc(ClientData clientData, Gv_Window tkwin)
+GV_LOCAL void PackLostSlaveProc(ClientData clientData, Gv_Window gvwin)
 {
     GvPacker *packPtr = (GvPacker *)clientData;
-    if (packPtr->master != NULL && packPtr->master->window != tkwin->parent) {
-        Gv_UnmaintainGeometry(tkwin, packPtr->master->window);
+    if (packPtr->master != NULL && packPtr->master->window != gvwin->parent) {
+        Gv_UnmaintainGeometry(gvwin, packPtr->master->window);
     }
     Unlink(packPtr);
-    Gv_UnmapWindow(tkwin);
+    Gv_UnmapWindow(gvwin);
 }
 
 /*
@@ -488,11 +488,11 @@ GV_LOCAL int BadPad(Tcl_Interp *interp, const char *value)
     return TCL_ERROR;
 }
 
-/* Reads a pad distance (0 or more) resolved against tkwin. */
-GV_LOCAL int GetPad(Tcl_Interp *interp, Gv_Window tkwin, const char *value, int *padPtr)
+/* Reads a pad distance (0 or more) resolved against gvwin. */
+GV_LOCAL int GetPad(Tcl_Interp *interp, Gv_Window gvwin, const char *value, int *padPtr)
 {
     int tmp;
-    if (Gv_GetPixels(interp, tkwin, value, &tmp) != TCL_OK || tmp < 0) {
+    if (Gv_GetPixels(interp, gvwin, value, &tmp) != TCL_OK || tmp < 0) {
         return BadPad(interp, value);
     }
     *padPtr = tmp;
@@ -579,7 +579,7 @@ GV_LOCAL int IsPrefix(const char *option, size_t length, const char *word)
  *	option/value pairs. Each window is packed as described by the options; -in, -after and
  *	-before place the first window, each later one goes right after the one before it.
  */
-GV_LOCAL int ConfigureSlaves(Tcl_Interp *interp, Gv_Window tkwin, int argc, const char **argv)
+GV_LOCAL int ConfigureSlaves(Tcl_Interp *interp, Gv_Window gvwin, int argc, const char **argv)
 {
     int numWindows = 0;
     while (numWindows < argc && argv[numWindows][0] == '.') {
@@ -589,7 +589,7 @@ GV_LOCAL int ConfigureSlaves(Tcl_Interp *interp, Gv_Window tkwin, int argc, cons
     int positionGiven = 0;
 
     for (int j = 0; j < numWindows; j++) {
-        Gv_Window slave = Gv_NameToWindow(interp, argv[j], tkwin);
+        Gv_Window slave = Gv_NameToWindow(interp, argv[j], gvwin);
         if (slave == NULL) {
             return TCL_ERROR;
         }
@@ -616,7 +616,7 @@ GV_LOCAL int ConfigureSlaves(Tcl_Interp *interp, Gv_Window tkwin, int argc, cons
             char c = (length >= 2) ? opt[1] : '\0';
             if (c == 'a' && IsPrefix(opt, length, "-after")) {
                 if (j == 0) {
-                    Gv_Window other = Gv_NameToWindow(interp, value, tkwin);
+                    Gv_Window other = Gv_NameToWindow(interp, value, gvwin);
                     if (other == NULL) {
                         return TCL_ERROR;
                     }
@@ -634,7 +634,7 @@ GV_LOCAL int ConfigureSlaves(Tcl_Interp *interp, Gv_Window tkwin, int argc, cons
                 }
             } else if (c == 'b' && IsPrefix(opt, length, "-before")) {
                 if (j == 0) {
-                    Gv_Window other = Gv_NameToWindow(interp, value, tkwin);
+                    Gv_Window other = Gv_NameToWindow(interp, value, gvwin);
                     if (other == NULL) {
                         return TCL_ERROR;
                     }
@@ -680,7 +680,7 @@ GV_LOCAL int ConfigureSlaves(Tcl_Interp *interp, Gv_Window tkwin, int argc, cons
                 slavePtr->flags = (slavePtr->flags & ~(GV_PACK_FILLX | GV_PACK_FILLY)) | fill;
             } else if (c == 'i' && strcmp(opt, "-in") == 0) {
                 if (j == 0) {
-                    Gv_Window other = Gv_NameToWindow(interp, value, tkwin);
+                    Gv_Window other = Gv_NameToWindow(interp, value, gvwin);
                     if (other == NULL) {
                         return TCL_ERROR;
                     }
@@ -881,10 +881,10 @@ GV_LOCAL void ForgetSlave(Gv_Window slave)
 }
 
 /* "pack forget window ?window ...?": names that are no packed windows are skipped. */
-GV_LOCAL int PackForget(Tcl_Interp *interp, Gv_Window tkwin, int argc, const char **argv)
+GV_LOCAL int PackForget(Tcl_Interp *interp, Gv_Window gvwin, int argc, const char **argv)
 {
     for (int i = 2; i < argc; i++) {
-        Gv_Window slave = Gv_NameToWindow(NULL, argv[i], tkwin);
+        Gv_Window slave = Gv_NameToWindow(NULL, argv[i], gvwin);
         if (slave != NULL) {
             ForgetSlave(slave);
         }
@@ -894,14 +894,14 @@ GV_LOCAL int PackForget(Tcl_Interp *interp, Gv_Window tkwin, int argc, const cha
 }
 
 /* "pack info window": the packing configuration of a packed window. */
-GV_LOCAL int PackInfo(Tcl_Interp *interp, Gv_Window tkwin, int argc, const char **argv)
+GV_LOCAL int PackInfo(Tcl_Interp *interp, Gv_Window gvwin, int argc, const char **argv)
 {
     if (argc != 3) {
         Tcl_AppendResult(interp, "wrong # args: should be \"", argv[0], " info window\"",
                          (char *)NULL);
         return TCL_ERROR;
     }
-    Gv_Window slave = Gv_NameToWindow(interp, argv[2], tkwin);
+    Gv_Window slave = Gv_NameToWindow(interp, argv[2], gvwin);
     if (slave == NULL) {
         return TCL_ERROR;
     }
@@ -931,14 +931,14 @@ GV_LOCAL int PackInfo(Tcl_Interp *interp, Gv_Window tkwin, int argc, const char 
 }
 
 /* "pack propagate window ?boolean?" */
-GV_LOCAL int PackPropagate(Tcl_Interp *interp, Gv_Window tkwin, int argc, const char **argv)
+GV_LOCAL int PackPropagate(Tcl_Interp *interp, Gv_Window gvwin, int argc, const char **argv)
 {
     if (argc != 3 && argc != 4) {
         Tcl_AppendResult(interp, "wrong # args: should be \"", argv[0],
                          " propagate window ?boolean?\"", (char *)NULL);
         return TCL_ERROR;
     }
-    Gv_Window master = Gv_NameToWindow(interp, argv[2], tkwin);
+    Gv_Window master = Gv_NameToWindow(interp, argv[2], gvwin);
     if (master == NULL) {
         return TCL_ERROR;
     }
@@ -962,14 +962,14 @@ GV_LOCAL int PackPropagate(Tcl_Interp *interp, Gv_Window tkwin, int argc, const 
 }
 
 /* "pack slaves window": the slaves in packing order. */
-GV_LOCAL int PackSlaves(Tcl_Interp *interp, Gv_Window tkwin, int argc, const char **argv)
+GV_LOCAL int PackSlaves(Tcl_Interp *interp, Gv_Window gvwin, int argc, const char **argv)
 {
     if (argc != 3) {
         Tcl_AppendResult(interp, "wrong # args: should be \"", argv[0], " slaves window\"",
                          (char *)NULL);
         return TCL_ERROR;
     }
-    Gv_Window master = Gv_NameToWindow(interp, argv[2], tkwin);
+    Gv_Window master = Gv_NameToWindow(interp, argv[2], gvwin);
     if (master == NULL) {
         return TCL_ERROR;
     }
@@ -981,14 +981,14 @@ GV_LOCAL int PackSlaves(Tcl_Interp *interp, Gv_Window tkwin, int argc, const cha
 }
 
 /* "pack unpack window": forget for one window, which must exist. */
-GV_LOCAL int PackUnpack(Tcl_Interp *interp, Gv_Window tkwin, int argc, const char **argv)
+GV_LOCAL int PackUnpack(Tcl_Interp *interp, Gv_Window gvwin, int argc, const char **argv)
 {
     if (argc != 3) {
         Tcl_AppendResult(interp, "wrong # args: should be \"", argv[0], " unpack window\"",
                          (char *)NULL);
         return TCL_ERROR;
     }
-    Gv_Window slave = Gv_NameToWindow(interp, argv[2], tkwin);
+    Gv_Window slave = Gv_NameToWindow(interp, argv[2], gvwin);
     if (slave == NULL) {
         return TCL_ERROR;
     }
@@ -1001,10 +1001,10 @@ GV_LOCAL int PackUnpack(Tcl_Interp *interp, Gv_Window tkwin, int argc, const cha
  *	"pack after|append|before WINDOW window optionList ...": finds the master and the
  *	predecessor, then packs the pairs with PackAfter.
  */
-GV_LOCAL int PackOldForm(Tcl_Interp *interp, Gv_Window tkwin, int which, int argc,
+GV_LOCAL int PackOldForm(Tcl_Interp *interp, Gv_Window gvwin, int which, int argc,
                          const char **argv)
 {
-    Gv_Window w = Gv_NameToWindow(interp, argv[2], tkwin);
+    Gv_Window w = Gv_NameToWindow(interp, argv[2], gvwin);
     if (w == NULL) {
         return TCL_ERROR;
     }
@@ -1046,9 +1046,9 @@ GV_LOCAL int PackOldForm(Tcl_Interp *interp, Gv_Window tkwin, int which, int arg
  */
 int Gv_PackCmd(ClientData clientData, Tcl_Interp *interp, int argc, const char **argv)
 {
-    Gv_Window tkwin = (Gv_Window)clientData;
+    Gv_Window gvwin = (Gv_Window)clientData;
     if (argc >= 2 && argv[1][0] == '.') {
-        return ConfigureSlaves(interp, tkwin, argc - 1, argv + 1);
+        return ConfigureSlaves(interp, gvwin, argc - 1, argv + 1);
     }
     if (argc < 3) {
         Tcl_AppendResult(interp, "wrong # args: should be \"", argv[0], " option arg ?arg ...?\"",
@@ -1059,28 +1059,28 @@ int Gv_PackCmd(ClientData clientData, Tcl_Interp *interp, int argc, const char *
     size_t length = strlen(sub);
     char c = sub[0];
     if (c == 'a' && length >= 2 && IsPrefix(sub, length, "after")) {
-        return PackOldForm(interp, tkwin, 'a', argc, argv);
+        return PackOldForm(interp, gvwin, 'a', argc, argv);
     } else if (c == 'a' && length >= 2 && IsPrefix(sub, length, "append")) {
-        return PackOldForm(interp, tkwin, 'p', argc, argv);
+        return PackOldForm(interp, gvwin, 'p', argc, argv);
     } else if (c == 'b' && IsPrefix(sub, length, "before")) {
-        return PackOldForm(interp, tkwin, 'b', argc, argv);
+        return PackOldForm(interp, gvwin, 'b', argc, argv);
     } else if (c == 'c' && IsPrefix(sub, length, "configure")) {
         if (argv[2][0] != '.') {
             Tcl_AppendResult(interp, "bad argument \"", argv[2], "\": must be name of window",
                              (char *)NULL);
             return TCL_ERROR;
         }
-        return ConfigureSlaves(interp, tkwin, argc - 2, argv + 2);
+        return ConfigureSlaves(interp, gvwin, argc - 2, argv + 2);
     } else if (c == 'f' && IsPrefix(sub, length, "forget")) {
-        return PackForget(interp, tkwin, argc, argv);
+        return PackForget(interp, gvwin, argc, argv);
     } else if (c == 'i' && IsPrefix(sub, length, "info")) {
-        return PackInfo(interp, tkwin, argc, argv);
+        return PackInfo(interp, gvwin, argc, argv);
     } else if (c == 'p' && IsPrefix(sub, length, "propagate")) {
-        return PackPropagate(interp, tkwin, argc, argv);
+        return PackPropagate(interp, gvwin, argc, argv);
     } else if (c == 's' && IsPrefix(sub, length, "slaves")) {
-        return PackSlaves(interp, tkwin, argc, argv);
+        return PackSlaves(interp, gvwin, argc, argv);
     } else if (c == 'u' && IsPrefix(sub, length, "unpack")) {
-        return PackUnpack(interp, tkwin, argc, argv);
+        return PackUnpack(interp, gvwin, argc, argv);
     }
     Tcl_AppendResult(interp, "bad option \"", sub,
                      "\": must be configure, forget, info, propagate, or slaves", (char *)NULL);

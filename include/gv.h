@@ -131,8 +131,8 @@ typedef int(Gv_ErrorProc)(ClientData clientData, XErrorEvent *errEventPtr);
 /*
  * A geometry manager: static data of the manager, never freed. NULL procedures are allowed.
  */
-typedef void(Gv_GeomRequestProc)(ClientData clientData, Gv_Window tkwin);
-typedef void(Gv_GeomLostSlaveProc)(ClientData clientData, Gv_Window tkwin);
+typedef void(Gv_GeomRequestProc)(ClientData clientData, Gv_Window gvwin);
+typedef void(Gv_GeomLostSlaveProc)(ClientData clientData, Gv_Window gvwin);
 typedef struct Gv_GeometryManager {
     const char *name;                   /* e.g. "pack" */
     Gv_GeomRequestProc *requestProc;    /* a slave asked for a new size */
@@ -147,48 +147,48 @@ typedef struct Gv_GeometryManager {
 /* Entry points. */
 GV_EXTERN int Gv_Init(Tcl_Interp *interp);
 GV_EXTERN int Gv_SafeInit(Tcl_Interp *interp);
-GV_EXTERN int Gv_ParseArgv(Tcl_Interp *interp, Gv_Window tkwin, int *argcPtr, const char **argv,
+GV_EXTERN int Gv_ParseArgv(Tcl_Interp *interp, Gv_Window gvwin, int *argcPtr, const char **argv,
                            const Gv_ArgvInfo *argTable, int flags);
 
 /* Window tree. */
 GV_EXTERN Gv_Window Gv_CreateWindow(Tcl_Interp *interp, Gv_Window parent, const char *name,
                                     const char *screenName);
-GV_EXTERN Gv_Window Gv_CreateWindowFromPath(Tcl_Interp *interp, Gv_Window tkwin,
+GV_EXTERN Gv_Window Gv_CreateWindowFromPath(Tcl_Interp *interp, Gv_Window gvwin,
                                             const char *pathName, const char *screenName);
-GV_EXTERN void Gv_DestroyWindow(Gv_Window tkwin);
-GV_EXTERN Gv_Window Gv_NameToWindow(Tcl_Interp *interp, const char *pathName, Gv_Window tkwin);
+GV_EXTERN void Gv_DestroyWindow(Gv_Window gvwin);
+GV_EXTERN Gv_Window Gv_NameToWindow(Tcl_Interp *interp, const char *pathName, Gv_Window gvwin);
 GV_EXTERN Gv_Window Gv_IdToWindow(Display *display, Window window);
 GV_EXTERN Gv_Window Gv_MainWindow(Tcl_Interp *interp);
 GV_EXTERN int Gv_GetNumMainWindows(void);
-GV_EXTERN const char *Gv_DisplayName(Gv_Window tkwin);
-GV_EXTERN int Gv_StrictMotif(Gv_Window tkwin);
-GV_EXTERN void Gv_MakeWindowExist(Gv_Window tkwin);
-GV_EXTERN void Gv_MapWindow(Gv_Window tkwin);
-GV_EXTERN void Gv_UnmapWindow(Gv_Window tkwin);
-GV_EXTERN void Gv_ConfigureWindow(Gv_Window tkwin, unsigned int valueMask,
+GV_EXTERN const char *Gv_DisplayName(Gv_Window gvwin);
+GV_EXTERN int Gv_StrictMotif(Gv_Window gvwin);
+GV_EXTERN void Gv_MakeWindowExist(Gv_Window gvwin);
+GV_EXTERN void Gv_MapWindow(Gv_Window gvwin);
+GV_EXTERN void Gv_UnmapWindow(Gv_Window gvwin);
+GV_EXTERN void Gv_ConfigureWindow(Gv_Window gvwin, unsigned int valueMask,
                                   XWindowChanges *valuePtr);
-GV_EXTERN void Gv_MoveWindow(Gv_Window tkwin, int x, int y);
-GV_EXTERN void Gv_ResizeWindow(Gv_Window tkwin, int width, int height);
-GV_EXTERN void Gv_MoveResizeWindow(Gv_Window tkwin, int x, int y, int width, int height);
-GV_EXTERN void Gv_SetWindowBorderWidth(Gv_Window tkwin, int width);
-GV_EXTERN int Gv_RestackWindow(Gv_Window tkwin, int aboveBelow, Gv_Window other);
-GV_EXTERN void Gv_ChangeWindowAttributes(Gv_Window tkwin, unsigned long valueMask,
+GV_EXTERN void Gv_MoveWindow(Gv_Window gvwin, int x, int y);
+GV_EXTERN void Gv_ResizeWindow(Gv_Window gvwin, int width, int height);
+GV_EXTERN void Gv_MoveResizeWindow(Gv_Window gvwin, int x, int y, int width, int height);
+GV_EXTERN void Gv_SetWindowBorderWidth(Gv_Window gvwin, int width);
+GV_EXTERN int Gv_RestackWindow(Gv_Window gvwin, int aboveBelow, Gv_Window other);
+GV_EXTERN void Gv_ChangeWindowAttributes(Gv_Window gvwin, unsigned long valueMask,
                                          XSetWindowAttributes *attsPtr);
-GV_EXTERN void Gv_SetWindowBackground(Gv_Window tkwin, unsigned long pixel);
-GV_EXTERN void Gv_SetWindowBackgroundPixmap(Gv_Window tkwin, Pixmap pixmap);
-GV_EXTERN void Gv_SetWindowBorder(Gv_Window tkwin, unsigned long pixel);
-GV_EXTERN void Gv_SetWindowBorderPixmap(Gv_Window tkwin, Pixmap pixmap);
-GV_EXTERN void Gv_DefineCursor(Gv_Window tkwin, Cursor cursor);
-GV_EXTERN void Gv_UndefineCursor(Gv_Window tkwin);
-GV_EXTERN void Gv_SetWindowColormap(Gv_Window tkwin, Colormap colormap);
-GV_EXTERN int Gv_SetWindowVisual(Gv_Window tkwin, Visual *visual, int depth, Colormap colormap);
-GV_EXTERN void Gv_SetClass(Gv_Window tkwin, const char *className);
-GV_EXTERN const char *Gv_SetAppName(Gv_Window tkwin, const char *name);
+GV_EXTERN void Gv_SetWindowBackground(Gv_Window gvwin, unsigned long pixel);
+GV_EXTERN void Gv_SetWindowBackgroundPixmap(Gv_Window gvwin, Pixmap pixmap);
+GV_EXTERN void Gv_SetWindowBorder(Gv_Window gvwin, unsigned long pixel);
+GV_EXTERN void Gv_SetWindowBorderPixmap(Gv_Window gvwin, Pixmap pixmap);
+GV_EXTERN void Gv_DefineCursor(Gv_Window gvwin, Cursor cursor);
+GV_EXTERN void Gv_UndefineCursor(Gv_Window gvwin);
+GV_EXTERN void Gv_SetWindowColormap(Gv_Window gvwin, Colormap colormap);
+GV_EXTERN int Gv_SetWindowVisual(Gv_Window gvwin, Visual *visual, int depth, Colormap colormap);
+GV_EXTERN void Gv_SetClass(Gv_Window gvwin, const char *className);
+GV_EXTERN const char *Gv_SetAppName(Gv_Window gvwin, const char *name);
 
 /* Events. */
-GV_EXTERN void Gv_CreateEventHandler(Gv_Window tkwin, unsigned long mask, Gv_EventProc *proc,
+GV_EXTERN void Gv_CreateEventHandler(Gv_Window gvwin, unsigned long mask, Gv_EventProc *proc,
                                      ClientData clientData);
-GV_EXTERN void Gv_DeleteEventHandler(Gv_Window tkwin, unsigned long mask, Gv_EventProc *proc,
+GV_EXTERN void Gv_DeleteEventHandler(Gv_Window gvwin, unsigned long mask, Gv_EventProc *proc,
                                      ClientData clientData);
 GV_EXTERN void Gv_CreateGenericHandler(Gv_GenericProc *proc, ClientData clientData);
 GV_EXTERN void Gv_DeleteGenericHandler(Gv_GenericProc *proc, ClientData clientData);
@@ -217,33 +217,33 @@ GV_EXTERN const char *Gv_NameOfJustify(Gv_Justify justify);
 GV_EXTERN const char *Gv_NameOfRelief(int relief);
 GV_EXTERN const char *Gv_NameOfCapStyle(int cap);
 GV_EXTERN const char *Gv_NameOfJoinStyle(int join);
-GV_EXTERN int Gv_GetPixels(Tcl_Interp *interp, Gv_Window tkwin, const char *string, int *intPtr);
-GV_EXTERN int Gv_GetScreenMM(Tcl_Interp *interp, Gv_Window tkwin, const char *string,
+GV_EXTERN int Gv_GetPixels(Tcl_Interp *interp, Gv_Window gvwin, const char *string, int *intPtr);
+GV_EXTERN int Gv_GetScreenMM(Tcl_Interp *interp, Gv_Window gvwin, const char *string,
                              double *doublePtr);
-GV_EXTERN int Gv_GetPixelsFromObj(Tcl_Interp *interp, Gv_Window tkwin, Tcl_Obj *objPtr,
+GV_EXTERN int Gv_GetPixelsFromObj(Tcl_Interp *interp, Gv_Window gvwin, Tcl_Obj *objPtr,
                                   int *intPtr);
-GV_EXTERN int Gv_GetMMFromObj(Tcl_Interp *interp, Gv_Window tkwin, Tcl_Obj *objPtr,
+GV_EXTERN int Gv_GetMMFromObj(Tcl_Interp *interp, Gv_Window gvwin, Tcl_Obj *objPtr,
                               double *doublePtr);
 GV_EXTERN int Gv_GetScrollInfo(Tcl_Interp *interp, int argc, const char **argv, double *dblPtr,
                                int *intPtr);
 GV_EXTERN int Gv_GetScrollInfoObj(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[],
                                   double *dblPtr, int *intPtr);
-GV_EXTERN void Gv_DrawFocusHighlight(Gv_Window tkwin, GC gc, int width, Drawable drawable);
+GV_EXTERN void Gv_DrawFocusHighlight(Gv_Window gvwin, GC gc, int width, Drawable drawable);
 
 /* Geometry (geometry/gvGeometry.cpp). */
-GV_EXTERN void Gv_GeometryRequest(Gv_Window tkwin, int reqWidth, int reqHeight);
-GV_EXTERN void Gv_SetInternalBorder(Gv_Window tkwin, int width);
-GV_EXTERN void Gv_ManageGeometry(Gv_Window tkwin, const Gv_GeometryManager *mgrPtr,
+GV_EXTERN void Gv_GeometryRequest(Gv_Window gvwin, int reqWidth, int reqHeight);
+GV_EXTERN void Gv_SetInternalBorder(Gv_Window gvwin, int width);
+GV_EXTERN void Gv_ManageGeometry(Gv_Window gvwin, const Gv_GeometryManager *mgrPtr,
                                  ClientData clientData);
 GV_EXTERN void Gv_MaintainGeometry(Gv_Window slave, Gv_Window master, int x, int y, int width,
                                    int height);
 GV_EXTERN void Gv_UnmaintainGeometry(Gv_Window slave, Gv_Window master);
 
 /* Window manager (platform/gvWinWm.cpp). */
-GV_EXTERN void Gv_SetGrid(Gv_Window tkwin, int reqWidth, int reqHeight, int widthInc,
+GV_EXTERN void Gv_SetGrid(Gv_Window gvwin, int reqWidth, int reqHeight, int widthInc,
                           int heightInc);
-GV_EXTERN void Gv_UnsetGrid(Gv_Window tkwin);
-GV_EXTERN void Gv_MoveToplevelWindow(Gv_Window tkwin, int x, int y);
+GV_EXTERN void Gv_UnsetGrid(Gv_Window gvwin);
+GV_EXTERN void Gv_MoveToplevelWindow(Gv_Window gvwin, int x, int y);
 
 /*
  * Colours, borders, GCs, bitmaps, cursors, visuals: shared, reference-counted per display.
@@ -259,67 +259,67 @@ typedef Cursor Gv_Cursor;
 #define GV_3D_LIGHT_GC 2
 #define GV_3D_DARK_GC 3
 
-GV_EXTERN XColor *Gv_GetColor(Tcl_Interp *interp, Gv_Window tkwin, Gv_Uid name);
-GV_EXTERN XColor *Gv_GetColorByValue(Gv_Window tkwin, XColor *colorPtr);
-GV_EXTERN XColor *Gv_AllocColorFromObj(Tcl_Interp *interp, Gv_Window tkwin, Tcl_Obj *objPtr);
-GV_EXTERN XColor *Gv_GetColorFromObj(Gv_Window tkwin, Tcl_Obj *objPtr);
+GV_EXTERN XColor *Gv_GetColor(Tcl_Interp *interp, Gv_Window gvwin, Gv_Uid name);
+GV_EXTERN XColor *Gv_GetColorByValue(Gv_Window gvwin, XColor *colorPtr);
+GV_EXTERN XColor *Gv_AllocColorFromObj(Tcl_Interp *interp, Gv_Window gvwin, Tcl_Obj *objPtr);
+GV_EXTERN XColor *Gv_GetColorFromObj(Gv_Window gvwin, Tcl_Obj *objPtr);
 GV_EXTERN void Gv_FreeColor(XColor *colorPtr);
-GV_EXTERN void Gv_FreeColorFromObj(Gv_Window tkwin, Tcl_Obj *objPtr);
+GV_EXTERN void Gv_FreeColorFromObj(Gv_Window gvwin, Tcl_Obj *objPtr);
 GV_EXTERN const char *Gv_NameOfColor(XColor *colorPtr);
 GV_EXTERN GC Gv_GCForColor(XColor *colorPtr, Drawable drawable);
 
-GV_EXTERN Gv_3DBorder Gv_Get3DBorder(Tcl_Interp *interp, Gv_Window tkwin, Gv_Uid colorName);
-GV_EXTERN Gv_3DBorder Gv_Alloc3DBorderFromObj(Tcl_Interp *interp, Gv_Window tkwin,
+GV_EXTERN Gv_3DBorder Gv_Get3DBorder(Tcl_Interp *interp, Gv_Window gvwin, Gv_Uid colorName);
+GV_EXTERN Gv_3DBorder Gv_Alloc3DBorderFromObj(Tcl_Interp *interp, Gv_Window gvwin,
                                               Tcl_Obj *objPtr);
-GV_EXTERN Gv_3DBorder Gv_Get3DBorderFromObj(Gv_Window tkwin, Tcl_Obj *objPtr);
+GV_EXTERN Gv_3DBorder Gv_Get3DBorderFromObj(Gv_Window gvwin, Tcl_Obj *objPtr);
 GV_EXTERN void Gv_Free3DBorder(Gv_3DBorder border);
-GV_EXTERN void Gv_Free3DBorderFromObj(Gv_Window tkwin, Tcl_Obj *objPtr);
+GV_EXTERN void Gv_Free3DBorderFromObj(Gv_Window gvwin, Tcl_Obj *objPtr);
 GV_EXTERN const char *Gv_NameOf3DBorder(Gv_3DBorder border);
 GV_EXTERN XColor *Gv_3DBorderColor(Gv_3DBorder border);
-GV_EXTERN GC Gv_3DBorderGC(Gv_Window tkwin, Gv_3DBorder border, int which);
-GV_EXTERN void Gv_SetBackgroundFromBorder(Gv_Window tkwin, Gv_3DBorder border);
-GV_EXTERN void Gv_Draw3DRectangle(Gv_Window tkwin, Drawable drawable, Gv_3DBorder border, int x,
+GV_EXTERN GC Gv_3DBorderGC(Gv_Window gvwin, Gv_3DBorder border, int which);
+GV_EXTERN void Gv_SetBackgroundFromBorder(Gv_Window gvwin, Gv_3DBorder border);
+GV_EXTERN void Gv_Draw3DRectangle(Gv_Window gvwin, Drawable drawable, Gv_3DBorder border, int x,
                                   int y, int width, int height, int borderWidth, int relief);
-GV_EXTERN void Gv_Fill3DRectangle(Gv_Window tkwin, Drawable drawable, Gv_3DBorder border, int x,
+GV_EXTERN void Gv_Fill3DRectangle(Gv_Window gvwin, Drawable drawable, Gv_3DBorder border, int x,
                                   int y, int width, int height, int borderWidth, int relief);
-GV_EXTERN void Gv_Draw3DPolygon(Gv_Window tkwin, Drawable drawable, Gv_3DBorder border,
+GV_EXTERN void Gv_Draw3DPolygon(Gv_Window gvwin, Drawable drawable, Gv_3DBorder border,
                                 XPoint *pointPtr, int numPoints, int borderWidth, int leftRelief);
-GV_EXTERN void Gv_Fill3DPolygon(Gv_Window tkwin, Drawable drawable, Gv_3DBorder border,
+GV_EXTERN void Gv_Fill3DPolygon(Gv_Window gvwin, Drawable drawable, Gv_3DBorder border,
                                 XPoint *pointPtr, int numPoints, int borderWidth, int leftRelief);
-GV_EXTERN void Gv_3DVerticalBevel(Gv_Window tkwin, Drawable drawable, Gv_3DBorder border, int x,
+GV_EXTERN void Gv_3DVerticalBevel(Gv_Window gvwin, Drawable drawable, Gv_3DBorder border, int x,
                                   int y, int width, int height, int leftBevel, int relief);
-GV_EXTERN void Gv_3DHorizontalBevel(Gv_Window tkwin, Drawable drawable, Gv_3DBorder border, int x,
+GV_EXTERN void Gv_3DHorizontalBevel(Gv_Window gvwin, Drawable drawable, Gv_3DBorder border, int x,
                                     int y, int width, int height, int leftIn, int rightIn,
                                     int topBevel, int relief);
 
-GV_EXTERN GC Gv_GetGC(Gv_Window tkwin, unsigned long valueMask, XGCValues *valuePtr);
+GV_EXTERN GC Gv_GetGC(Gv_Window gvwin, unsigned long valueMask, XGCValues *valuePtr);
 GV_EXTERN void Gv_FreeGC(Display *display, GC gc);
 
-GV_EXTERN Pixmap Gv_GetBitmap(Tcl_Interp *interp, Gv_Window tkwin, Gv_Uid name);
-GV_EXTERN Pixmap Gv_AllocBitmapFromObj(Tcl_Interp *interp, Gv_Window tkwin, Tcl_Obj *objPtr);
-GV_EXTERN Pixmap Gv_GetBitmapFromObj(Gv_Window tkwin, Tcl_Obj *objPtr);
-GV_EXTERN void Gv_FreeBitmapFromObj(Gv_Window tkwin, Tcl_Obj *objPtr);
+GV_EXTERN Pixmap Gv_GetBitmap(Tcl_Interp *interp, Gv_Window gvwin, Gv_Uid name);
+GV_EXTERN Pixmap Gv_AllocBitmapFromObj(Tcl_Interp *interp, Gv_Window gvwin, Tcl_Obj *objPtr);
+GV_EXTERN Pixmap Gv_GetBitmapFromObj(Gv_Window gvwin, Tcl_Obj *objPtr);
+GV_EXTERN void Gv_FreeBitmapFromObj(Gv_Window gvwin, Tcl_Obj *objPtr);
 GV_EXTERN int Gv_DefineBitmap(Tcl_Interp *interp, const char *name, const char *source, int width,
                               int height);
-GV_EXTERN Pixmap Gv_GetBitmapFromData(Tcl_Interp *interp, Gv_Window tkwin, const char *source,
+GV_EXTERN Pixmap Gv_GetBitmapFromData(Tcl_Interp *interp, Gv_Window gvwin, const char *source,
                                       int width, int height);
 GV_EXTERN const char *Gv_NameOfBitmap(Display *display, Pixmap bitmap);
 GV_EXTERN void Gv_SizeOfBitmap(Display *display, Pixmap bitmap, int *widthPtr, int *heightPtr);
 GV_EXTERN void Gv_FreeBitmap(Display *display, Pixmap bitmap);
 
-GV_EXTERN Gv_Cursor Gv_GetCursor(Tcl_Interp *interp, Gv_Window tkwin, Gv_Uid name);
-GV_EXTERN Gv_Cursor Gv_GetCursorFromData(Tcl_Interp *interp, Gv_Window tkwin, const char *source,
+GV_EXTERN Gv_Cursor Gv_GetCursor(Tcl_Interp *interp, Gv_Window gvwin, Gv_Uid name);
+GV_EXTERN Gv_Cursor Gv_GetCursorFromData(Tcl_Interp *interp, Gv_Window gvwin, const char *source,
                                          const char *mask, int width, int height, int xHot,
                                          int yHot, Gv_Uid fg, Gv_Uid bg);
-GV_EXTERN Gv_Cursor Gv_AllocCursorFromObj(Tcl_Interp *interp, Gv_Window tkwin, Tcl_Obj *objPtr);
-GV_EXTERN Gv_Cursor Gv_GetCursorFromObj(Gv_Window tkwin, Tcl_Obj *objPtr);
-GV_EXTERN void Gv_FreeCursorFromObj(Gv_Window tkwin, Tcl_Obj *objPtr);
+GV_EXTERN Gv_Cursor Gv_AllocCursorFromObj(Tcl_Interp *interp, Gv_Window gvwin, Tcl_Obj *objPtr);
+GV_EXTERN Gv_Cursor Gv_GetCursorFromObj(Gv_Window gvwin, Tcl_Obj *objPtr);
+GV_EXTERN void Gv_FreeCursorFromObj(Gv_Window gvwin, Tcl_Obj *objPtr);
 GV_EXTERN const char *Gv_NameOfCursor(Display *display, Gv_Cursor cursor);
 GV_EXTERN void Gv_FreeCursor(Display *display, Gv_Cursor cursor);
 
-GV_EXTERN Visual *Gv_GetVisual(Tcl_Interp *interp, Gv_Window tkwin, const char *string,
+GV_EXTERN Visual *Gv_GetVisual(Tcl_Interp *interp, Gv_Window gvwin, const char *string,
                                int *depthPtr, Colormap *colormapPtr);
-GV_EXTERN Colormap Gv_GetColormap(Tcl_Interp *interp, Gv_Window tkwin, const char *string);
+GV_EXTERN Colormap Gv_GetColormap(Tcl_Interp *interp, Gv_Window gvwin, const char *string);
 GV_EXTERN void Gv_FreeColormap(Display *display, Colormap colormap);
 GV_EXTERN void Gv_PreserveColormap(Display *display, Colormap colormap);
 
@@ -327,21 +327,21 @@ GV_EXTERN Pixmap Gv_GetPixmap(Display *display, Drawable d, int width, int heigh
 GV_EXTERN void Gv_FreePixmap(Display *display, Pixmap pixmap);
 
 /* Atoms (config/gvAtom.cpp). */
-GV_EXTERN Atom Gv_InternAtom(Gv_Window tkwin, const char *name);
-GV_EXTERN const char *Gv_GetAtomName(Gv_Window tkwin, Atom atom);
+GV_EXTERN Atom Gv_InternAtom(Gv_Window gvwin, const char *name);
+GV_EXTERN const char *Gv_GetAtomName(Gv_Window gvwin, Atom atom);
 
 /* Pointer and focus (events/gvGrab.cpp, events/gvFocus.cpp). */
-GV_EXTERN void Gv_UpdatePointer(Gv_Window tkwin, int x, int y, int state);
-GV_EXTERN void Gv_GetRootCoords(Gv_Window tkwin, int *xPtr, int *yPtr);
-GV_EXTERN Gv_Window Gv_CoordsToWindow(int rootX, int rootY, Gv_Window tkwin);
-GV_EXTERN void Gv_GetVRootGeometry(Gv_Window tkwin, int *xPtr, int *yPtr, int *widthPtr,
+GV_EXTERN void Gv_UpdatePointer(Gv_Window gvwin, int x, int y, int state);
+GV_EXTERN void Gv_GetRootCoords(Gv_Window gvwin, int *xPtr, int *yPtr);
+GV_EXTERN Gv_Window Gv_CoordsToWindow(int rootX, int rootY, Gv_Window gvwin);
+GV_EXTERN void Gv_GetVRootGeometry(Gv_Window gvwin, int *xPtr, int *yPtr, int *widthPtr,
                                    int *heightPtr);
 
 /* Bindings (events/gvBind.cpp). */
 GV_EXTERN void Gv_DeleteAllBindings(Gv_BindingTable bindingTable, ClientData object);
 
 /* Platform (platform/). */
-GV_EXTERN Window Gv_AttachHWND(Gv_Window tkwin, void *hwnd);
+GV_EXTERN Window Gv_AttachHWND(Gv_Window gvwin, void *hwnd);
 GV_EXTERN void *Gv_GetHINSTANCE(void);
 GV_EXTERN void *Gv_GetHWND(Window window);
 GV_EXTERN Gv_Window Gv_HWNDToWindow(void *hwnd);

@@ -16,7 +16,7 @@
  * bindings of later objects).
  */
 typedef int(Gv_BindProc)(ClientData clientData, Tcl_Interp *interp, XEvent *eventPtr,
-                         Gv_Window tkwin, KeySym keySym);
+                         Gv_Window gvwin, KeySym keySym);
 typedef void(Gv_BindFreeProc)(ClientData clientData);
 
 /*
@@ -59,7 +59,7 @@ GV_EXTERN const char *Gv_GetBinding(Tcl_Interp *interp, Gv_BindingTable bindingT
                                     ClientData object, const char *eventString);
 GV_EXTERN void Gv_GetAllBindings(Tcl_Interp *interp, Gv_BindingTable bindingTable,
                                  ClientData object);
-GV_EXTERN void Gv_BindEvent(Gv_BindingTable bindingTable, XEvent *eventPtr, Gv_Window tkwin,
+GV_EXTERN void Gv_BindEvent(Gv_BindingTable bindingTable, XEvent *eventPtr, Gv_Window gvwin,
                             int numObjects, ClientData *objectPtr);
 GV_INTERN KeySym GvStringToKeysym(const char *name);
 GV_INTERN const char *GvKeysymToString(KeySym keysym);

@@ -105,15 +105,15 @@ GV_INTERN void GvButtonWorldChanged(ClientData instanceData);
 
 /* The platform half (platform/gvWinButton.cpp). */
 GV_INTERN void GvpButtonSetDefaults(Gv_OptionTemplate *templatePtr);
-GV_INTERN GvButtonRec *GvpCreateButton(Gv_Window tkwin);
+GV_INTERN GvButtonRec *GvpCreateButton(Gv_Window gvwin);
 GV_INTERN void GvpDestroyButton(GvButtonRec *butPtr);
 GV_INTERN void GvpDisplayButton(ClientData clientData);
 GV_INTERN void GvpComputeButtonGeometry(GvButtonRec *butPtr);
-GV_INTERN Window GvpMakeButtonWindow(Gv_Window tkwin, Window parent, ClientData instanceData);
+GV_INTERN Window GvpMakeButtonWindow(Gv_Window gvwin, Window parent, ClientData instanceData);
 
 /* The frame family (widgets/gvFrame.cpp). */
 GV_INTERN int Gv_FrameObjCmd(ClientData, Tcl_Interp *, int, Tcl_Obj *const[]);
 GV_INTERN int Gv_ToplevelObjCmd(ClientData, Tcl_Interp *, int, Tcl_Obj *const[]);
-GV_INTERN void GvInstallFrameMenu(Gv_Window tkwin);
+GV_INTERN void GvInstallFrameMenu(Gv_Window gvwin);
 
 #endif /* GV_BUTTON_H */

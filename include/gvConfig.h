@@ -119,17 +119,17 @@ GV_EXTERN Gv_OptionTable Gv_CreateOptionTable(Tcl_Interp *interp,
                                               const Gv_OptionTemplate *templatePtr);
 GV_EXTERN void Gv_DeleteOptionTable(Gv_OptionTable optionTable);
 GV_EXTERN int Gv_InitOptions(Tcl_Interp *interp, char *recordPtr, Gv_OptionTable optionTable,
-                             Gv_Window tkwin);
+                             Gv_Window gvwin);
 GV_EXTERN int Gv_SetOptions(Tcl_Interp *interp, char *recordPtr, Gv_OptionTable optionTable,
-                            int objc, Tcl_Obj *const objv[], Gv_Window tkwin,
+                            int objc, Tcl_Obj *const objv[], Gv_Window gvwin,
                             Gv_SavedOptions *savePtr, int *maskPtr);
 GV_EXTERN void Gv_RestoreSavedOptions(Gv_SavedOptions *savePtr);
 GV_EXTERN void Gv_FreeSavedOptions(Gv_SavedOptions *savePtr);
-GV_EXTERN void Gv_FreeConfigOptions(char *recordPtr, Gv_OptionTable optionTable, Gv_Window tkwin);
+GV_EXTERN void Gv_FreeConfigOptions(char *recordPtr, Gv_OptionTable optionTable, Gv_Window gvwin);
 GV_EXTERN Tcl_Obj *Gv_GetOptionInfo(Tcl_Interp *interp, char *recordPtr, Gv_OptionTable optionTable,
-                                    Tcl_Obj *namePtr, Gv_Window tkwin);
+                                    Tcl_Obj *namePtr, Gv_Window gvwin);
 GV_EXTERN Tcl_Obj *Gv_GetOptionValue(Tcl_Interp *interp, char *recordPtr,
-                                     Gv_OptionTable optionTable, Tcl_Obj *namePtr, Gv_Window tkwin);
+                                     Gv_OptionTable optionTable, Tcl_Obj *namePtr, Gv_Window gvwin);
 GV_EXTERN Tcl_Obj *GvDebugConfig(Tcl_Interp *interp, Gv_OptionTable table);
 
 /* ---------------------------------------------------------------------------------------- */
@@ -172,9 +172,9 @@ GV_EXTERN Tcl_Obj *GvDebugConfig(Tcl_Interp *interp, Gv_OptionTable table);
 #define GV_CFG_OBJS 0x80
 
 /* Custom option procedures (the procedure types are in gvInt.h's spirit, public here). */
-typedef int(Gv_CustomParseProc)(ClientData clientData, Tcl_Interp *interp, Gv_Window tkwin,
+typedef int(Gv_CustomParseProc)(ClientData clientData, Tcl_Interp *interp, Gv_Window gvwin,
                                 const char *value, char *widgRec, int offset);
-typedef const char *(Gv_CustomPrintProc)(ClientData clientData, Gv_Window tkwin, char *widgRec,
+typedef const char *(Gv_CustomPrintProc)(ClientData clientData, Gv_Window gvwin, char *widgRec,
                                          int offset, Tcl_FreeProc **freeProcPtr);
 
 /* Gv_CustomOptionProcs: static data of the widget class. */
@@ -201,11 +201,11 @@ typedef struct Gv_ConfigTemplate {
     Gv_CustomOptionProcs *custom; /* GV_CFG_CUSTOM: the procedures; else NULL */
 } Gv_ConfigTemplate;
 
-GV_EXTERN int Gv_ConfigureWidget(Tcl_Interp *interp, Gv_Window tkwin, Gv_ConfigTemplate *specs,
+GV_EXTERN int Gv_ConfigureWidget(Tcl_Interp *interp, Gv_Window gvwin, Gv_ConfigTemplate *specs,
                                  int argc, const char **argv, char *widgRec, int flags);
-GV_EXTERN int Gv_ConfigureInfo(Tcl_Interp *interp, Gv_Window tkwin, Gv_ConfigTemplate *specs,
+GV_EXTERN int Gv_ConfigureInfo(Tcl_Interp *interp, Gv_Window gvwin, Gv_ConfigTemplate *specs,
                                char *widgRec, const char *argvName, int flags);
-GV_EXTERN int Gv_ConfigureValue(Tcl_Interp *interp, Gv_Window tkwin, Gv_ConfigTemplate *specs,
+GV_EXTERN int Gv_ConfigureValue(Tcl_Interp *interp, Gv_Window gvwin, Gv_ConfigTemplate *specs,
                                 char *widgRec, const char *argvName, int flags);
 GV_EXTERN void Gv_FreeOptions(Gv_ConfigTemplate *specs, char *widgRec, Display *display,
                               int needFlags);
@@ -213,11 +213,11 @@ GV_EXTERN void Gv_FreeOptions(Gv_ConfigTemplate *specs, char *widgRec, Display *
 /* ---------------------------------------------------------------------------------------- */
 /* The option database (config/gvOption.cpp).                                                */
 
-GV_EXTERN Gv_Uid Gv_GetOption(Gv_Window tkwin, const char *name, const char *className);
+GV_EXTERN Gv_Uid Gv_GetOption(Gv_Window gvwin, const char *name, const char *className);
 GV_EXTERN int Gv_OptionObjCmd(ClientData clientData, Tcl_Interp *interp, int objc,
                               Tcl_Obj *const objv[]);
 
 /* System defaults of the platform (NULL: none). */
-GV_EXTERN Tcl_Obj *GvpGetSystemDefault(Gv_Window tkwin, const char *dbName, const char *className);
+GV_EXTERN Tcl_Obj *GvpGetSystemDefault(Gv_Window gvwin, const char *dbName, const char *className);
 
 #endif /* GV_CONFIG_H */

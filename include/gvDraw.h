@@ -96,19 +96,19 @@ typedef struct GvCursor {
 } GvCursor;
 
 /* Colours (config/gvColor.cpp, platform/gvWinColor.cpp). */
-GV_INTERN GvColor *GvpGetColor(Gv_Window tkwin, Gv_Uid name);
-GV_INTERN GvColor *GvpGetColorByValue(Gv_Window tkwin, XColor *colorPtr);
-GV_INTERN void GvpFreeColor(GvColor *tkColPtr);
+GV_INTERN GvColor *GvpGetColor(Gv_Window gvwin, Gv_Uid name);
+GV_INTERN GvColor *GvpGetColorByValue(Gv_Window gvwin, XColor *colorPtr);
+GV_INTERN void GvpFreeColor(GvColor *gvColPtr);
 GV_INTERN int GvWinIndexOfColor(XColor *colorPtr);
-GV_INTERN Tcl_Obj *GvDebugColor(Gv_Window tkwin, const char *name);
+GV_INTERN Tcl_Obj *GvDebugColor(Gv_Window gvwin, const char *name);
 GV_INTERN int GvLookupColorName(const char *name, unsigned char rgb[3]);
 
 /* Borders (config/gv3d.cpp). */
 GV_INTERN GvBorder *GvpGetBorder(void);
 GV_INTERN void GvpFreeBorder(GvBorder *borderPtr);
-GV_INTERN void GvpGetShadows(GvBorder *borderPtr, Gv_Window tkwin);
-GV_INTERN int GvWinGetBorderPixels(Gv_Window tkwin, Gv_3DBorder border, int which);
-GV_INTERN Tcl_Obj *GvDebugBorder(Gv_Window tkwin, const char *name);
+GV_INTERN void GvpGetShadows(GvBorder *borderPtr, Gv_Window gvwin);
+GV_INTERN int GvWinGetBorderPixels(Gv_Window gvwin, Gv_3DBorder border, int which);
+GV_INTERN Tcl_Obj *GvDebugBorder(Gv_Window gvwin, const char *name);
 
 /* GCs (config/gvGC.cpp). */
 GV_INTERN int GvGCCount(Display *display);
@@ -118,16 +118,16 @@ GV_INTERN int GvReadBitmapFile(Display *display, Drawable d, const char *filenam
                                unsigned int *widthReturn, unsigned int *heightReturn,
                                Pixmap *bitmapReturn, int *xHotReturn, int *yHotReturn);
 GV_INTERN Tcl_HashTable *GvGetBitmapPredefTable(void);
-GV_INTERN Tcl_Obj *GvDebugBitmap(Gv_Window tkwin, const char *name);
+GV_INTERN Tcl_Obj *GvDebugBitmap(Gv_Window gvwin, const char *name);
 
 /* Cursors (config/gvCursor.cpp, platform/gvWinCursor.cpp). */
-GV_INTERN GvCursor *GvGetCursorByName(Tcl_Interp *interp, Gv_Window tkwin, Gv_Uid name);
-GV_INTERN GvCursor *GvCreateCursorFromData(Gv_Window tkwin, const char *source, const char *mask,
+GV_INTERN GvCursor *GvGetCursorByName(Tcl_Interp *interp, Gv_Window gvwin, Gv_Uid name);
+GV_INTERN GvCursor *GvCreateCursorFromData(Gv_Window gvwin, const char *source, const char *mask,
                                            int width, int height, int xHot, int yHot, XColor fg,
                                            XColor bg);
 GV_INTERN void GvpFreeCursor(GvCursor *cursorPtr);
 GV_INTERN void GvpSetCursor(Gv_Cursor cursor);
-GV_INTERN Tcl_Obj *GvDebugCursor(Gv_Window tkwin, const char *name);
+GV_INTERN Tcl_Obj *GvDebugCursor(Gv_Window gvwin, const char *name);
 
 /* Drawing emulation beyond Xlib (platform/gvWinDraw.cpp, gvWinImage.cpp, gvWinRegion.cpp). */
 GV_INTERN void GvSetPixmapColormap(Pixmap pixmap, Colormap colormap);
@@ -135,7 +135,7 @@ GV_INTERN void GvPutImage(unsigned long *colors, int ncolors, Display *display, 
                           XImage *image, int src_x, int src_y, int dest_x, int dest_y,
                           unsigned int width, unsigned int height);
 GV_INTERN char *GvAlignImageData(XImage *image, int alignment, int bitOrder);
-GV_INTERN int GvScrollWindow(Gv_Window tkwin, GC gc, int x, int y, int width, int height, int dx,
+GV_INTERN int GvScrollWindow(Gv_Window gvwin, GC gc, int x, int y, int width, int height, int dx,
                              int dy, Region damageRgn);
 GV_INTERN Region GvCreateRegion(void);
 GV_INTERN void GvDestroyRegion(Region r);
@@ -144,7 +144,7 @@ GV_INTERN void GvIntersectRegion(Region sra, Region srb, Region dr_return);
 GV_INTERN void GvUnionRectWithRegion(XRectangle *rect, Region src, Region dr_return);
 GV_INTERN int GvRectInRegion(Region r, int x, int y, unsigned int width, unsigned int height);
 GV_INTERN void GvSetRegion(Display *display, GC gc, Region r);
-GV_INTERN void GvpDrawHighlightBorder(Gv_Window tkwin, GC fgGC, GC bgGC, int highlightWidth,
+GV_INTERN void GvpDrawHighlightBorder(Gv_Window gvwin, GC fgGC, GC bgGC, int highlightWidth,
                                       Drawable drawable);
 GV_INTERN int GvPixmapCount(void);
 

@@ -98,39 +98,39 @@ typedef struct GvFontInfo {
 /* Fonts (config/gvFont.cpp). */
 GV_EXTERN int Gv_FontObjCmd(ClientData clientData, Tcl_Interp *interp, int objc,
                             Tcl_Obj *const objv[]);
-GV_EXTERN Gv_Font Gv_GetFont(Tcl_Interp *interp, Gv_Window tkwin, const char *string);
-GV_EXTERN Gv_Font Gv_AllocFontFromObj(Tcl_Interp *interp, Gv_Window tkwin, Tcl_Obj *objPtr);
-GV_EXTERN Gv_Font Gv_GetFontFromObj(Gv_Window tkwin, Tcl_Obj *objPtr);
-GV_EXTERN void Gv_FreeFont(Gv_Font tkfont);
-GV_EXTERN void Gv_FreeFontFromObj(Gv_Window tkwin, Tcl_Obj *objPtr);
-GV_EXTERN const char *Gv_NameOfFont(Gv_Font tkfont);
-GV_EXTERN Font Gv_FontId(Gv_Font tkfont);
-GV_EXTERN void Gv_GetFontMetrics(Gv_Font tkfont, GvFontMetrics *fmPtr);
-GV_EXTERN int Gv_TextWidth(Gv_Font tkfont, const char *string, int numBytes);
-GV_EXTERN void Gv_UnderlineChars(Display *display, Drawable drawable, GC gc, Gv_Font tkfont,
+GV_EXTERN Gv_Font Gv_GetFont(Tcl_Interp *interp, Gv_Window gvwin, const char *string);
+GV_EXTERN Gv_Font Gv_AllocFontFromObj(Tcl_Interp *interp, Gv_Window gvwin, Tcl_Obj *objPtr);
+GV_EXTERN Gv_Font Gv_GetFontFromObj(Gv_Window gvwin, Tcl_Obj *objPtr);
+GV_EXTERN void Gv_FreeFont(Gv_Font gvfont);
+GV_EXTERN void Gv_FreeFontFromObj(Gv_Window gvwin, Tcl_Obj *objPtr);
+GV_EXTERN const char *Gv_NameOfFont(Gv_Font gvfont);
+GV_EXTERN Font Gv_FontId(Gv_Font gvfont);
+GV_EXTERN void Gv_GetFontMetrics(Gv_Font gvfont, GvFontMetrics *fmPtr);
+GV_EXTERN int Gv_TextWidth(Gv_Font gvfont, const char *string, int numBytes);
+GV_EXTERN void Gv_UnderlineChars(Display *display, Drawable drawable, GC gc, Gv_Font gvfont,
                                  const char *string, int x, int y, int firstByte, int lastByte);
-GV_EXTERN int Gv_PostscriptFontName(Gv_Font tkfont, Tcl_DString *dsPtr);
+GV_EXTERN int Gv_PostscriptFontName(Gv_Font gvfont, Tcl_DString *dsPtr);
 GV_INTERN int GvFontParseXLFD(const char *string, GvFontAttributes *faPtr, GvXLFDAttributes *xaPtr);
-GV_INTERN int GvFontGetPixels(Gv_Window tkwin, int size);
-GV_INTERN int GvFontGetPoints(Gv_Window tkwin, int size);
-GV_INTERN Tcl_Obj *GvDebugFont(Gv_Window tkwin, const char *name);
+GV_INTERN int GvFontGetPixels(Gv_Window gvwin, int size);
+GV_INTERN int GvFontGetPoints(Gv_Window gvwin, int size);
+GV_INTERN Tcl_Obj *GvDebugFont(Gv_Window gvwin, const char *name);
 GV_INTERN const char *const *GvFontGetAliasList(const char *faceName);
 GV_INTERN const char *const *const *GvFontGetFallbacks(void);
 GV_INTERN const char *const *GvFontGetGlobalClass(void);
 GV_INTERN const char *const *GvFontGetSymbolClass(void);
 
 /* The platform font layer (platform/gvWinFont.cpp). */
-GV_EXTERN int Gv_MeasureChars(Gv_Font tkfont, const char *source, int numBytes, int maxLength,
+GV_EXTERN int Gv_MeasureChars(Gv_Font gvfont, const char *source, int numBytes, int maxLength,
                               int flags, int *lengthPtr);
-GV_EXTERN void Gv_DrawChars(Display *display, Drawable drawable, GC gc, Gv_Font tkfont,
+GV_EXTERN void Gv_DrawChars(Display *display, Drawable drawable, GC gc, Gv_Font gvfont,
                             const char *source, int numBytes, int x, int y);
 GV_INTERN void GvpFontPkgInit(GvAppInfo *mainPtr);
-GV_INTERN GvFontRec *GvpGetNativeFont(Gv_Window tkwin, const char *name);
-GV_INTERN GvFontRec *GvpGetFontFromAttributes(GvFontRec *fontPtr, Gv_Window tkwin,
+GV_INTERN GvFontRec *GvpGetNativeFont(Gv_Window gvwin, const char *name);
+GV_INTERN GvFontRec *GvpGetFontFromAttributes(GvFontRec *fontPtr, Gv_Window gvwin,
                                               const GvFontAttributes *faPtr);
 GV_INTERN void GvpDeleteFont(GvFontRec *fontPtr);
-GV_INTERN void GvpGetFontFamilies(Tcl_Interp *interp, Gv_Window tkwin);
-GV_INTERN void GvpGetSubFonts(Tcl_Interp *interp, Gv_Font tkfont);
+GV_INTERN void GvpGetFontFamilies(Tcl_Interp *interp, Gv_Window gvwin);
+GV_INTERN void GvpGetSubFonts(Tcl_Interp *interp, Gv_Font gvfont);
 
 /* Text layout (config/gvTextLayout.cpp). */
 typedef struct Gv_TextLayout_ *Gv_TextLayout;

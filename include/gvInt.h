@@ -28,9 +28,9 @@ struct GvAppInfo;
  * Class procedures of a widget class (static data of the class, attached with GvSetClassProcs).
  * Any slot may be NULL.
  */
-typedef Window(GvClassCreateProc)(Gv_Window tkwin, Window parent, ClientData instanceData);
+typedef Window(GvClassCreateProc)(Gv_Window gvwin, Window parent, ClientData instanceData);
 typedef void(GvClassWorldChangedProc)(ClientData instanceData);
-typedef void(GvClassModalProc)(Gv_Window tkwin, XEvent *eventPtr);
+typedef void(GvClassModalProc)(Gv_Window gvwin, XEvent *eventPtr);
 typedef struct GvClassProcs {
     GvClassCreateProc *createProc;             /* makes the native window instead of the default */
     GvClassWorldChangedProc *worldChangedProc; /* fonts or other shared resources changed */
@@ -305,7 +305,7 @@ GV_INTERN GvAppInfo *GvGetMainInfoList(void);
 GV_INTERN GvDisplayRec *GvGetDisplayList(void);
 GV_INTERN GvDisplayRec *GvGetDisplay(Display *display);
 GV_INTERN void GvDoConfigureNotify(GvWindowRec *winPtr);
-GV_INTERN void GvSetClassProcs(Gv_Window tkwin, const GvClassProcs *procs,
+GV_INTERN void GvSetClassProcs(Gv_Window gvwin, const GvClassProcs *procs,
                                ClientData instanceData);
 GV_INTERN GvDisplayRec *GvFindOrOpenScreen(Tcl_Interp *interp, const char *screenName,
                                            int *screenPtr);
@@ -344,22 +344,22 @@ GV_INTERN GvWindowRec *GvFocusKeyEvent(GvWindowRec *winPtr, XEvent *eventPtr);
 GV_INTERN int GvPointerEvent(XEvent *eventPtr, GvWindowRec *winPtr);
 GV_INTERN void GvGrabDeadWindow(GvWindowRec *winPtr);
 GV_INTERN void GvPointerDeadWindow(GvWindowRec *winPtr);
-GV_INTERN int GvGetPointerCoords(Gv_Window tkwin, int *xPtr, int *yPtr);
+GV_INTERN int GvGetPointerCoords(Gv_Window gvwin, int *xPtr, int *yPtr);
 
 /* events/gvSelect.cpp */
 GV_INTERN void GvSelDeadWindow(GvWindowRec *winPtr);
-GV_INTERN void GvSelEventProc(Gv_Window tkwin, XEvent *eventPtr);
+GV_INTERN void GvSelEventProc(Gv_Window gvwin, XEvent *eventPtr);
 GV_INTERN void GvSelPropProc(XEvent *eventPtr);
 
 /* events/gvCmds.cpp */
 GV_INTERN int GvGetDisplayOf(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[],
-                             Gv_Window *tkwinPtr);
-GV_INTERN int GvGetInterpNames(Tcl_Interp *interp, Gv_Window tkwin);
+                             Gv_Window *gvwinPtr);
+GV_INTERN int GvGetInterpNames(Tcl_Interp *interp, Gv_Window gvwin);
 
 /* config/gvOption.cpp */
 GV_INTERN void GvOptionDeadWindow(GvWindowRec *winPtr);
 GV_INTERN void GvOptionClassChanged(GvWindowRec *winPtr);
-GV_EXTERN void Gv_AddOption(Gv_Window tkwin, const char *name, const char *value, int priority);
+GV_EXTERN void Gv_AddOption(Gv_Window gvwin, const char *name, const char *value, int priority);
 
 /* config/gvFont.cpp */
 GV_INTERN void GvFontPkgInit(GvAppInfo *mainPtr);
@@ -388,16 +388,16 @@ GV_INTERN void GvWmRemoveFromColormapWindows(GvWindowRec *winPtr);
 GV_INTERN void GvWmProtocolEventProc(GvWindowRec *winPtr, XEvent *eventPtr);
 
 /* config/gvUtil.cpp and config/gvObj.cpp */
-GV_INTERN int GvGetDoublePixels(Tcl_Interp *interp, Gv_Window tkwin, const char *string,
+GV_INTERN int GvGetDoublePixels(Tcl_Interp *interp, Gv_Window gvwin, const char *string,
                                 double *doublePtr);
-GV_INTERN int GvGetWindowFromObj(Tcl_Interp *interp, Gv_Window tkwin, Tcl_Obj *objPtr,
+GV_INTERN int GvGetWindowFromObj(Tcl_Interp *interp, Gv_Window gvwin, Tcl_Obj *objPtr,
                                  Gv_Window *windowPtr);
-GV_INTERN void GvComputeAnchor(Gv_Anchor anchor, Gv_Window tkwin, int padX, int padY,
+GV_INTERN void GvComputeAnchor(Gv_Anchor anchor, Gv_Window gvwin, int padX, int padY,
                                int innerWidth, int innerHeight, int *xPtr, int *yPtr);
-GV_INTERN void GvDrawInsetFocusHighlight(Gv_Window tkwin, GC gc, int width, Drawable drawable,
+GV_INTERN void GvDrawInsetFocusHighlight(Gv_Window gvwin, GC gc, int width, Drawable drawable,
                                          int padding);
 GV_INTERN int GvRoundPixels(double d, int *intPtr);
-GV_INTERN void GvComputeFocusHighlightRects(Gv_Window tkwin, int width, int inset,
+GV_INTERN void GvComputeFocusHighlightRects(Gv_Window gvwin, int width, int inset,
                                             XRectangle rects[4]);
 
 /* State maps: arrays ended by an entry whose strKey is NULL (its numKey is the failure value). */
@@ -427,25 +427,25 @@ typedef struct GvOffsetSpec {
 #define GV_OFFSET_BOTTOM 128
 
 /* Custom option procedures of the string configuration engine. */
-typedef int(Gv_OptionParseProc)(ClientData clientData, Tcl_Interp *interp, Gv_Window tkwin,
+typedef int(Gv_OptionParseProc)(ClientData clientData, Tcl_Interp *interp, Gv_Window gvwin,
                                 const char *value, char *widgRec, int offset);
-typedef const char *(Gv_OptionPrintProc)(ClientData clientData, Gv_Window tkwin, char *widgRec,
+typedef const char *(Gv_OptionPrintProc)(ClientData clientData, Gv_Window gvwin, char *widgRec,
                                          int offset, Tcl_FreeProc **freeProcPtr);
-GV_INTERN int GvStateParseProc(ClientData clientData, Tcl_Interp *interp, Gv_Window tkwin,
+GV_INTERN int GvStateParseProc(ClientData clientData, Tcl_Interp *interp, Gv_Window gvwin,
                                const char *value, char *widgRec, int offset);
-GV_INTERN const char *GvStatePrintProc(ClientData clientData, Gv_Window tkwin, char *widgRec,
+GV_INTERN const char *GvStatePrintProc(ClientData clientData, Gv_Window gvwin, char *widgRec,
                                        int offset, Tcl_FreeProc **freeProcPtr);
-GV_INTERN int GvOrientParseProc(ClientData clientData, Tcl_Interp *interp, Gv_Window tkwin,
+GV_INTERN int GvOrientParseProc(ClientData clientData, Tcl_Interp *interp, Gv_Window gvwin,
                                 const char *value, char *widgRec, int offset);
-GV_INTERN const char *GvOrientPrintProc(ClientData clientData, Gv_Window tkwin, char *widgRec,
+GV_INTERN const char *GvOrientPrintProc(ClientData clientData, Gv_Window gvwin, char *widgRec,
                                         int offset, Tcl_FreeProc **freeProcPtr);
-GV_INTERN int GvOffsetParseProc(ClientData clientData, Tcl_Interp *interp, Gv_Window tkwin,
+GV_INTERN int GvOffsetParseProc(ClientData clientData, Tcl_Interp *interp, Gv_Window gvwin,
                                 const char *value, char *widgRec, int offset);
-GV_INTERN const char *GvOffsetPrintProc(ClientData clientData, Gv_Window tkwin, char *widgRec,
+GV_INTERN const char *GvOffsetPrintProc(ClientData clientData, Gv_Window gvwin, char *widgRec,
                                         int offset, Tcl_FreeProc **freeProcPtr);
-GV_INTERN int GvPixelParseProc(ClientData clientData, Tcl_Interp *interp, Gv_Window tkwin,
+GV_INTERN int GvPixelParseProc(ClientData clientData, Tcl_Interp *interp, Gv_Window gvwin,
                                const char *value, char *widgRec, int offset);
-GV_INTERN const char *GvPixelPrintProc(ClientData clientData, Gv_Window tkwin, char *widgRec,
+GV_INTERN const char *GvPixelPrintProc(ClientData clientData, Gv_Window gvwin, char *widgRec,
                                        int offset, Tcl_FreeProc **freeProcPtr);
 
 /* Command procedures of the command table. */

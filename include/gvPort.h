@@ -20,7 +20,7 @@ GV_INTERN const char *GvGetDefaultScreenName(Tcl_Interp *interp, const char *scr
 GV_INTERN GvDisplayRec *GvpOpenDisplay(const char *displayName);
 GV_INTERN void GvpCloseDisplay(GvDisplayRec *dispPtr);
 GV_INTERN void GvpSync(Display *display);
-GV_INTERN int GvGetServerInfo(Tcl_Interp *interp, Gv_Window tkwin);
+GV_INTERN int GvGetServerInfo(Tcl_Interp *interp, Gv_Window gvwin);
 GV_INTERN unsigned long GvpGetMS(void);
 
 /* Native windows (platform/gvWinWindow.cpp). */
@@ -33,7 +33,7 @@ GV_INTERN GvWindowRec *GvpGetOtherWindow(GvWindowRec *winPtr);
 /* Keyboard (platform/gvWinKey.cpp). */
 GV_INTERN KeySym GvpGetKeySym(GvDisplayRec *dispPtr, XEvent *eventPtr);
 GV_INTERN void GvpInitKeymapInfo(GvDisplayRec *dispPtr);
-GV_INTERN void GvpSetKeycodeAndState(Gv_Window tkwin, KeySym keySym, XEvent *eventPtr);
+GV_INTERN void GvpSetKeycodeAndState(Gv_Window gvwin, KeySym keySym, XEvent *eventPtr);
 GV_INTERN char *GvpGetString(GvWindowRec *winPtr, XEvent *eventPtr, Tcl_DString *dsPtr);
 
 #endif /* GV_PORT_H */

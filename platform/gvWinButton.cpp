@@ -196,7 +196,7 @@ static LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
  *	The native window of a button-family widget: an owner-drawn STATIC (labels) or BUTTON
  *	child whose messages go to ButtonProc. Returns the window id.
  */
-Window GvpMakeButtonWindow(Gv_Window tkwin, Window parent, ClientData instanceData)
+Window GvpMakeButtonWindow(Gv_Window gvwin, Window parent, ClientData instanceData)
 {
     GvWinButton *butPtr = (GvWinButton *)instanceData;
     HWND parentHwnd = (HWND)Gv_GetHWND(parent);
@@ -208,15 +208,15 @@ Window GvpMakeButtonWindow(Gv_Window tkwin, Window parent, ClientData instanceDa
         className = "BUTTON";
         butPtr->windowStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_OWNERDRAW;
     }
-    butPtr->hwnd = CreateWindowExA(0, className, NULL, butPtr->windowStyle, Gv_X(tkwin),
-                                   Gv_Y(tkwin), Gv_Width(tkwin), Gv_Height(tkwin), parentHwnd, NULL,
+    butPtr->hwnd = CreateWindowExA(0, className, NULL, butPtr->windowStyle, Gv_X(gvwin),
+                                   Gv_Y(gvwin), Gv_Width(gvwin), Gv_Height(gvwin), parentHwnd, NULL,
                                    (HINSTANCE)Gv_GetHINSTANCE(), NULL);
     if (butPtr->hwnd != NULL) {
         SetWindowPos(butPtr->hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
         butPtr->savedWindowProc =
             (WNDPROC)SetWindowLongPtrA(butPtr->hwnd, GWLP_WNDPROC, (LONG_PTR)ButtonProc);
     }
-    return Gv_AttachHWND(tkwin, butPtr->hwnd);
+    return Gv_AttachHWND(gvwin, butPtr->hwnd);
 }
 
 /*
@@ -397,7 +397,7 @@ GV_LOCAL void DrawIndicator(GvButtonRec *butPtr, Pixmap pixmap, GC gc, Gv_3DBord
                             int y)
 {
     GvIndicatorData *tsdPtr = IndicatorData();
-    Gv_Window tkwin = butPtr->window;
+    Gv_Window gvwin = butPtr->window;
     int column = (butPtr->flags & GV_BUTTON_SELECTED) ? 1 : 0;
     if (butPtr->state == GV_STATE_ACTIVE) {
         column += 2;
@@ -407,19 +407,19 @@ GV_LOCAL void DrawIndicator(GvButtonRec *butPtr, Pixmap pixmap, GC gc, Gv_3DBord
 
     RGBQUAD *pal = tsdPtr->indicatorPalette;
     pal[0] = ToRGBQuad(gc->foreground);
-    pal[1] = ToRGBQuad((unsigned long)GvWinGetBorderPixels(tkwin, border, GV_3D_DARK_GC));
-    pal[2] = ToRGBQuad((unsigned long)GvWinGetBorderPixels(tkwin, border, GV_3D_LIGHT_GC));
-    pal[3] = ToRGBQuad((unsigned long)GvWinGetBorderPixels(tkwin, border, GV_3D_LIGHT2));
+    pal[1] = ToRGBQuad((unsigned long)GvWinGetBorderPixels(gvwin, border, GV_3D_DARK_GC));
+    pal[2] = ToRGBQuad((unsigned long)GvWinGetBorderPixels(gvwin, border, GV_3D_LIGHT_GC));
+    pal[3] = ToRGBQuad((unsigned long)GvWinGetBorderPixels(gvwin, border, GV_3D_LIGHT2));
     if (butPtr->state == GV_STATE_DISABLED) {
-        pal[4] = ToRGBQuad((unsigned long)GvWinGetBorderPixels(tkwin, border, GV_3D_LIGHT2));
+        pal[4] = ToRGBQuad((unsigned long)GvWinGetBorderPixels(gvwin, border, GV_3D_LIGHT2));
     } else if (butPtr->selectColor != NULL) {
         pal[4] = ToRGBQuad(
-            (unsigned long)GvWinGetBorderPixels(tkwin, butPtr->selectColor, GV_3D_FLAT_GC));
+            (unsigned long)GvWinGetBorderPixels(gvwin, butPtr->selectColor, GV_3D_FLAT_GC));
     } else {
         pal[4] = ToRGBQuad(GetSysColor(COLOR_WINDOW));
     }
-    pal[5] = ToRGBQuad((unsigned long)GvWinGetBorderPixels(tkwin, border, GV_3D_DARK2));
-    pal[6] = ToRGBQuad((unsigned long)GvWinGetBorderPixels(tkwin, border, GV_3D_FLAT_GC));
+    pal[5] = ToRGBQuad((unsigned long)GvWinGetBorderPixels(gvwin, border, GV_3D_DARK2));
+    pal[6] = ToRGBQuad((unsigned long)GvWinGetBorderPixels(gvwin, border, GV_3D_FLAT_GC));
 
     GvWinDCState state;
     HDC dc = GvWinGetDrawableDC(butPtr->display, pixmap, &state);
@@ -462,17 +462,17 @@ GV_LOCAL void DrawFocusRectangle(GvButtonRec *butPtr, Pixmap pixmap, GC gc, int 
 void GvpDisplayButton(ClientData clientData)
 {
     GvButtonRec *butPtr = (GvButtonRec *)clientData;
-    Gv_Window tkwin = butPtr->window;
+    Gv_Window gvwin = butPtr->window;
     butPtr->flags &= ~GV_BUTTON_REDRAW_QUEUED;
-    if (tkwin == NULL || !Gv_IsMapped(tkwin)) {
+    if (gvwin == NULL || !Gv_IsMapped(gvwin)) {
         return;
     }
-    int width = Gv_Width(tkwin), height = Gv_Height(tkwin);
+    int width = Gv_Width(gvwin), height = Gv_Height(gvwin);
     if (width <= 0 || height <= 0) {
         return;
     }
     Display *display = butPtr->display;
-    int strict = Gv_StrictMotif(tkwin);
+    int strict = Gv_StrictMotif(gvwin);
     int isToggle = (butPtr->kind == GV_KIND_CHECKBUTTON || butPtr->kind == GV_KIND_RADIOBUTTON);
     int selected = (butPtr->flags & GV_BUTTON_SELECTED) != 0;
 
@@ -503,14 +503,14 @@ void GvpDisplayButton(ClientData clientData)
         offset = 1;
     }
 
-    Pixmap pixmap = Gv_GetPixmap(display, Gv_WindowId(tkwin), width, height, Gv_Depth(tkwin));
-    Gv_Fill3DRectangle(tkwin, pixmap, border, 0, 0, width, height, 0, GV_RELIEF_FLAT);
+    Pixmap pixmap = Gv_GetPixmap(display, Gv_WindowId(gvwin), width, height, Gv_Depth(gvwin));
+    Gv_Fill3DRectangle(gvwin, pixmap, border, 0, 0, width, height, 0, GV_RELIEF_FLAT);
 
     int x = 0, y = 0;
     if (butPtr->bitmap != None) {
         int w, h;
         Gv_SizeOfBitmap(display, butPtr->bitmap, &w, &h);
-        GvComputeAnchor((Gv_Anchor)butPtr->anchor, tkwin, 0, 0, butPtr->indicatorRoom + w, h, &x,
+        GvComputeAnchor((Gv_Anchor)butPtr->anchor, gvwin, 0, 0, butPtr->indicatorRoom + w, h, &x,
                         &y);
         x += butPtr->indicatorRoom;
         if (relief == GV_RELIEF_SUNKEN) {
@@ -522,7 +522,7 @@ void GvpDisplayButton(ClientData clientData)
         XSetClipOrigin(display, gc, 0, 0);
         y += h / 2;
     } else if (butPtr->layout != NULL) {
-        GvComputeAnchor((Gv_Anchor)butPtr->anchor, tkwin, butPtr->padX, butPtr->padY,
+        GvComputeAnchor((Gv_Anchor)butPtr->anchor, gvwin, butPtr->padX, butPtr->padY,
                         butPtr->indicatorRoom + butPtr->layoutWidth, butPtr->layoutHeight, &x, &y);
         x += butPtr->indicatorRoom;
         if (relief == GV_RELIEF_SUNKEN) {
@@ -566,7 +566,7 @@ void GvpDisplayButton(ClientData clientData)
     }
 
     if (relief != GV_RELIEF_FLAT) {
-        Gv_Draw3DRectangle(tkwin, pixmap, border, ring, ring, width - 2 * ring, height - 2 * ring,
+        Gv_Draw3DRectangle(gvwin, pixmap, border, ring, ring, width - 2 * ring, height - 2 * ring,
                            butPtr->borderWidth, relief);
     }
     if (ring > 0) {
@@ -582,7 +582,7 @@ void GvpDisplayButton(ClientData clientData)
         }
     }
 
-    XCopyArea(display, pixmap, Gv_WindowId(tkwin), butPtr->blitGC, 0, 0, (unsigned)width,
+    XCopyArea(display, pixmap, Gv_WindowId(gvwin), butPtr->blitGC, 0, 0, (unsigned)width,
               (unsigned)height, 0, 0);
     Gv_FreePixmap(display, pixmap);
 }

@@ -149,7 +149,7 @@ GV_INTERN Status XParseColor(Display *, Colormap, _Xconst char *text, XColor *co
  *	A new colour record for a name ("System..." colours, "#" forms, X11 names), allocated in
  *	the window's colormap; NULL for a name that is not a colour.
  */
-GvColor *GvpGetColor(Gv_Window tkwin, Gv_Uid name)
+GvColor *GvpGetColor(Gv_Window gvwin, Gv_Uid name)
 {
     XColor color;
     memset(&color, 0, sizeof(color));
@@ -164,15 +164,15 @@ GvColor *GvpGetColor(Gv_Window tkwin, Gv_Uid name)
         color.green = (unsigned short)(GetGValue(ref) * 257);
         color.blue = (unsigned short)(GetBValue(ref) * 257);
         color.flags = DoRed | DoGreen | DoBlue;
-    } else if (!XParseColor(Gv_Display(tkwin), Gv_Colormap(tkwin), name, &color)) {
+    } else if (!XParseColor(Gv_Display(gvwin), Gv_Colormap(gvwin), name, &color)) {
         return NULL;
     }
-    GvColor *tkColPtr = (GvColor *)Tcl_Alloc(sizeof(GvColor));
-    memset(tkColPtr, 0, sizeof(GvColor));
-    tkColPtr->color = color;
-    tkColPtr->index = index;
-    XAllocColor(Gv_Display(tkwin), Gv_Colormap(tkwin), &tkColPtr->color);
-    return tkColPtr;
+    GvColor *gvColPtr = (GvColor *)Tcl_Alloc(sizeof(GvColor));
+    memset(gvColPtr, 0, sizeof(GvColor));
+    gvColPtr->color = color;
+    gvColPtr->index = index;
+    XAllocColor(Gv_Display(gvwin), Gv_Colormap(gvwin), &gvColPtr->color);
+    return gvColPtr;
 }
 
 /*
@@ -180,23 +180,23 @@ GvColor *GvpGetColor(Gv_Window tkwin, Gv_Uid name)
  *	A new colour record for the red, green and blue of colorPtr, allocated in the window's
  *	colormap.
  */
-GvColor *GvpGetColorByValue(Gv_Window tkwin, XColor *colorPtr)
+GvColor *GvpGetColorByValue(Gv_Window gvwin, XColor *colorPtr)
 {
-    GvColor *tkColPtr = (GvColor *)Tcl_Alloc(sizeof(GvColor));
-    memset(tkColPtr, 0, sizeof(GvColor));
-    tkColPtr->color.red = colorPtr->red;
-    tkColPtr->color.green = colorPtr->green;
-    tkColPtr->color.blue = colorPtr->blue;
-    tkColPtr->color.flags = DoRed | DoGreen | DoBlue;
-    tkColPtr->index = -1;
-    XAllocColor(Gv_Display(tkwin), Gv_Colormap(tkwin), &tkColPtr->color);
-    return tkColPtr;
+    GvColor *gvColPtr = (GvColor *)Tcl_Alloc(sizeof(GvColor));
+    memset(gvColPtr, 0, sizeof(GvColor));
+    gvColPtr->color.red = colorPtr->red;
+    gvColPtr->color.green = colorPtr->green;
+    gvColPtr->color.blue = colorPtr->blue;
+    gvColPtr->color.flags = DoRed | DoGreen | DoBlue;
+    gvColPtr->index = -1;
+    XAllocColor(Gv_Display(gvwin), Gv_Colormap(gvwin), &gvColPtr->color);
+    return gvColPtr;
 }
 
 /* Releases the colour's pixel in its colormap. */
-void GvpFreeColor(GvColor *tkColPtr)
+void GvpFreeColor(GvColor *gvColPtr)
 {
-    XFreeColors(DisplayOfScreen(tkColPtr->screen), tkColPtr->colormap, &tkColPtr->color.pixel, 1,
+    XFreeColors(DisplayOfScreen(gvColPtr->screen), gvColPtr->colormap, &gvColPtr->color.pixel, 1,
                 0L);
 }
 
@@ -207,9 +207,9 @@ void GvpFreeColor(GvColor *tkColPtr)
  */
 int GvWinIndexOfColor(XColor *colorPtr)
 {
-    GvColor *tkColPtr = (GvColor *)colorPtr;
-    if (tkColPtr->magic == GV_COLOR_MAGIC) {
-        return tkColPtr->index;
+    GvColor *gvColPtr = (GvColor *)colorPtr;
+    if (gvColPtr->magic == GV_COLOR_MAGIC) {
+        return gvColPtr->index;
     }
     return -1;
 }

@@ -1152,10 +1152,10 @@ GV_INTERN Status XGetGeometry(Display *, Drawable d, Window *root_return, int *x
  *	Scrolls a rectangle of the window by dx, dy, adding the uncovered parts to the damage
  *	region. Returns 1 when something must be redrawn, 0 otherwise.
  */
-int GvScrollWindow(Gv_Window tkwin, GC, int x, int y, int width, int height, int dx, int dy,
+int GvScrollWindow(Gv_Window gvwin, GC, int x, int y, int width, int height, int dx, int dy,
                    Region damageRgn)
 {
-    HWND hwnd = (HWND)Gv_GetHWND(Gv_WindowId(tkwin));
+    HWND hwnd = (HWND)Gv_GetHWND(Gv_WindowId(gvwin));
     if (hwnd == NULL) {
         return 0;
     }
@@ -1168,7 +1168,7 @@ int GvScrollWindow(Gv_Window tkwin, GC, int x, int y, int width, int height, int
  * GvpDrawHighlightBorder --
  *	Draws a focus highlight ring inside the window.
  */
-void GvpDrawHighlightBorder(Gv_Window tkwin, GC fgGC, GC, int highlightWidth, Drawable drawable)
+void GvpDrawHighlightBorder(Gv_Window gvwin, GC fgGC, GC, int highlightWidth, Drawable drawable)
 {
-    GvDrawInsetFocusHighlight(tkwin, fgGC, highlightWidth, drawable, 0);
+    GvDrawInsetFocusHighlight(gvwin, fgGC, highlightWidth, drawable, 0);
 }

@@ -128,7 +128,7 @@ GV_LOCAL const char *GvFamilyOrAliasExists(HDC dc, const char *faceName)
  *	Fills a platform font record from a screen font: the attributes actually obtained, the
  *	metrics and the widths of the ASCII characters.
  */
-GV_LOCAL void GvInitFont(Gv_Window tkwin, HFONT hFont, int overstrike, int stock,
+GV_LOCAL void GvInitFont(Gv_Window gvwin, HFONT hFont, int overstrike, int stock,
                          GvWinFont *fontPtr)
 {
     GvScreenDC sdc;
@@ -154,7 +154,7 @@ GV_LOCAL void GvInitFont(Gv_Window tkwin, HFONT hFont, int overstrike, int stock
     GvFontRec *f = &fontPtr->font;
     f->fid = (Font)fontPtr;
     f->fa.family = fontPtr->faceName;
-    f->fa.size = GvFontGetPoints(tkwin, (int)(tm.tmInternalLeading - tm.tmHeight));
+    f->fa.size = GvFontGetPoints(gvwin, (int)(tm.tmInternalLeading - tm.tmHeight));
     f->fa.weight = (tm.tmWeight > FW_MEDIUM) ? GV_FW_BOLD : GV_FW_NORMAL;
     f->fa.slant = tm.tmItalic ? GV_FS_ITALIC : GV_FS_ROMAN;
     f->fa.underline = tm.tmUnderlined ? 1 : 0;
@@ -178,7 +178,7 @@ GV_LOCAL void GvInitFont(Gv_Window tkwin, HFONT hFont, int overstrike, int stock
  * GvpGetNativeFont --
  *	A font for a stock font name, or NULL when the name is no stock font.
  */
-GvFontRec *GvpGetNativeFont(Gv_Window tkwin, const char *name)
+GvFontRec *GvpGetNativeFont(Gv_Window gvwin, const char *name)
 {
     for (int i = 0; nativeFonts[i].name != NULL; i++) {
         if (strcmp(name, nativeFonts[i].name) == 0) {
@@ -188,7 +188,7 @@ GvFontRec *GvpGetNativeFont(Gv_Window tkwin, const char *name)
             }
             GvWinFont *fontPtr = (GvWinFont *)Tcl_Alloc(sizeof(GvWinFont));
             memset(fontPtr, 0, sizeof(GvWinFont));
-            GvInitFont(tkwin, hFont, 0, 1, fontPtr);
+            GvInitFont(gvwin, hFont, 0, 1, fontPtr);
             return &fontPtr->font;
         }
     }
@@ -201,7 +201,7 @@ GvFontRec *GvpGetNativeFont(Gv_Window tkwin, const char *name)
  *	record (a named font changed) the record is rebuilt in place; otherwise a new one is
  *	allocated. Never NULL.
  */
-GvFontRec *GvpGetFontFromAttributes(GvFontRec *tkFontPtr, Gv_Window tkwin,
+GvFontRec *GvpGetFontFromAttributes(GvFontRec *gvFontPtr, Gv_Window gvwin,
                                     const GvFontAttributes *faPtr)
 {
     GvScreenDC sdc;
@@ -230,7 +230,7 @@ GvFontRec *GvpGetFontFromAttributes(GvFontRec *tkFontPtr, Gv_Window tkwin,
 
     LOGFONTW lf;
     memset(&lf, 0, sizeof(lf));
-    lf.lfHeight = -GvFontGetPixels(tkwin, faPtr->size);
+    lf.lfHeight = -GvFontGetPixels(gvwin, faPtr->size);
     lf.lfWeight = (faPtr->weight == GV_FW_BOLD) ? FW_BOLD : FW_NORMAL;
     lf.lfItalic = (BYTE)faPtr->slant;
     lf.lfUnderline = (BYTE)faPtr->underline;
@@ -257,14 +257,14 @@ GvFontRec *GvpGetFontFromAttributes(GvFontRec *tkFontPtr, Gv_Window tkwin,
         stock = 1;
     }
 
-    GvWinFont *fontPtr = (GvWinFont *)tkFontPtr;
+    GvWinFont *fontPtr = (GvWinFont *)gvFontPtr;
     if (fontPtr == NULL) {
         fontPtr = (GvWinFont *)Tcl_Alloc(sizeof(GvWinFont));
         memset(fontPtr, 0, sizeof(GvWinFont));
     } else {
-        GvpDeleteFont(tkFontPtr);
+        GvpDeleteFont(gvFontPtr);
     }
-    GvInitFont(tkwin, hFont, faPtr->overstrike, stock, fontPtr);
+    GvInitFont(gvwin, hFont, faPtr->overstrike, stock, fontPtr);
     return &fontPtr->font;
 }
 
@@ -272,9 +272,9 @@ GvFontRec *GvpGetFontFromAttributes(GvFontRec *tkFontPtr, Gv_Window tkwin,
  * GvpDeleteFont --
  *	Releases the screen font of a record (the record itself stays).
  */
-void GvpDeleteFont(GvFontRec *tkFontPtr)
+void GvpDeleteFont(GvFontRec *gvFontPtr)
 {
-    GvWinFont *fontPtr = (GvWinFont *)tkFontPtr;
+    GvWinFont *fontPtr = (GvWinFont *)gvFontPtr;
     if (fontPtr->hFont != NULL && !fontPtr->stock) {
         DeleteObject(fontPtr->hFont);
     }
@@ -315,9 +315,9 @@ void GvpGetFontFamilies(Tcl_Interp *interp, Gv_Window)
  * GvpGetSubFonts --
  *	Leaves the face names used by a font in the interpreter result.
  */
-void GvpGetSubFonts(Tcl_Interp *interp, Gv_Font tkfont)
+void GvpGetSubFonts(Tcl_Interp *interp, Gv_Font gvfont)
 {
-    GvWinFont *fontPtr = (GvWinFont *)tkfont;
+    GvWinFont *fontPtr = (GvWinFont *)gvfont;
     Tcl_Obj *listPtr = Tcl_NewListObj(0, NULL);
     Tcl_ListObjAppendElement(NULL, listPtr, Tcl_NewStringObj(fontPtr->faceName, -1));
     Tcl_SetObjResult(interp, listPtr);
@@ -344,10 +344,10 @@ GV_LOCAL int GvCharWidth(GvWinFont *fontPtr, HDC dc, Tcl_UniChar ch)
  *	under the GV_WHOLE_WORDS, GV_AT_LEAST_ONE and GV_PARTIAL_OK rules; the width of those
  *	bytes is stored in *lengthPtr. Returns the bytes taken.
  */
-int Gv_MeasureChars(Gv_Font tkfont, const char *source, int numBytes, int maxLength, int flags,
+int Gv_MeasureChars(Gv_Font gvfont, const char *source, int numBytes, int maxLength, int flags,
                     int *lengthPtr)
 {
-    GvWinFont *fontPtr = (GvWinFont *)tkfont;
+    GvWinFont *fontPtr = (GvWinFont *)gvfont;
     if (numBytes <= 0) {
         *lengthPtr = 0;
         return 0;
@@ -431,7 +431,7 @@ static const int gvWinRop2[] = {R2_BLACK,       R2_MASKPEN,     R2_MASKPENNOT, R
  * Gv_DrawChars --
  *	Draws numBytes of a string with its baseline at (x, y) in the GC's foreground.
  */
-void Gv_DrawChars(Display *display, Drawable drawable, GC gc, Gv_Font tkfont, const char *source,
+void Gv_DrawChars(Display *display, Drawable drawable, GC gc, Gv_Font gvfont, const char *source,
                   int numBytes, int x, int y)
 {
     if (display != NULL) {
@@ -440,7 +440,7 @@ void Gv_DrawChars(Display *display, Drawable drawable, GC gc, Gv_Font tkfont, co
     if (drawable == None || numBytes <= 0) {
         return;
     }
-    GvWinFont *fontPtr = (GvWinFont *)tkfont;
+    GvWinFont *fontPtr = (GvWinFont *)gvfont;
     GvWinDCState state;
     HDC dc = GvWinGetDrawableDC(display, drawable, &state);
     if (dc == NULL) {

@@ -64,9 +64,9 @@ Window GvpMakeWindow(GvWindowRec *winPtr, Window parent)
  *	has none yet, a previous handle leaves the handle table, the new one enters it. Returns
  *	the window id. Native controls use this to adopt windows that they created themselves.
  */
-Window Gv_AttachHWND(Gv_Window tkwin, void *hwndArg)
+Window Gv_AttachHWND(Gv_Window gvwin, void *hwndArg)
 {
-    GvWindowRec *winPtr = (GvWindowRec *)tkwin;
+    GvWindowRec *winPtr = (GvWindowRec *)gvwin;
     HWND hwnd = (HWND)hwndArg;
     GvWinDrawable *drawPtr = (GvWinDrawable *)winPtr->xid;
 

@@ -32,7 +32,7 @@ TCL_DECLARE_MUTEX(wmClassMutex)
 GV_LOCAL LRESULT CALLBACK WmProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 GV_LOCAL void UpdateGeometryInfo(ClientData clientData);
 GV_LOCAL void TopLevelEventProc(ClientData clientData, XEvent *eventPtr);
-GV_LOCAL void TopLevelReqProc(ClientData clientData, Gv_Window tkwin);
+GV_LOCAL void TopLevelReqProc(ClientData clientData, Gv_Window gvwin);
 GV_LOCAL void WmWaitMapProc(ClientData clientData, XEvent *eventPtr);
 
 /* The geometry manager of every top-level: its own requests reach the window manager. */
@@ -177,9 +177,9 @@ void GvWmUpdateGeometryNow(GvWindowRec *winPtr)
 }
 
 /* The top-level's own geometry request: tell the wrapper at idle time. */
-GV_LOCAL void TopLevelReqProc(ClientData, Gv_Window tkwin)
+GV_LOCAL void TopLevelReqProc(ClientData, Gv_Window gvwin)
 {
-    GvWmScheduleUpdate(tkwin);
+    GvWmScheduleUpdate(gvwin);
 }
 
 /*
@@ -1120,7 +1120,7 @@ done:
  *	A window of the top-level asks for gridded geometry: base size in cells and the cell
  *	size. Ignored while another window holds the grid.
  */
-void Gv_SetGrid(Gv_Window tkwin, int reqWidth, int reqHeight, int widthInc, int heightInc)
+void Gv_SetGrid(Gv_Window gvwin, int reqWidth, int reqHeight, int widthInc, int heightInc)
 {
     if (widthInc <= 0) {
         widthInc = 1;
@@ -1128,7 +1128,7 @@ void Gv_SetGrid(Gv_Window tkwin, int reqWidth, int reqHeight, int widthInc, int 
     if (heightInc <= 0) {
         heightInc = 1;
     }
-    GvWindowRec *winPtr = tkwin;
+    GvWindowRec *winPtr = gvwin;
     while (winPtr != NULL && !(winPtr->flags & GV_WIN_TOPLEVEL)) {
         winPtr = winPtr->parent;
     }
@@ -1136,7 +1136,7 @@ void Gv_SetGrid(Gv_Window tkwin, int reqWidth, int reqHeight, int widthInc, int 
         return;
     }
     GvWmInfo *wmPtr = WmOf(winPtr);
-    if (wmPtr->gridWin != NULL && wmPtr->gridWin != tkwin) {
+    if (wmPtr->gridWin != NULL && wmPtr->gridWin != gvwin) {
         return;
     }
     if (wmPtr->reqGridWidth == reqWidth && wmPtr->reqGridHeight == reqHeight &&
@@ -1150,7 +1150,7 @@ void Gv_SetGrid(Gv_Window tkwin, int reqWidth, int reqHeight, int widthInc, int 
         wmPtr->width = -1;
         wmPtr->height = -1;
     }
-    wmPtr->gridWin = tkwin;
+    wmPtr->gridWin = gvwin;
     wmPtr->reqGridWidth = reqWidth;
     wmPtr->reqGridHeight = reqHeight;
     wmPtr->widthInc = widthInc;
@@ -1163,9 +1163,9 @@ void Gv_SetGrid(Gv_Window tkwin, int reqWidth, int reqHeight, int widthInc, int 
  * Gv_UnsetGrid --
  *	The grid window gives up gridded geometry: a size given in cells becomes pixels.
  */
-void Gv_UnsetGrid(Gv_Window tkwin)
+void Gv_UnsetGrid(Gv_Window gvwin)
 {
-    GvWindowRec *winPtr = tkwin;
+    GvWindowRec *winPtr = gvwin;
     while (winPtr != NULL && !(winPtr->flags & GV_WIN_TOPLEVEL)) {
         winPtr = winPtr->parent;
     }
@@ -1173,7 +1173,7 @@ void Gv_UnsetGrid(Gv_Window tkwin)
         return;
     }
     GvWmInfo *wmPtr = WmOf(winPtr);
-    if (tkwin != wmPtr->gridWin) {
+    if (gvwin != wmPtr->gridWin) {
         return;
     }
     wmPtr->gridWin = NULL;
@@ -1193,12 +1193,12 @@ void Gv_UnsetGrid(Gv_Window tkwin)
  * Gv_MoveToplevelWindow --
  *	Moves a top-level's wrapper to x, y (from the left and top); a mapped one moves at once.
  */
-void Gv_MoveToplevelWindow(Gv_Window tkwin, int x, int y)
+void Gv_MoveToplevelWindow(Gv_Window gvwin, int x, int y)
 {
-    if (!(tkwin->flags & GV_WIN_TOPLEVEL) || WmOf(tkwin) == NULL) {
+    if (!(gvwin->flags & GV_WIN_TOPLEVEL) || WmOf(gvwin) == NULL) {
         Tcl_Panic("Gv_MoveToplevelWindow called with non-toplevel window");
     }
-    GvWmInfo *wmPtr = WmOf(tkwin);
+    GvWmInfo *wmPtr = WmOf(gvwin);
     wmPtr->x = x;
     wmPtr->y = y;
     wmPtr->flags |= GV_WM_MOVE_PENDING;
@@ -1207,7 +1207,7 @@ void Gv_MoveToplevelWindow(Gv_Window tkwin, int x, int y)
         wmPtr->sizeHintsFlags |= USPosition;
     }
     if (!(wmPtr->flags & GV_WM_NEVER_MAPPED)) {
-        GvWmUpdateGeometryNow(tkwin);
+        GvWmUpdateGeometryNow(gvwin);
     }
 }
 
@@ -1322,14 +1322,14 @@ void GvWmRemoveFromColormapWindows(GvWindowRec *winPtr)
  *	Gives a top-level its menubar (NULL: none); the wrapper gets it at once when mapped and
  *	the geometry is brought up to date, since the client area changes.
  */
-void GvWinSetMenu(Gv_Window tkwin, HMENU hMenu)
+void GvWinSetMenu(Gv_Window gvwin, HMENU hMenu)
 {
-    GvWmInfo *wmPtr = WmOf(tkwin);
+    GvWmInfo *wmPtr = WmOf(gvwin);
     if (wmPtr == NULL) {
         return;
     }
     wmPtr->hMenu = hMenu;
-    if (tkwin->flags & GV_WIN_EMBEDDED) {
+    if (gvwin->flags & GV_WIN_EMBEDDED) {
         return;
     }
     if (!(wmPtr->flags & GV_WM_NEVER_MAPPED) && wmPtr->wrapper != NULL) {
@@ -1342,46 +1342,46 @@ void GvWinSetMenu(Gv_Window tkwin, HMENU hMenu)
     }
     if (!(wmPtr->flags & (GV_WM_UPDATE_PENDING | GV_WM_NEVER_MAPPED))) {
         wmPtr->flags |= GV_WM_UPDATE_PENDING | GV_WM_MOVE_PENDING;
-        Tcl_DoWhenIdle(UpdateGeometryInfo, tkwin);
+        Tcl_DoWhenIdle(UpdateGeometryInfo, gvwin);
     }
 }
 
 /* The wrapper of a top-level, or NULL. */
-HWND GvWinGetWrapperWindow(Gv_Window tkwin)
+HWND GvWinGetWrapperWindow(Gv_Window gvwin)
 {
-    GvWmInfo *wmPtr = WmOf(tkwin);
+    GvWmInfo *wmPtr = WmOf(gvwin);
     return (wmPtr != NULL) ? wmPtr->wrapper : NULL;
 }
 
 /* The window itself when it is a top-level, else NULL. */
-Gv_Window GvpGetWrapperWindow(Gv_Window tkwin)
+Gv_Window GvpGetWrapperWindow(Gv_Window gvwin)
 {
-    return (tkwin->flags & GV_WIN_TOPLEVEL) ? tkwin : NULL;
+    return (gvwin->flags & GV_WIN_TOPLEVEL) ? gvwin : NULL;
 }
 
-Gv_Window GvWmFocusToplevel(Gv_Window tkwin)
+Gv_Window GvWmFocusToplevel(Gv_Window gvwin)
 {
-    return (tkwin->flags & GV_WIN_TOPLEVEL) ? tkwin : NULL;
+    return (gvwin->flags & GV_WIN_TOPLEVEL) ? gvwin : NULL;
 }
 
 /* Brings a top-level's wrapper (or the window's own handle) to the foreground. */
-void GvWinSetForegroundWindow(Gv_Window tkwin)
+void GvWinSetForegroundWindow(Gv_Window gvwin)
 {
-    HWND hwnd = OuterHwnd(tkwin);
+    HWND hwnd = OuterHwnd(gvwin);
     if (hwnd != NULL) {
         SetForegroundWindow(hwnd);
     }
 }
 
 /* Menus and their kin: override-redirect and save-under follow the transient flag. */
-void GvpMakeMenuWindow(Gv_Window tkwin, int transient)
+void GvpMakeMenuWindow(Gv_Window gvwin, int transient)
 {
     XSetWindowAttributes atts;
     atts.override_redirect = transient ? True : False;
     atts.save_under = transient ? True : False;
-    if (atts.override_redirect != tkwin->attributes.override_redirect ||
-        atts.save_under != tkwin->attributes.save_under) {
-        Gv_ChangeWindowAttributes(tkwin, CWOverrideRedirect | CWSaveUnder, &atts);
+    if (atts.override_redirect != gvwin->attributes.override_redirect ||
+        atts.save_under != gvwin->attributes.save_under) {
+        Gv_ChangeWindowAttributes(gvwin, CWOverrideRedirect | CWSaveUnder, &atts);
     }
 }
 
@@ -1389,11 +1389,11 @@ void GvpMakeMenuWindow(Gv_Window tkwin, int transient)
  * Gv_GetRootCoords --
  *	Screen position of the window's client origin, or 0,0 without a native window.
  */
-void Gv_GetRootCoords(Gv_Window tkwin, int *xPtr, int *yPtr)
+void Gv_GetRootCoords(Gv_Window gvwin, int *xPtr, int *yPtr)
 {
     POINT point = {0, 0};
-    if (tkwin->xid != None) {
-        ClientToScreen((HWND)Gv_GetHWND(tkwin->xid), &point);
+    if (gvwin->xid != None) {
+        ClientToScreen((HWND)Gv_GetHWND(gvwin->xid), &point);
     }
     *xPtr = point.x;
     *yPtr = point.y;
@@ -1401,13 +1401,13 @@ void Gv_GetRootCoords(Gv_Window tkwin, int *xPtr, int *yPtr)
 
 /*
  * Gv_CoordsToWindow --
- *	The toolkit window under a screen point, when it belongs to tkwin's application.
+ *	The toolkit window under a screen point, when it belongs to gvwin's application.
  */
-Gv_Window Gv_CoordsToWindow(int rootX, int rootY, Gv_Window tkwin)
+Gv_Window Gv_CoordsToWindow(int rootX, int rootY, Gv_Window gvwin)
 {
     POINT pos = {rootX, rootY};
     Gv_Window winPtr = Gv_HWNDToWindow(WindowFromPoint(pos));
-    if (winPtr == NULL || winPtr->app != tkwin->app) {
+    if (winPtr == NULL || winPtr->app != gvwin->app) {
         return NULL;
     }
     return winPtr;
@@ -1417,9 +1417,9 @@ Gv_Window Gv_CoordsToWindow(int rootX, int rootY, Gv_Window tkwin)
  * Gv_GetVRootGeometry --
  *	The virtual root is the screen itself.
  */
-void Gv_GetVRootGeometry(Gv_Window tkwin, int *xPtr, int *yPtr, int *widthPtr, int *heightPtr)
+void Gv_GetVRootGeometry(Gv_Window gvwin, int *xPtr, int *yPtr, int *widthPtr, int *heightPtr)
 {
-    Screen *scr = Gv_Screen(tkwin);
+    Screen *scr = Gv_Screen(gvwin);
     *xPtr = 0;
     *yPtr = 0;
     *widthPtr = WidthOfScreen(scr);
@@ -1430,9 +1430,9 @@ void Gv_GetVRootGeometry(Gv_Window tkwin, int *xPtr, int *yPtr, int *widthPtr, i
  * GvGetPointerCoords --
  *	The pointer's screen position; -1, -1 when the window has no toplevel.
  */
-int GvGetPointerCoords(Gv_Window tkwin, int *xPtr, int *yPtr)
+int GvGetPointerCoords(Gv_Window gvwin, int *xPtr, int *yPtr)
 {
-    GvWindowRec *t = tkwin;
+    GvWindowRec *t = gvwin;
     while (t != NULL && !(t->flags & GV_WIN_TOPLEVEL)) {
         t = t->parent;
     }

@@ -103,12 +103,12 @@ GV_INTERN void GvWmGetMaxSize(GvWmInfo *wmPtr, int *widthPtr, int *heightPtr);
 GV_INTERN void GvWmSetMaster(GvWindowRec *winPtr, GvWindowRec *masterPtr);
 GV_INTERN int GvWmInstallColormaps(HWND hwnd, int message, int isForemost);
 GV_INTERN void GvpWmSetState(GvWindowRec *winPtr, int state);
-GV_INTERN HWND GvWinGetWrapperWindow(Gv_Window tkwin);
+GV_INTERN HWND GvWinGetWrapperWindow(Gv_Window gvwin);
 GV_INTERN HPALETTE GvWinGetSystemPalette(void);
-GV_INTERN void GvWinSetMenu(Gv_Window tkwin, HMENU hMenu);
-GV_INTERN void GvWinSetForegroundWindow(Gv_Window tkwin);
-GV_INTERN Gv_Window GvpGetWrapperWindow(Gv_Window tkwin);
-GV_INTERN Gv_Window GvWmFocusToplevel(Gv_Window tkwin);
-GV_INTERN void GvpMakeMenuWindow(Gv_Window tkwin, int transient);
+GV_INTERN void GvWinSetMenu(Gv_Window gvwin, HMENU hMenu);
+GV_INTERN void GvWinSetForegroundWindow(Gv_Window gvwin);
+GV_INTERN Gv_Window GvpGetWrapperWindow(Gv_Window gvwin);
+GV_INTERN Gv_Window GvWmFocusToplevel(Gv_Window gvwin);
+GV_INTERN void GvpMakeMenuWindow(Gv_Window gvwin, int transient);
 
 #endif /* GV_WIN_WM_H */

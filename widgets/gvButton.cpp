@@ -278,18 +278,18 @@ GV_LOCAL int ButtonCreate(ClientData clientData, Tcl_Interp *interp, int objc,
     if (mainWin == NULL) {
         return TCL_ERROR;
     }
-    Gv_Window tkwin = Gv_CreateWindowFromPath(interp, mainWin, Tcl_GetString(objv[1]), NULL);
-    if (tkwin == NULL) {
+    Gv_Window gvwin = Gv_CreateWindowFromPath(interp, mainWin, Tcl_GetString(objv[1]), NULL);
+    if (gvwin == NULL) {
         return TCL_ERROR;
     }
-    Gv_SetClass(tkwin, classNames[kind]);
+    Gv_SetClass(gvwin, classNames[kind]);
 
-    GvButtonRec *butPtr = GvpCreateButton(tkwin);
-    GvSetClassProcs(tkwin, &buttonClassProcs, (ClientData)butPtr);
-    butPtr->window = tkwin;
-    butPtr->display = Gv_Display(tkwin);
+    GvButtonRec *butPtr = GvpCreateButton(gvwin);
+    GvSetClassProcs(gvwin, &buttonClassProcs, (ClientData)butPtr);
+    butPtr->window = gvwin;
+    butPtr->display = Gv_Display(gvwin);
     butPtr->interp = interp;
-    butPtr->instanceCmd = Tcl_CreateObjCommand(interp, Gv_PathName(tkwin), ButtonWidgetObjCmd,
+    butPtr->instanceCmd = Tcl_CreateObjCommand(interp, Gv_PathName(gvwin), ButtonWidgetObjCmd,
                                                (ClientData)butPtr, ButtonCmdDeletedProc);
     butPtr->kind = kind;
     butPtr->optionTable = optionTable;
@@ -299,15 +299,15 @@ GV_LOCAL int ButtonCreate(ClientData clientData, Tcl_Interp *interp, int objc,
     butPtr->justify = GV_JUSTIFY_CENTER;
     butPtr->defaultMode = GV_STATE_DISABLED;
 
-    Gv_CreateEventHandler(tkwin, ExposureMask | StructureNotifyMask | FocusChangeMask,
+    Gv_CreateEventHandler(gvwin, ExposureMask | StructureNotifyMask | FocusChangeMask,
                           ButtonEventProc, (ClientData)butPtr);
 
-    if (Gv_InitOptions(interp, (char *)butPtr, optionTable, tkwin) != TCL_OK ||
+    if (Gv_InitOptions(interp, (char *)butPtr, optionTable, gvwin) != TCL_OK ||
         ConfigureButton(interp, butPtr, objc - 2, objv + 2) != TCL_OK) {
-        Gv_DestroyWindow(tkwin);
+        Gv_DestroyWindow(gvwin);
         return TCL_ERROR;
     }
-    Tcl_SetObjResult(interp, Tcl_NewStringObj(Gv_PathName(tkwin), -1));
+    Tcl_SetObjResult(interp, Tcl_NewStringObj(Gv_PathName(gvwin), -1));
     return TCL_OK;
 }
 
@@ -366,12 +366,12 @@ GV_LOCAL void ButtonFreeImage(ClientData instance)
  */
 GV_LOCAL int ButtonCommonSteps(Tcl_Interp *interp, GvButtonRec *butPtr)
 {
-    Gv_Window tkwin = butPtr->window;
+    Gv_Window gvwin = butPtr->window;
 
-    if (butPtr->state == GV_STATE_ACTIVE && !Gv_StrictMotif(tkwin)) {
-        Gv_SetBackgroundFromBorder(tkwin, butPtr->activeBackground);
+    if (butPtr->state == GV_STATE_ACTIVE && !Gv_StrictMotif(gvwin)) {
+        Gv_SetBackgroundFromBorder(gvwin, butPtr->activeBackground);
     } else {
-        Gv_SetBackgroundFromBorder(tkwin, butPtr->background);
+        Gv_SetBackgroundFromBorder(gvwin, butPtr->background);
     }
     if (butPtr->borderWidth < 0) {
         butPtr->borderWidth = 0;
@@ -388,7 +388,7 @@ GV_LOCAL int ButtonCommonSteps(Tcl_Interp *interp, GvButtonRec *butPtr)
 
     if (butPtr->kind == GV_KIND_CHECKBUTTON || butPtr->kind == GV_KIND_RADIOBUTTON) {
         if (butPtr->variable == NULL) {
-            butPtr->variable = Tcl_NewStringObj(Gv_Name(tkwin), -1);
+            butPtr->variable = Tcl_NewStringObj(Gv_Name(gvwin), -1);
             Tcl_IncrRefCount(butPtr->variable);
         }
         Tcl_Obj *valuePtr = Tcl_ObjGetVar2(interp, butPtr->variable, NULL, TCL_GLOBAL_ONLY);
@@ -444,11 +444,11 @@ GV_LOCAL int ButtonCommonSteps(Tcl_Interp *interp, GvButtonRec *butPtr)
     }
 
     if (butPtr->bitmap != None || butPtr->image != NULL) {
-        if (Gv_GetPixelsFromObj(interp, tkwin, butPtr->widthObj, &butPtr->width) != TCL_OK) {
+        if (Gv_GetPixelsFromObj(interp, gvwin, butPtr->widthObj, &butPtr->width) != TCL_OK) {
             Tcl_AddErrorInfo(interp, "\n    (processing -width option)");
             return TCL_ERROR;
         }
-        if (Gv_GetPixelsFromObj(interp, tkwin, butPtr->heightObj, &butPtr->height) != TCL_OK) {
+        if (Gv_GetPixelsFromObj(interp, gvwin, butPtr->heightObj, &butPtr->height) != TCL_OK) {
             Tcl_AddErrorInfo(interp, "\n    (processing -height option)");
             return TCL_ERROR;
         }
@@ -531,7 +531,7 @@ GV_LOCAL int ConfigureButton(Tcl_Interp *interp, GvButtonRec *butPtr, int objc,
 void GvButtonWorldChanged(ClientData instanceData)
 {
     GvButtonRec *butPtr = (GvButtonRec *)instanceData;
-    Gv_Window tkwin = butPtr->window;
+    Gv_Window gvwin = butPtr->window;
     XGCValues gcValues;
     unsigned long mask;
     GC newGC;
@@ -542,7 +542,7 @@ void GvButtonWorldChanged(ClientData instanceData)
     gcValues.background = Gv_3DBorderColor(butPtr->background)->pixel;
     gcValues.graphics_exposures = False;
     mask = GCForeground | GCBackground | GCFont | GCGraphicsExposures;
-    newGC = Gv_GetGC(tkwin, mask, &gcValues);
+    newGC = Gv_GetGC(gvwin, mask, &gcValues);
     if (butPtr->textGC != None) {
         Gv_FreeGC(butPtr->display, butPtr->textGC);
     }
@@ -552,7 +552,7 @@ void GvButtonWorldChanged(ClientData instanceData)
         gcValues.foreground = butPtr->activeForeground->pixel;
         gcValues.background = Gv_3DBorderColor(butPtr->activeBackground)->pixel;
         mask = GCForeground | GCBackground | GCFont;
-        newGC = Gv_GetGC(tkwin, mask, &gcValues);
+        newGC = Gv_GetGC(gvwin, mask, &gcValues);
         if (butPtr->activeGC != None) {
             Gv_FreeGC(butPtr->display, butPtr->activeGC);
         }
@@ -564,7 +564,7 @@ void GvButtonWorldChanged(ClientData instanceData)
         gcValues.foreground = gcValues.background;
         mask = GCForeground;
         if (butPtr->grayStipple == None) {
-            butPtr->grayStipple = Gv_GetBitmap(NULL, tkwin, Gv_GetUid("gray50"));
+            butPtr->grayStipple = Gv_GetBitmap(NULL, gvwin, Gv_GetUid("gray50"));
         }
         if (butPtr->grayStipple != None) {
             gcValues.fill_style = FillStippled;
@@ -575,7 +575,7 @@ void GvButtonWorldChanged(ClientData instanceData)
         gcValues.foreground = butPtr->disabledForeground->pixel;
         mask = GCForeground | GCBackground | GCFont;
     }
-    newGC = Gv_GetGC(tkwin, mask, &gcValues);
+    newGC = Gv_GetGC(gvwin, mask, &gcValues);
     if (butPtr->grayedGC != None) {
         Gv_FreeGC(butPtr->display, butPtr->grayedGC);
     }
@@ -583,7 +583,7 @@ void GvButtonWorldChanged(ClientData instanceData)
 
     if (butPtr->blitGC == None) {
         memset(&gcValues, 0, sizeof(gcValues));
-        butPtr->blitGC = Gv_GetGC(tkwin, 0, &gcValues);
+        butPtr->blitGC = Gv_GetGC(gvwin, 0, &gcValues);
     }
 
     GvpComputeButtonGeometry(butPtr);

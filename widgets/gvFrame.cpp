@@ -185,90 +185,90 @@ GV_LOCAL int CreateFrame(ClientData clientData, Tcl_Interp *interp, int objc, Tc
         screenName = "";
     }
 
-    Gv_Window tkwin;
+    Gv_Window gvwin;
     if (clientData != NULL) {
-        tkwin = Gv_CreateWindowFromPath(interp, (Gv_Window)clientData, Tcl_GetString(objv[1]),
+        gvwin = Gv_CreateWindowFromPath(interp, (Gv_Window)clientData, Tcl_GetString(objv[1]),
                                         screenName);
     } else {
         if (appName == NULL) {
             Tcl_Panic("GvCreateFrame didn't get application name");
         }
-        tkwin = GvCreateMainWindow(interp, screenName, appName);
+        gvwin = GvCreateMainWindow(interp, screenName, appName);
     }
-    if (tkwin == NULL) {
+    if (gvwin == NULL) {
         return TCL_ERROR;
     }
 
     if (className == NULL) {
-        className = Gv_GetOption(tkwin, "class", "Class");
+        className = Gv_GetOption(gvwin, "class", "Class");
         if (className == NULL) {
             className = toplevel ? "Toplevel" : "Frame";
         }
     }
-    Gv_SetClass(tkwin, className);
+    Gv_SetClass(gvwin, className);
 
     if (useOption == NULL) {
-        useOption = Gv_GetOption(tkwin, "use", "Use");
+        useOption = Gv_GetOption(gvwin, "use", "Use");
     }
     if (useOption != NULL && useOption[0] != '\0') {
         /* Embedding in a foreign window needs the embedding layer, which has no entry yet. */
         Tcl_ResetResult(interp);
         Tcl_AppendResult(interp, "can't embed in window \"", useOption,
                          "\": embedding is not available", (char *)NULL);
-        Gv_DestroyWindow(tkwin);
+        Gv_DestroyWindow(gvwin);
         return TCL_ERROR;
     }
 
     if (visualName == NULL) {
-        visualName = Gv_GetOption(tkwin, "visual", "Visual");
+        visualName = Gv_GetOption(gvwin, "visual", "Visual");
     }
     if (colormapName == NULL) {
-        colormapName = Gv_GetOption(tkwin, "colormap", "Colormap");
+        colormapName = Gv_GetOption(gvwin, "colormap", "Colormap");
     }
     Colormap colormap = None;
     if (visualName != NULL && visualName[0] != '\0') {
         int depth;
         int wantColormap = (colormapName == NULL || colormapName[0] == '\0');
         Visual *visual =
-            Gv_GetVisual(interp, tkwin, visualName, &depth, wantColormap ? &colormap : NULL);
+            Gv_GetVisual(interp, gvwin, visualName, &depth, wantColormap ? &colormap : NULL);
         if (visual == NULL) {
-            Gv_DestroyWindow(tkwin);
+            Gv_DestroyWindow(gvwin);
             return TCL_ERROR;
         }
-        Gv_SetWindowVisual(tkwin, visual, depth, colormap);
+        Gv_SetWindowVisual(gvwin, visual, depth, colormap);
     }
     if (colormapName != NULL && colormapName[0] != '\0') {
-        colormap = Gv_GetColormap(interp, tkwin, colormapName);
+        colormap = Gv_GetColormap(interp, gvwin, colormapName);
         if (colormap == None) {
-            Gv_DestroyWindow(tkwin);
+            Gv_DestroyWindow(gvwin);
             return TCL_ERROR;
         }
-        Gv_SetWindowColormap(tkwin, colormap);
+        Gv_SetWindowColormap(gvwin, colormap);
     }
 
     if (toplevel) {
-        Gv_GeometryRequest(tkwin, 200, 200);
+        Gv_GeometryRequest(gvwin, 200, 200);
     }
 
     GvFrameRec *framePtr = (GvFrameRec *)Tcl_Alloc(sizeof(GvFrameRec));
     memset(framePtr, 0, sizeof(GvFrameRec));
-    framePtr->window = tkwin;
-    framePtr->display = Gv_Display(tkwin);
+    framePtr->window = gvwin;
+    framePtr->display = Gv_Display(gvwin);
     framePtr->interp = interp;
     framePtr->templateBit = toplevel ? TOPLEVEL : FRAME;
     framePtr->colormapId = colormap;
     framePtr->relief = GV_RELIEF_FLAT;
-    framePtr->instanceCmd = Tcl_CreateObjCommand(interp, Gv_PathName(tkwin), FrameWidgetObjCmd,
+    framePtr->instanceCmd = Tcl_CreateObjCommand(interp, Gv_PathName(gvwin), FrameWidgetObjCmd,
                                                  (ClientData)framePtr, FrameCmdDeletedProc);
-    GvSetClassProcs(tkwin, NULL, (ClientData)framePtr);
+    GvSetClassProcs(gvwin, NULL, (ClientData)framePtr);
     unsigned long mask = ExposureMask | StructureNotifyMask | FocusChangeMask;
     if (toplevel) {
         mask |= GV_ACTIVATE_MASK;
     }
-    Gv_CreateEventHandler(tkwin, mask, FrameEventProc, (ClientData)framePtr);
+    Gv_CreateEventHandler(gvwin, mask, FrameEventProc, (ClientData)framePtr);
 
     if (ConfigureFrame(interp, framePtr, objc - 2, objv + 2, 0) != TCL_OK) {
-        Gv_DestroyWindow(tkwin);
+        Gv_DestroyWindow(gvwin);
         return TCL_ERROR;
     }
     if (framePtr->container) {
@@ -277,12 +277,12 @@ GV_LOCAL int CreateFrame(ClientData clientData, Tcl_Interp *interp, int objc, Tc
                              "and the -container option set.", (char *)NULL);
             return TCL_ERROR;
         }
-        tkwin->flags |= GV_WIN_CONTAINER;
+        gvwin->flags |= GV_WIN_CONTAINER;
     }
     if (toplevel) {
         Tcl_DoWhenIdle(MapFrame, (ClientData)framePtr);
     }
-    Tcl_SetObjResult(interp, Tcl_NewStringObj(Gv_PathName(tkwin), -1));
+    Tcl_SetObjResult(interp, Tcl_NewStringObj(Gv_PathName(gvwin), -1));
     return TCL_OK;
 }
 
@@ -305,13 +305,13 @@ GV_LOCAL void QueueFrameDisplay(GvFrameRec *framePtr)
 GV_LOCAL int ConfigureFrame(Tcl_Interp *interp, GvFrameRec *framePtr, int objc,
                             Tcl_Obj *const objv[], int flags)
 {
-    Gv_Window tkwin = framePtr->window;
+    Gv_Window gvwin = framePtr->window;
     char *oldMenu = NULL;
     if (framePtr->menu != NULL) {
         oldMenu = (char *)Tcl_Alloc((unsigned)strlen(framePtr->menu) + 1);
         strcpy(oldMenu, framePtr->menu);
     }
-    int code = Gv_ConfigureWidget(interp, tkwin, frameSpecs, objc, (const char **)objv,
+    int code = Gv_ConfigureWidget(interp, gvwin, frameSpecs, objc, (const char **)objv,
                                   (char *)framePtr, flags | framePtr->templateBit | GV_CFG_OBJS);
     if (oldMenu != NULL) {
         /* The menubar follows -menu once the menu subsystem provides menubars. */
@@ -321,16 +321,16 @@ GV_LOCAL int ConfigureFrame(Tcl_Interp *interp, GvFrameRec *framePtr, int objc,
         return TCL_ERROR;
     }
     if (framePtr->background != NULL) {
-        Gv_SetBackgroundFromBorder(tkwin, framePtr->background);
+        Gv_SetBackgroundFromBorder(gvwin, framePtr->background);
     } else {
-        Gv_SetWindowBackgroundPixmap(tkwin, None);
+        Gv_SetWindowBackgroundPixmap(gvwin, None);
     }
     if (framePtr->highlightThickness < 0) {
         framePtr->highlightThickness = 0;
     }
-    Gv_SetInternalBorder(tkwin, framePtr->borderWidth + framePtr->highlightThickness);
+    Gv_SetInternalBorder(gvwin, framePtr->borderWidth + framePtr->highlightThickness);
     if (framePtr->width > 0 || framePtr->height > 0) {
-        Gv_GeometryRequest(tkwin, framePtr->width, framePtr->height);
+        Gv_GeometryRequest(gvwin, framePtr->width, framePtr->height);
     }
     QueueFrameDisplay(framePtr);
     return TCL_OK;
@@ -429,24 +429,24 @@ GV_LOCAL int FrameWidgetObjCmd(ClientData clientData, Tcl_Interp *interp, int ob
 GV_LOCAL void DisplayFrame(ClientData clientData)
 {
     GvFrameRec *framePtr = (GvFrameRec *)clientData;
-    Gv_Window tkwin = framePtr->window;
+    Gv_Window gvwin = framePtr->window;
     framePtr->flags &= ~GV_FRAME_REDRAW_QUEUED;
-    if (tkwin == NULL || !Gv_IsMapped(tkwin) || framePtr->container) {
+    if (gvwin == NULL || !Gv_IsMapped(gvwin) || framePtr->container) {
         return;
     }
     int h = framePtr->highlightThickness;
     if (framePtr->background != NULL) {
-        Gv_Fill3DRectangle(tkwin, Gv_WindowId(tkwin), framePtr->background, h, h,
-                           Gv_Width(tkwin) - 2 * h, Gv_Height(tkwin) - 2 * h, framePtr->borderWidth,
+        Gv_Fill3DRectangle(gvwin, Gv_WindowId(gvwin), framePtr->background, h, h,
+                           Gv_Width(gvwin) - 2 * h, Gv_Height(gvwin) - 2 * h, framePtr->borderWidth,
                            framePtr->relief);
     }
     if (h > 0) {
-        GC bgGC = Gv_GCForColor(framePtr->highlightBackground, Gv_WindowId(tkwin));
+        GC bgGC = Gv_GCForColor(framePtr->highlightBackground, Gv_WindowId(gvwin));
         GC fgGC = bgGC;
         if (framePtr->flags & GV_FRAME_FOCUSED) {
-            fgGC = Gv_GCForColor(framePtr->highlightColor, Gv_WindowId(tkwin));
+            fgGC = Gv_GCForColor(framePtr->highlightColor, Gv_WindowId(gvwin));
         }
-        GvpDrawHighlightBorder(tkwin, fgGC, bgGC, h, Gv_WindowId(tkwin));
+        GvpDrawHighlightBorder(gvwin, fgGC, bgGC, h, Gv_WindowId(gvwin));
     }
 }
 
@@ -530,10 +530,10 @@ GV_LOCAL void FrameCmdDeletedProc(ClientData clientData)
         Tcl_Free(framePtr->menu);
         framePtr->menu = NULL;
     }
-    Gv_Window tkwin = framePtr->window;
-    if (tkwin != NULL) {
+    Gv_Window gvwin = framePtr->window;
+    if (gvwin != NULL) {
         framePtr->window = NULL;
-        Gv_DestroyWindow(tkwin);
+        Gv_DestroyWindow(gvwin);
     }
 }
 
@@ -567,12 +567,12 @@ GV_LOCAL void MapFrame(ClientData clientData)
  *	Called by the window manager once a toplevel's native frame exists, to tell the menu
  *	code about the toplevel's -menu.
  */
-void GvInstallFrameMenu(Gv_Window tkwin)
+void GvInstallFrameMenu(Gv_Window gvwin)
 {
-    if (tkwin->app == NULL) {
+    if (gvwin->app == NULL) {
         return;
     }
-    GvFrameRec *framePtr = (GvFrameRec *)tkwin->classData;
+    GvFrameRec *framePtr = (GvFrameRec *)gvwin->classData;
     if (framePtr == NULL) {
         Tcl_Panic("GvInstallFrameMenu couldn't get frame pointer");
     }

@@ -104,7 +104,7 @@ static Tcl_Obj *DescribeEvent(XEvent *e)
  */
 typedef struct TestHandler {
     char name[64];
-    Gv_Window tkwin;
+    Gv_Window gvwin;
     unsigned long mask;
     Tcl_Obj *script;
     struct TestHandler *nextPtr;
@@ -196,14 +196,14 @@ static int HandlerCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_O
         return TCL_ERROR;
     }
     (void)clientData;
-    Gv_Window tkwin = Gv_NameToWindow(interp, Tcl_GetString(objv[2]), mainWin);
-    if (tkwin == NULL) {
+    Gv_Window gvwin = Gv_NameToWindow(interp, Tcl_GetString(objv[2]), mainWin);
+    if (gvwin == NULL) {
         return TCL_ERROR;
     }
     if (sub == 2) {
         Tcl_Obj *r = Tcl_NewListObj(0, NULL);
         for (TestHandler *h = testHandlers; h != NULL; h = h->nextPtr) {
-            if (h->tkwin == tkwin) {
+            if (h->gvwin == gvwin) {
                 Tcl_ListObjAppendElement(NULL, r, Tcl_NewStringObj(h->name, -1));
             }
         }
@@ -218,8 +218,8 @@ static int HandlerCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_O
     if (sub == 1) {
         for (TestHandler **pp = &testHandlers; *pp != NULL; pp = &(*pp)->nextPtr) {
             TestHandler *h = *pp;
-            if (h->tkwin == tkwin && strcmp(h->name, name) == 0) {
-                Gv_DeleteEventHandler(tkwin, h->mask, TestHandlerProc, h);
+            if (h->gvwin == gvwin && strcmp(h->name, name) == 0) {
+                Gv_DeleteEventHandler(gvwin, h->mask, TestHandlerProc, h);
                 *pp = h->nextPtr;
                 if (h->script) {
                     Tcl_DecrRefCount(h->script);
@@ -249,7 +249,7 @@ static int HandlerCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_O
     }
     TestHandler *h = NULL;
     for (h = testHandlers; h != NULL; h = h->nextPtr) {
-        if (h->tkwin == tkwin && strcmp(h->name, name) == 0) {
+        if (h->gvwin == gvwin && strcmp(h->name, name) == 0) {
             break;
         }
     }
@@ -257,7 +257,7 @@ static int HandlerCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_O
         h = (TestHandler *)Tcl_Alloc(sizeof(TestHandler));
         memset(h, 0, sizeof(*h));
         snprintf(h->name, sizeof(h->name), "%s", name);
-        h->tkwin = tkwin;
+        h->gvwin = gvwin;
         h->nextPtr = testHandlers;
         testHandlers = h;
     } else if (h->script) {
@@ -269,7 +269,7 @@ static int HandlerCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_O
         h->script = objv[5];
         Tcl_IncrRefCount(h->script);
     }
-    Gv_CreateEventHandler(tkwin, mask, TestHandlerProc, h);
+    Gv_CreateEventHandler(gvwin, mask, TestHandlerProc, h);
     return TCL_OK;
 }
 
@@ -291,21 +291,21 @@ static int EventCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const obj
     if (Tcl_GetIndexFromObj(interp, objv[1], subs, "subcommand", 0, &sub) != TCL_OK) {
         return TCL_ERROR;
     }
-    Gv_Window tkwin = Gv_NameToWindow(interp, Tcl_GetString(objv[2]), Gv_MainWindow(interp));
-    if (tkwin == NULL || EventType(interp, objv[3], &type) != TCL_OK) {
+    Gv_Window gvwin = Gv_NameToWindow(interp, Tcl_GetString(objv[2]), Gv_MainWindow(interp));
+    if (gvwin == NULL || EventType(interp, objv[3], &type) != TCL_OK) {
         return TCL_ERROR;
     }
-    Gv_MakeWindowExist(tkwin);
+    Gv_MakeWindowExist(gvwin);
     XEvent event;
     memset(&event, 0, sizeof(event));
     event.type = type;
-    event.xany.serial = NextRequest(tkwin->xDisplay);
-    event.xany.display = tkwin->xDisplay;
-    event.xany.window = tkwin->xid;
+    event.xany.serial = NextRequest(gvwin->xDisplay);
+    event.xany.display = gvwin->xDisplay;
+    event.xany.window = gvwin->xid;
     if (type == DestroyNotify || type == ConfigureNotify || type == MapNotify ||
         type == UnmapNotify) {
-        event.xmap.event = tkwin->xid;
-        event.xmap.window = tkwin->xid;
+        event.xmap.event = gvwin->xid;
+        event.xmap.window = gvwin->xid;
     }
     Tcl_QueuePosition position = TCL_QUEUE_TAIL;
     for (int i = 4; i < objc; i += 2) {

@@ -73,10 +73,10 @@ static int PointerStateCmd(ClientData, Tcl_Interp *interp, int, Tcl_Obj *const[]
 }
 
 /* A C binding: appends "cbind TAG KEYSYM" to ::gvtest::log; returns the code in its data. */
-static int LogBindProc(ClientData clientData, Tcl_Interp *interp, XEvent *, Gv_Window tkwin,
+static int LogBindProc(ClientData clientData, Tcl_Interp *interp, XEvent *, Gv_Window gvwin,
                        KeySym keySym)
 {
-    Tcl_Obj *entry = Tcl_ObjPrintf("cbind %s %lu", tkwin->path, (unsigned long)keySym);
+    Tcl_Obj *entry = Tcl_ObjPrintf("cbind %s %lu", gvwin->path, (unsigned long)keySym);
     Tcl_SetVar2Ex(interp, "::gvtest::log", NULL, entry,
                   TCL_GLOBAL_ONLY | TCL_LIST_ELEMENT | TCL_APPEND_VALUE);
     return (int)(size_t)clientData;

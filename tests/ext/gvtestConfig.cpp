@@ -27,7 +27,7 @@ extern "C" int GvtestRegister(int (*init)(Tcl_Interp *));
  * window is destroyed (after Gv_FreeConfigOptions).
  */
 typedef struct ObjWidget {
-    Gv_Window tkwin;
+    Gv_Window gvwin;
     Tcl_Command widgetCmd;
     Gv_OptionTable table;
     int lastMask;
@@ -107,9 +107,9 @@ static void ObjWidgetEventProc(ClientData clientData, XEvent *eventPtr)
     if (eventPtr->type != DestroyNotify) {
         return;
     }
-    Gv_FreeConfigOptions((char *)w, w->table, w->tkwin);
+    Gv_FreeConfigOptions((char *)w, w->table, w->gvwin);
     Gv_DeleteOptionTable(w->table);
-    Tcl_DeleteCommandFromToken(Gv_Interp(w->tkwin), w->widgetCmd);
+    Tcl_DeleteCommandFromToken(Gv_Interp(w->gvwin), w->widgetCmd);
     Tcl_EventuallyFree((ClientData)w, TCL_DYNAMIC);
 }
 
@@ -118,7 +118,7 @@ static int ObjConfigure(Tcl_Interp *interp, ObjWidget *w, int objc, Tcl_Obj *con
 {
     Gv_SavedOptions saved;
     int mask = 0;
-    if (Gv_SetOptions(interp, (char *)w, w->table, objc, objv, w->tkwin, &saved, &mask) != TCL_OK) {
+    if (Gv_SetOptions(interp, (char *)w, w->table, objc, objv, w->gvwin, &saved, &mask) != TCL_OK) {
         return TCL_ERROR;
     }
     if (w->width < 0) {
@@ -151,7 +151,7 @@ static int ObjWidgetInstanceCmd(ClientData clientData, Tcl_Interp *interp, int o
     case OP_CONFIGURE:
         if (objc <= 3) {
             Tcl_Obj *r =
-                Gv_GetOptionInfo(interp, (char *)w, w->table, objc == 3 ? objv[2] : NULL, w->tkwin);
+                Gv_GetOptionInfo(interp, (char *)w, w->table, objc == 3 ? objv[2] : NULL, w->gvwin);
             if (r == NULL) {
                 code = TCL_ERROR;
             } else {
@@ -167,7 +167,7 @@ static int ObjWidgetInstanceCmd(ClientData clientData, Tcl_Interp *interp, int o
             code = TCL_ERROR;
             break;
         }
-        Tcl_Obj *r = Gv_GetOptionValue(interp, (char *)w, w->table, objv[2], w->tkwin);
+        Tcl_Obj *r = Gv_GetOptionValue(interp, (char *)w, w->table, objv[2], w->gvwin);
         if (r == NULL) {
             code = TCL_ERROR;
         } else {
@@ -176,7 +176,7 @@ static int ObjWidgetInstanceCmd(ClientData clientData, Tcl_Interp *interp, int o
         break;
     }
     case OP_NOSAVE:
-        code = Gv_SetOptions(interp, (char *)w, w->table, objc - 2, objv + 2, w->tkwin, NULL,
+        code = Gv_SetOptions(interp, (char *)w, w->table, objc - 2, objv + 2, w->gvwin, NULL,
                              &w->lastMask);
         break;
     case OP_RECORD: {
@@ -208,25 +208,25 @@ static int ObjWidgetCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const
         return TCL_ERROR;
     }
     Gv_Window mainWin = Gv_MainWindow(interp);
-    Gv_Window tkwin = Gv_CreateWindowFromPath(interp, mainWin, Tcl_GetString(objv[1]), NULL);
-    if (tkwin == NULL) {
+    Gv_Window gvwin = Gv_CreateWindowFromPath(interp, mainWin, Tcl_GetString(objv[1]), NULL);
+    if (gvwin == NULL) {
         return TCL_ERROR;
     }
-    Gv_SetClass(tkwin, "Objtest");
+    Gv_SetClass(gvwin, "Objtest");
     ObjWidget *w = (ObjWidget *)Tcl_Alloc(sizeof(ObjWidget));
     memset(w, 0, sizeof(*w));
-    w->tkwin = tkwin;
+    w->gvwin = gvwin;
     w->table = Gv_CreateOptionTable(interp, objSpecs);
     lastTable = w->table;
     w->widgetCmd =
-        Tcl_CreateObjCommand(interp, Gv_PathName(tkwin), ObjWidgetInstanceCmd, (ClientData)w, NULL);
-    Gv_CreateEventHandler(tkwin, StructureNotifyMask, ObjWidgetEventProc, (ClientData)w);
-    if (Gv_InitOptions(interp, (char *)w, w->table, tkwin) != TCL_OK ||
+        Tcl_CreateObjCommand(interp, Gv_PathName(gvwin), ObjWidgetInstanceCmd, (ClientData)w, NULL);
+    Gv_CreateEventHandler(gvwin, StructureNotifyMask, ObjWidgetEventProc, (ClientData)w);
+    if (Gv_InitOptions(interp, (char *)w, w->table, gvwin) != TCL_OK ||
         (objc > 2 && ObjConfigure(interp, w, objc - 2, objv + 2) != TCL_OK)) {
-        Gv_DestroyWindow(tkwin);
+        Gv_DestroyWindow(gvwin);
         return TCL_ERROR;
     }
-    Tcl_SetObjResult(interp, Tcl_NewStringObj(Gv_PathName(tkwin), -1));
+    Tcl_SetObjResult(interp, Tcl_NewStringObj(Gv_PathName(gvwin), -1));
     return TCL_OK;
 }
 
@@ -257,7 +257,7 @@ static int OptionTableCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *con
 
 /* StrWidget: record of one gvtest::strwidget; freed when its window is destroyed. */
 typedef struct StrWidget {
-    Gv_Window tkwin;
+    Gv_Window gvwin;
     Tcl_Command widgetCmd;
     Gv_3DBorder border;
     int borderWidth;
@@ -320,8 +320,8 @@ static void StrWidgetEventProc(ClientData clientData, XEvent *eventPtr)
     if (eventPtr->type != DestroyNotify) {
         return;
     }
-    Gv_FreeOptions(strSpecs, (char *)w, Gv_Display(w->tkwin), 0);
-    Tcl_DeleteCommandFromToken(Gv_Interp(w->tkwin), w->widgetCmd);
+    Gv_FreeOptions(strSpecs, (char *)w, Gv_Display(w->gvwin), 0);
+    Tcl_DeleteCommandFromToken(Gv_Interp(w->gvwin), w->widgetCmd);
     Tcl_EventuallyFree((ClientData)w, TCL_DYNAMIC);
 }
 
@@ -330,7 +330,7 @@ static int StrConfigure(Tcl_Interp *interp, StrWidget *w, int objc, Tcl_Obj *con
                         int flags)
 {
     if (flags & GV_CFG_OBJS) {
-        return Gv_ConfigureWidget(interp, w->tkwin, strSpecs, objc, (const char **)objv, (char *)w,
+        return Gv_ConfigureWidget(interp, w->gvwin, strSpecs, objc, (const char **)objv, (char *)w,
                                   flags);
     }
     const char **argv = (const char **)Tcl_Alloc((unsigned)(objc + 1) * sizeof(char *));
@@ -338,7 +338,7 @@ static int StrConfigure(Tcl_Interp *interp, StrWidget *w, int objc, Tcl_Obj *con
         argv[i] = Tcl_GetString(objv[i]);
     }
     argv[objc] = NULL;
-    int code = Gv_ConfigureWidget(interp, w->tkwin, strSpecs, objc, argv, (char *)w, flags);
+    int code = Gv_ConfigureWidget(interp, w->gvwin, strSpecs, objc, argv, (char *)w, flags);
     Tcl_Free((char *)argv);
     return code;
 }
@@ -360,7 +360,7 @@ static int StrWidgetInstanceCmd(ClientData clientData, Tcl_Interp *interp, int o
     switch (op) {
     case OP_CONFIGURE:
         if (objc <= 3) {
-            return Gv_ConfigureInfo(interp, w->tkwin, strSpecs, (char *)w,
+            return Gv_ConfigureInfo(interp, w->gvwin, strSpecs, (char *)w,
                                     objc == 3 ? Tcl_GetString(objv[2]) : NULL, 0);
         }
         return StrConfigure(interp, w, objc - 2, objv + 2, GV_CFG_ARGV_ONLY);
@@ -369,7 +369,7 @@ static int StrWidgetInstanceCmd(ClientData clientData, Tcl_Interp *interp, int o
             Tcl_WrongNumArgs(interp, 2, objv, "option");
             return TCL_ERROR;
         }
-        return Gv_ConfigureValue(interp, w->tkwin, strSpecs, (char *)w, Tcl_GetString(objv[2]), 0);
+        return Gv_ConfigureValue(interp, w->gvwin, strSpecs, (char *)w, Tcl_GetString(objv[2]), 0);
     case OP_ARGVONLY:
         return StrConfigure(interp, w, objc - 2, objv + 2, GV_CFG_ARGV_ONLY);
     case OP_OBJS:
@@ -385,22 +385,22 @@ static int StrWidgetCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const
         return TCL_ERROR;
     }
     Gv_Window mainWin = Gv_MainWindow(interp);
-    Gv_Window tkwin = Gv_CreateWindowFromPath(interp, mainWin, Tcl_GetString(objv[1]), NULL);
-    if (tkwin == NULL) {
+    Gv_Window gvwin = Gv_CreateWindowFromPath(interp, mainWin, Tcl_GetString(objv[1]), NULL);
+    if (gvwin == NULL) {
         return TCL_ERROR;
     }
-    Gv_SetClass(tkwin, "Strtest");
+    Gv_SetClass(gvwin, "Strtest");
     StrWidget *w = (StrWidget *)Tcl_Alloc(sizeof(StrWidget));
     memset(w, 0, sizeof(*w));
-    w->tkwin = tkwin;
+    w->gvwin = gvwin;
     w->widgetCmd =
-        Tcl_CreateObjCommand(interp, Gv_PathName(tkwin), StrWidgetInstanceCmd, (ClientData)w, NULL);
-    Gv_CreateEventHandler(tkwin, StructureNotifyMask, StrWidgetEventProc, (ClientData)w);
+        Tcl_CreateObjCommand(interp, Gv_PathName(gvwin), StrWidgetInstanceCmd, (ClientData)w, NULL);
+    Gv_CreateEventHandler(gvwin, StructureNotifyMask, StrWidgetEventProc, (ClientData)w);
     if (StrConfigure(interp, w, objc - 2, objv + 2, 0) != TCL_OK) {
-        Gv_DestroyWindow(tkwin);
+        Gv_DestroyWindow(gvwin);
         return TCL_ERROR;
     }
-    Tcl_SetObjResult(interp, Tcl_NewStringObj(Gv_PathName(tkwin), -1));
+    Tcl_SetObjResult(interp, Tcl_NewStringObj(Gv_PathName(gvwin), -1));
     return TCL_OK;
 }
 
@@ -480,23 +480,23 @@ static int FontCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv
         break;
     case OP_DRAW: {
         /* draw FONT PATH TEXT X Y: black text on the window. */
-        Gv_Window tkwin;
+        Gv_Window gvwin;
         int x, y;
         if (objc != 7 ||
-            (tkwin = Gv_NameToWindow(interp, Tcl_GetString(objv[3]), mainWin)) == NULL ||
+            (gvwin = Gv_NameToWindow(interp, Tcl_GetString(objv[3]), mainWin)) == NULL ||
             Tcl_GetIntFromObj(interp, objv[5], &x) != TCL_OK ||
             Tcl_GetIntFromObj(interp, objv[6], &y) != TCL_OK) {
             code = TCL_ERROR;
             break;
         }
-        Gv_MakeWindowExist(tkwin);
+        Gv_MakeWindowExist(gvwin);
         XGCValues gcValues;
         gcValues.foreground = 0;
-        GC gc = XCreateGC(Gv_Display(tkwin), Gv_WindowId(tkwin), GCForeground, &gcValues);
+        GC gc = XCreateGC(Gv_Display(gvwin), Gv_WindowId(gvwin), GCForeground, &gcValues);
         int length;
         const char *s = Tcl_GetStringFromObj(objv[4], &length);
-        Gv_DrawChars(Gv_Display(tkwin), Gv_WindowId(tkwin), gc, font, s, length, x, y);
-        XFreeGC(Gv_Display(tkwin), gc);
+        Gv_DrawChars(Gv_Display(gvwin), Gv_WindowId(gvwin), gc, font, s, length, x, y);
+        XFreeGC(Gv_Display(gvwin), gc);
         break;
     }
     }
@@ -605,10 +605,10 @@ static int LayoutCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const ob
         Gv_TextLayoutToPostscript(interp, curLayout);
         return TCL_OK;
     case OP_DRAW: {
-        Gv_Window tkwin;
+        Gv_Window gvwin;
         int x, y, first = 0, last = -1;
         if (objc < 5 ||
-            (tkwin = Gv_NameToWindow(interp, Tcl_GetString(objv[2]), Gv_MainWindow(interp))) ==
+            (gvwin = Gv_NameToWindow(interp, Tcl_GetString(objv[2]), Gv_MainWindow(interp))) ==
                 NULL ||
             Tcl_GetIntFromObj(interp, objv[3], &x) != TCL_OK ||
             Tcl_GetIntFromObj(interp, objv[4], &y) != TCL_OK ||
@@ -616,12 +616,12 @@ static int LayoutCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const ob
             (objc > 6 && Tcl_GetIntFromObj(interp, objv[6], &last) != TCL_OK)) {
             return TCL_ERROR;
         }
-        Gv_MakeWindowExist(tkwin);
+        Gv_MakeWindowExist(gvwin);
         XGCValues gcValues;
         gcValues.foreground = 0;
-        GC gc = XCreateGC(Gv_Display(tkwin), Gv_WindowId(tkwin), GCForeground, &gcValues);
-        Gv_DrawTextLayout(Gv_Display(tkwin), Gv_WindowId(tkwin), gc, curLayout, x, y, first, last);
-        XFreeGC(Gv_Display(tkwin), gc);
+        GC gc = XCreateGC(Gv_Display(gvwin), Gv_WindowId(gvwin), GCForeground, &gcValues);
+        Gv_DrawTextLayout(Gv_Display(gvwin), Gv_WindowId(gvwin), gc, curLayout, x, y, first, last);
+        XFreeGC(Gv_Display(gvwin), gc);
         return TCL_OK;
     }
     }

@@ -117,7 +117,7 @@ static int ObjSub(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
  */
 static int ColorSub(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
 {
-    Gv_Window tkwin = MainWin(interp);
+    Gv_Window gvwin = MainWin(interp);
     if (objc < 4) {
         Tcl_WrongNumArgs(interp, 2, objv, "option arg ?arg ...?");
         return TCL_ERROR;
@@ -125,7 +125,7 @@ static int ColorSub(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
     const char *sub = Tcl_GetString(objv[2]);
     unsigned long h;
     if (strcmp(sub, "get") == 0) {
-        XColor *c = Gv_GetColor(interp, tkwin, Gv_GetUid(Tcl_GetString(objv[3])));
+        XColor *c = Gv_GetColor(interp, gvwin, Gv_GetUid(Tcl_GetString(objv[3])));
         if (c == NULL) {
             return TCL_ERROR;
         }
@@ -142,7 +142,7 @@ static int ColorSub(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
         want.red = (unsigned short)r;
         want.green = (unsigned short)g;
         want.blue = (unsigned short)b;
-        Tcl_SetObjResult(interp, HandleObj((unsigned long)Gv_GetColorByValue(tkwin, &want)));
+        Tcl_SetObjResult(interp, HandleObj((unsigned long)Gv_GetColorByValue(gvwin, &want)));
     } else if (strcmp(sub, "free") == 0) {
         if (GetHandle(interp, objv[3], &h) != TCL_OK) {
             return TCL_ERROR;
@@ -167,7 +167,7 @@ static int ColorSub(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
         }
         Tcl_SetObjResult(interp, Tcl_NewIntObj(GvWinIndexOfColor((XColor *)h)));
     } else if (strcmp(sub, "debug") == 0) {
-        Tcl_SetObjResult(interp, GvDebugColor(tkwin, Tcl_GetString(objv[3])));
+        Tcl_SetObjResult(interp, GvDebugColor(gvwin, Tcl_GetString(objv[3])));
     } else if (strcmp(sub, "alloc") == 0 || strcmp(sub, "fromobj") == 0 ||
                strcmp(sub, "freeobj") == 0) {
         Tcl_Obj *o = FindObj(interp, objv[3]);
@@ -175,15 +175,15 @@ static int ColorSub(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
             return TCL_ERROR;
         }
         if (sub[0] == 'a') {
-            XColor *c = Gv_AllocColorFromObj(interp, tkwin, o);
+            XColor *c = Gv_AllocColorFromObj(interp, gvwin, o);
             if (c == NULL) {
                 return TCL_ERROR;
             }
             Tcl_SetObjResult(interp, HandleObj((unsigned long)c));
         } else if (sub[0] == 'f' && sub[1] == 'r' && sub[2] == 'o') {
-            Tcl_SetObjResult(interp, HandleObj((unsigned long)Gv_GetColorFromObj(tkwin, o)));
+            Tcl_SetObjResult(interp, HandleObj((unsigned long)Gv_GetColorFromObj(gvwin, o)));
         } else {
-            Gv_FreeColorFromObj(tkwin, o);
+            Gv_FreeColorFromObj(gvwin, o);
         }
     } else {
         Tcl_AppendResult(interp, "bad color option \"", sub, "\"", (char *)NULL);
@@ -226,7 +226,7 @@ static XPoint *GetPoints(Tcl_Interp *interp, Tcl_Obj *listObj, int *numPtr)
  */
 static int BorderSub(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
 {
-    Gv_Window tkwin = MainWin(interp);
+    Gv_Window gvwin = MainWin(interp);
     if (objc < 4) {
         Tcl_WrongNumArgs(interp, 2, objv, "option arg ?arg ...?");
         return TCL_ERROR;
@@ -234,7 +234,7 @@ static int BorderSub(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
     const char *sub = Tcl_GetString(objv[2]);
     unsigned long h, d;
     if (strcmp(sub, "get") == 0) {
-        Gv_3DBorder b = Gv_Get3DBorder(interp, tkwin, Gv_GetUid(Tcl_GetString(objv[3])));
+        Gv_3DBorder b = Gv_Get3DBorder(interp, gvwin, Gv_GetUid(Tcl_GetString(objv[3])));
         if (b == NULL) {
             return TCL_ERROR;
         }
@@ -245,7 +245,7 @@ static int BorderSub(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
         }
         Gv_Free3DBorder((Gv_3DBorder)h);
     } else if (strcmp(sub, "debug") == 0) {
-        Tcl_SetObjResult(interp, GvDebugBorder(tkwin, Tcl_GetString(objv[3])));
+        Tcl_SetObjResult(interp, GvDebugBorder(gvwin, Tcl_GetString(objv[3])));
     } else if (strcmp(sub, "name") == 0) {
         if (GetHandle(interp, objv[3], &h) != TCL_OK) {
             return TCL_ERROR;
@@ -259,7 +259,7 @@ static int BorderSub(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
         for (int which = 1; which <= 5; which++) {
             Tcl_ListObjAppendElement(
                 NULL, l,
-                PixelObj((unsigned long)GvWinGetBorderPixels(tkwin, (Gv_3DBorder)h, which)));
+                PixelObj((unsigned long)GvWinGetBorderPixels(gvwin, (Gv_3DBorder)h, which)));
         }
         Tcl_SetObjResult(interp, l);
     } else if (strcmp(sub, "channels") == 0) {
@@ -267,7 +267,7 @@ static int BorderSub(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
             return TCL_ERROR;
         }
         GvBorder *b = (GvBorder *)h;
-        Gv_3DBorderGC(tkwin, (Gv_3DBorder)h, GV_3D_LIGHT_GC);
+        Gv_3DBorderGC(gvwin, (Gv_3DBorder)h, GV_3D_LIGHT_GC);
         Tcl_Obj *l = Tcl_NewObj();
         XColor *cs[2] = {b->darkColor, b->lightColor};
         for (int i = 0; i < 2; i++) {
@@ -291,10 +291,10 @@ static int BorderSub(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
             return TCL_ERROR;
         }
         if (sub[0] == 'd') {
-            Gv_Draw3DRectangle(tkwin, (Drawable)d, (Gv_3DBorder)h, v[0], v[1], v[2], v[3], v[4],
+            Gv_Draw3DRectangle(gvwin, (Drawable)d, (Gv_3DBorder)h, v[0], v[1], v[2], v[3], v[4],
                                relief);
         } else {
-            Gv_Fill3DRectangle(tkwin, (Drawable)d, (Gv_3DBorder)h, v[0], v[1], v[2], v[3], v[4],
+            Gv_Fill3DRectangle(gvwin, (Drawable)d, (Gv_3DBorder)h, v[0], v[1], v[2], v[3], v[4],
                                relief);
         }
     } else if ((strcmp(sub, "polygon") == 0 || strcmp(sub, "fillpolygon") == 0) && objc == 8) {
@@ -309,9 +309,9 @@ static int BorderSub(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
             return TCL_ERROR;
         }
         if (sub[0] == 'p') {
-            Gv_Draw3DPolygon(tkwin, (Drawable)d, (Gv_3DBorder)h, pts, n, bw, relief);
+            Gv_Draw3DPolygon(gvwin, (Drawable)d, (Gv_3DBorder)h, pts, n, bw, relief);
         } else {
-            Gv_Fill3DPolygon(tkwin, (Drawable)d, (Gv_3DBorder)h, pts, n, bw, relief);
+            Gv_Fill3DPolygon(gvwin, (Drawable)d, (Gv_3DBorder)h, pts, n, bw, relief);
         }
         Tcl_Free((char *)pts);
     } else if (strcmp(sub, "alloc") == 0 || strcmp(sub, "freeobj") == 0) {
@@ -320,13 +320,13 @@ static int BorderSub(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
             return TCL_ERROR;
         }
         if (sub[0] == 'a') {
-            Gv_3DBorder b = Gv_Alloc3DBorderFromObj(interp, tkwin, o);
+            Gv_3DBorder b = Gv_Alloc3DBorderFromObj(interp, gvwin, o);
             if (b == NULL) {
                 return TCL_ERROR;
             }
             Tcl_SetObjResult(interp, HandleObj((unsigned long)b));
         } else {
-            Gv_Free3DBorderFromObj(tkwin, o);
+            Gv_Free3DBorderFromObj(gvwin, o);
         }
     } else {
         Tcl_AppendResult(interp, "bad border option \"", sub, "\"", (char *)NULL);
@@ -457,7 +457,7 @@ static int ParseGCOptions(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[], X
 /* gvtest::res gc get ?options? | free ID | count */
 static int GCSub(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
 {
-    Gv_Window tkwin = MainWin(interp);
+    Gv_Window gvwin = MainWin(interp);
     const char *sub = objc > 2 ? Tcl_GetString(objv[2]) : "";
     if (strcmp(sub, "get") == 0) {
         XGCValues v;
@@ -472,7 +472,7 @@ static int GCSub(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
         if (rgn != NULL) {
             GvDestroyRegion(rgn);
         }
-        Tcl_SetObjResult(interp, HandleObj((unsigned long)Gv_GetGC(tkwin, mask, &v)));
+        Tcl_SetObjResult(interp, HandleObj((unsigned long)Gv_GetGC(gvwin, mask, &v)));
         return TCL_OK;
     }
     if (strcmp(sub, "free") == 0 && objc == 4) {
@@ -480,11 +480,11 @@ static int GCSub(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
         if (GetHandle(interp, objv[3], &h) != TCL_OK) {
             return TCL_ERROR;
         }
-        Gv_FreeGC(Gv_Display(tkwin), (GC)h);
+        Gv_FreeGC(Gv_Display(gvwin), (GC)h);
         return TCL_OK;
     }
     if (strcmp(sub, "count") == 0) {
-        Tcl_SetObjResult(interp, Tcl_NewIntObj(GvGCCount(Gv_Display(tkwin))));
+        Tcl_SetObjResult(interp, Tcl_NewIntObj(GvGCCount(Gv_Display(gvwin))));
         return TCL_OK;
     }
     Tcl_WrongNumArgs(interp, 2, objv, "get ?options? | free ID | count");
@@ -498,11 +498,11 @@ static const char testBits[] = {0x05, 0x0a};
  *   alloc KEY | freeobj KEY | define NAME */
 static int BitmapSub(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
 {
-    Gv_Window tkwin = MainWin(interp);
+    Gv_Window gvwin = MainWin(interp);
     const char *sub = objc > 2 ? Tcl_GetString(objv[2]) : "";
     unsigned long h;
     if (strcmp(sub, "fromdata") == 0) {
-        Pixmap p = Gv_GetBitmapFromData(interp, tkwin, testBits, 4, 2);
+        Pixmap p = Gv_GetBitmapFromData(interp, gvwin, testBits, 4, 2);
         if (p == None) {
             return TCL_ERROR;
         }
@@ -514,7 +514,7 @@ static int BitmapSub(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
         return TCL_ERROR;
     }
     if (strcmp(sub, "get") == 0) {
-        Pixmap p = Gv_GetBitmap(interp, tkwin, Gv_GetUid(Tcl_GetString(objv[3])));
+        Pixmap p = Gv_GetBitmap(interp, gvwin, Gv_GetUid(Tcl_GetString(objv[3])));
         if (p == None) {
             return TCL_ERROR;
         }
@@ -522,33 +522,33 @@ static int BitmapSub(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
     } else if (strcmp(sub, "define") == 0) {
         return Gv_DefineBitmap(interp, Gv_GetUid(Tcl_GetString(objv[3])), testBits, 4, 2);
     } else if (strcmp(sub, "debug") == 0) {
-        Tcl_SetObjResult(interp, GvDebugBitmap(tkwin, Tcl_GetString(objv[3])));
+        Tcl_SetObjResult(interp, GvDebugBitmap(gvwin, Tcl_GetString(objv[3])));
     } else if (strcmp(sub, "alloc") == 0 || strcmp(sub, "freeobj") == 0) {
         Tcl_Obj *o = FindObj(interp, objv[3]);
         if (o == NULL) {
             return TCL_ERROR;
         }
         if (sub[0] == 'a') {
-            Pixmap p = Gv_AllocBitmapFromObj(interp, tkwin, o);
+            Pixmap p = Gv_AllocBitmapFromObj(interp, gvwin, o);
             if (p == None) {
                 return TCL_ERROR;
             }
             Tcl_SetObjResult(interp, HandleObj(p));
         } else {
-            Gv_FreeBitmapFromObj(tkwin, o);
+            Gv_FreeBitmapFromObj(gvwin, o);
         }
     } else {
         if (GetHandle(interp, objv[3], &h) != TCL_OK) {
             return TCL_ERROR;
         }
         if (strcmp(sub, "free") == 0) {
-            Gv_FreeBitmap(Gv_Display(tkwin), (Pixmap)h);
+            Gv_FreeBitmap(Gv_Display(gvwin), (Pixmap)h);
         } else if (strcmp(sub, "name") == 0) {
             Tcl_SetObjResult(interp,
-                             Tcl_NewStringObj(Gv_NameOfBitmap(Gv_Display(tkwin), (Pixmap)h), -1));
+                             Tcl_NewStringObj(Gv_NameOfBitmap(Gv_Display(gvwin), (Pixmap)h), -1));
         } else if (strcmp(sub, "size") == 0) {
             int w, hh;
-            Gv_SizeOfBitmap(Gv_Display(tkwin), (Pixmap)h, &w, &hh);
+            Gv_SizeOfBitmap(Gv_Display(gvwin), (Pixmap)h, &w, &hh);
             Tcl_Obj *l[2] = {Tcl_NewIntObj(w), Tcl_NewIntObj(hh)};
             Tcl_SetObjResult(interp, Tcl_NewListObj(2, l));
         } else {
@@ -563,7 +563,7 @@ static int BitmapSub(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
  *   alloc KEY | freeobj KEY */
 static int CursorSub(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
 {
-    Gv_Window tkwin = MainWin(interp);
+    Gv_Window gvwin = MainWin(interp);
     if (objc != 4) {
         Tcl_WrongNumArgs(interp, 2, objv, "option arg");
         return TCL_ERROR;
@@ -571,26 +571,26 @@ static int CursorSub(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
     const char *sub = Tcl_GetString(objv[2]);
     unsigned long h;
     if (strcmp(sub, "get") == 0) {
-        Gv_Cursor c = Gv_GetCursor(interp, tkwin, Gv_GetUid(Tcl_GetString(objv[3])));
+        Gv_Cursor c = Gv_GetCursor(interp, gvwin, Gv_GetUid(Tcl_GetString(objv[3])));
         if (c == None) {
             return TCL_ERROR;
         }
         Tcl_SetObjResult(interp, HandleObj(c));
     } else if (strcmp(sub, "debug") == 0) {
-        Tcl_SetObjResult(interp, GvDebugCursor(tkwin, Tcl_GetString(objv[3])));
+        Tcl_SetObjResult(interp, GvDebugCursor(gvwin, Tcl_GetString(objv[3])));
     } else if (strcmp(sub, "alloc") == 0 || strcmp(sub, "freeobj") == 0) {
         Tcl_Obj *o = FindObj(interp, objv[3]);
         if (o == NULL) {
             return TCL_ERROR;
         }
         if (sub[0] == 'a') {
-            Gv_Cursor c = Gv_AllocCursorFromObj(interp, tkwin, o);
+            Gv_Cursor c = Gv_AllocCursorFromObj(interp, gvwin, o);
             if (c == None) {
                 return TCL_ERROR;
             }
             Tcl_SetObjResult(interp, HandleObj(c));
         } else {
-            Gv_FreeCursorFromObj(tkwin, o);
+            Gv_FreeCursorFromObj(gvwin, o);
         }
     } else {
         if (GetHandle(interp, objv[3], &h) != TCL_OK) {
@@ -598,10 +598,10 @@ static int CursorSub(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
         }
         GvCursor *cursorPtr = (GvCursor *)h;
         if (strcmp(sub, "free") == 0) {
-            Gv_FreeCursor(Gv_Display(tkwin), (Gv_Cursor)h);
+            Gv_FreeCursor(Gv_Display(gvwin), (Gv_Cursor)h);
         } else if (strcmp(sub, "name") == 0) {
             Tcl_SetObjResult(
-                interp, Tcl_NewStringObj(Gv_NameOfCursor(Gv_Display(tkwin), (Gv_Cursor)h), -1));
+                interp, Tcl_NewStringObj(Gv_NameOfCursor(Gv_Display(gvwin), (Gv_Cursor)h), -1));
         } else if (strcmp(sub, "system") == 0) {
             Tcl_SetObjResult(interp, Tcl_NewIntObj(cursorPtr->system));
         } else if (strcmp(sub, "native") == 0) {
@@ -617,7 +617,7 @@ static int CursorSub(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
 /* gvtest::res visual STRING -> {class depth default?}; colormap STRING -> id; freecolormap ID */
 static int VisualSub(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
 {
-    Gv_Window tkwin = MainWin(interp);
+    Gv_Window gvwin = MainWin(interp);
     if (objc != 4) {
         Tcl_WrongNumArgs(interp, 2, objv, "visual|colormap|freecolormap STRING");
         return TCL_ERROR;
@@ -626,17 +626,17 @@ static int VisualSub(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
     if (strcmp(sub, "visual") == 0) {
         int depth;
         Colormap cmap;
-        Visual *v = Gv_GetVisual(interp, tkwin, Tcl_GetString(objv[3]), &depth, &cmap);
+        Visual *v = Gv_GetVisual(interp, gvwin, Tcl_GetString(objv[3]), &depth, &cmap);
         if (v == NULL) {
             return TCL_ERROR;
         }
         Tcl_Obj *l[3] = {Tcl_NewIntObj(v->c_class), Tcl_NewIntObj(depth),
-                         Tcl_NewIntObj(v == DefaultVisual(Gv_Display(tkwin), 0))};
+                         Tcl_NewIntObj(v == DefaultVisual(Gv_Display(gvwin), 0))};
         Tcl_SetObjResult(interp, Tcl_NewListObj(3, l));
         return TCL_OK;
     }
     if (strcmp(sub, "colormap") == 0) {
-        Colormap c = Gv_GetColormap(interp, tkwin, Tcl_GetString(objv[3]));
+        Colormap c = Gv_GetColormap(interp, gvwin, Tcl_GetString(objv[3]));
         if (c == None) {
             return TCL_ERROR;
         }
@@ -647,7 +647,7 @@ static int VisualSub(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
     if (GetHandle(interp, objv[3], &h) != TCL_OK) {
         return TCL_ERROR;
     }
-    Gv_FreeColormap(Gv_Display(tkwin), (Colormap)h);
+    Gv_FreeColormap(Gv_Display(gvwin), (Colormap)h);
     return TCL_OK;
 }
 
@@ -716,8 +716,8 @@ static int GetDrawable(Tcl_Interp *interp, Tcl_Obj *objPtr, Drawable *dPtr)
 /* gvtest::draw pixmap W H ?DEPTH? | free ID */
 static int PixmapSub(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
 {
-    Gv_Window tkwin = Gv_MainWindow(interp);
-    Display *display = Gv_Display(tkwin);
+    Gv_Window gvwin = Gv_MainWindow(interp);
+    Display *display = Gv_Display(gvwin);
     if (objc == 4 && strcmp(Tcl_GetString(objv[2]), "free") == 0) {
         unsigned long h;
         if (GetHandle(interp, objv[3], &h) != TCL_OK) {
@@ -797,8 +797,8 @@ static int OpSub(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
     static const char *const kinds[] = {"fillrect", "line",  "rect",     "arc",       "fillarc",
                                         "polygon",  "lines", "copyarea", "copyplane", NULL};
     static const int numArgs[] = {4, 4, 4, 6, 6, 1, 1, 7, 7};
-    Gv_Window tkwin = Gv_MainWindow(interp);
-    Display *display = Gv_Display(tkwin);
+    Gv_Window gvwin = Gv_MainWindow(interp);
+    Display *display = Gv_Display(gvwin);
     Drawable d;
     int kind;
     if (objc < 4) {

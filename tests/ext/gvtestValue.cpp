@@ -15,15 +15,15 @@
 #include <stdint.h>
 
 /* Looks up a window path relative to the interpreter's main window. */
-static int GvtestWindow(Tcl_Interp *interp, Tcl_Obj *pathObj, Gv_Window *tkwinPtr)
+static int GvtestWindow(Tcl_Interp *interp, Tcl_Obj *pathObj, Gv_Window *gvwinPtr)
 {
     Gv_Window mainWin = Gv_MainWindow(interp);
     if (mainWin == NULL) {
         Tcl_SetObjResult(interp, Tcl_NewStringObj("no main window", -1));
         return TCL_ERROR;
     }
-    *tkwinPtr = Gv_NameToWindow(interp, Tcl_GetString(pathObj), mainWin);
-    return (*tkwinPtr == NULL) ? TCL_ERROR : TCL_OK;
+    *gvwinPtr = Gv_NameToWindow(interp, Tcl_GetString(pathObj), mainWin);
+    return (*gvwinPtr == NULL) ? TCL_ERROR : TCL_OK;
 }
 
 /* Builds the list {code message ...} of the option-procedure commands and resets the result. */
@@ -63,16 +63,16 @@ static int GvtestUidCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const
 /* gvtest::screen WINDOW: {width widthMM} of the window's screen. */
 static int GvtestScreenCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
 {
-    Gv_Window tkwin;
+    Gv_Window gvwin;
     if (objc != 2) {
         Tcl_WrongNumArgs(interp, 1, objv, "window");
         return TCL_ERROR;
     }
-    if (GvtestWindow(interp, objv[1], &tkwin) != TCL_OK) {
+    if (GvtestWindow(interp, objv[1], &gvwin) != TCL_OK) {
         return TCL_ERROR;
     }
-    Tcl_Obj *items[2] = {Tcl_NewIntObj(WidthOfScreen(Gv_Screen(tkwin))),
-                         Tcl_NewIntObj(WidthMMOfScreen(Gv_Screen(tkwin)))};
+    Tcl_Obj *items[2] = {Tcl_NewIntObj(WidthOfScreen(Gv_Screen(gvwin))),
+                         Tcl_NewIntObj(WidthMMOfScreen(Gv_Screen(gvwin)))};
     Tcl_SetObjResult(interp, Tcl_NewListObj(2, items));
     return TCL_OK;
 }
@@ -87,7 +87,7 @@ enum { GVTEST_PIXELS, GVTEST_DOUBLEPIXELS, GVTEST_MM, GVTEST_PIXELSOBJ, GVTEST_M
 static int GvtestDistanceCmd(ClientData clientData, Tcl_Interp *interp, int objc,
                              Tcl_Obj *const objv[])
 {
-    Gv_Window tkwin;
+    Gv_Window gvwin;
     int i = 0, code = TCL_ERROR;
     double d = 0.0;
 
@@ -95,27 +95,27 @@ static int GvtestDistanceCmd(ClientData clientData, Tcl_Interp *interp, int objc
         Tcl_WrongNumArgs(interp, 1, objv, "window value");
         return TCL_ERROR;
     }
-    if (GvtestWindow(interp, objv[1], &tkwin) != TCL_OK) {
+    if (GvtestWindow(interp, objv[1], &gvwin) != TCL_OK) {
         return TCL_ERROR;
     }
     const char *string = Tcl_GetString(objv[2]);
     switch ((int)(intptr_t)clientData) {
     case GVTEST_PIXELS:
-        code = Gv_GetPixels(interp, tkwin, string, &i);
+        code = Gv_GetPixels(interp, gvwin, string, &i);
         d = i;
         break;
     case GVTEST_DOUBLEPIXELS:
-        code = GvGetDoublePixels(interp, tkwin, string, &d);
+        code = GvGetDoublePixels(interp, gvwin, string, &d);
         break;
     case GVTEST_MM:
-        code = Gv_GetScreenMM(interp, tkwin, string, &d);
+        code = Gv_GetScreenMM(interp, gvwin, string, &d);
         break;
     case GVTEST_PIXELSOBJ:
-        code = Gv_GetPixelsFromObj(interp, tkwin, objv[2], &i);
+        code = Gv_GetPixelsFromObj(interp, gvwin, objv[2], &i);
         d = i;
         break;
     case GVTEST_MMOBJ:
-        code = Gv_GetMMFromObj(interp, tkwin, objv[2], &d);
+        code = Gv_GetMMFromObj(interp, gvwin, objv[2], &d);
         break;
     }
     if (code != TCL_OK) {
@@ -280,17 +280,17 @@ static int GvtestIntOptionCmd(ClientData which, Tcl_Interp *interp, int objc, Tc
     if (isState && GvtestClientData(interp, objv[1], &clientData) != TCL_OK) {
         return TCL_ERROR;
     }
-    Gv_Window tkwin = Gv_MainWindow(interp);
+    Gv_Window gvwin = Gv_MainWindow(interp);
     const char *value = Tcl_GetString(objv[objc - 1]);
     int offset = (int)offsetof(GvtestIntRecord, member);
     int code = isState
-                   ? GvStateParseProc(clientData, interp, tkwin, value, (char *)&record, offset)
-                   : GvOrientParseProc(clientData, interp, tkwin, value, (char *)&record, offset);
+                   ? GvStateParseProc(clientData, interp, gvwin, value, (char *)&record, offset)
+                   : GvOrientParseProc(clientData, interp, gvwin, value, (char *)&record, offset);
     Tcl_Obj *listPtr = GvtestOutcome(interp, code);
     Tcl_ListObjAppendElement(NULL, listPtr, Tcl_NewIntObj(record.member));
     const char *printed =
-        isState ? GvStatePrintProc(clientData, tkwin, (char *)&record, offset, &freeProc)
-                : GvOrientPrintProc(clientData, tkwin, (char *)&record, offset, &freeProc);
+        isState ? GvStatePrintProc(clientData, gvwin, (char *)&record, offset, &freeProc)
+                : GvOrientPrintProc(clientData, gvwin, (char *)&record, offset, &freeProc);
     GvtestAppendPrinted(listPtr, printed, freeProc);
     Tcl_SetObjResult(interp, listPtr);
     return TCL_OK;
@@ -313,9 +313,9 @@ static int GvtestOffsetCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *co
     if (GvtestClientData(interp, objv[1], &clientData) != TCL_OK) {
         return TCL_ERROR;
     }
-    Gv_Window tkwin = Gv_MainWindow(interp);
+    Gv_Window gvwin = Gv_MainWindow(interp);
     int offset = (int)offsetof(GvtestOffsetRecord, offsets);
-    int code = GvOffsetParseProc(clientData, interp, tkwin, Tcl_GetString(objv[2]), (char *)&record,
+    int code = GvOffsetParseProc(clientData, interp, gvwin, Tcl_GetString(objv[2]), (char *)&record,
                                  offset);
     Tcl_Obj *listPtr = GvtestOutcome(interp, code);
     Tcl_ListObjAppendElement(NULL, listPtr, Tcl_NewIntObj(record.offsets.flags));
@@ -323,7 +323,7 @@ static int GvtestOffsetCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *co
     Tcl_ListObjAppendElement(NULL, listPtr, Tcl_NewIntObj(record.offsets.yoffset));
     if (code == TCL_OK) {
         const char *printed =
-            GvOffsetPrintProc(clientData, tkwin, (char *)&record, offset, &freeProc);
+            GvOffsetPrintProc(clientData, gvwin, (char *)&record, offset, &freeProc);
         GvtestAppendPrinted(listPtr, printed, freeProc);
     } else {
         Tcl_ListObjAppendElement(NULL, listPtr, Tcl_NewObj());
@@ -349,14 +349,14 @@ static int GvtestPixelOptionCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Ob
     if (GvtestClientData(interp, objv[1], &clientData) != TCL_OK) {
         return TCL_ERROR;
     }
-    Gv_Window tkwin = Gv_MainWindow(interp);
+    Gv_Window gvwin = Gv_MainWindow(interp);
     int offset = (int)offsetof(GvtestDoubleRecord, member);
-    int code = GvPixelParseProc(clientData, interp, tkwin, Tcl_GetString(objv[2]), (char *)&record,
+    int code = GvPixelParseProc(clientData, interp, gvwin, Tcl_GetString(objv[2]), (char *)&record,
                                 offset);
     Tcl_Obj *listPtr = GvtestOutcome(interp, code);
     Tcl_ListObjAppendElement(NULL, listPtr, Tcl_NewDoubleObj(record.member));
     GvtestAppendPrinted(
-        listPtr, GvPixelPrintProc(clientData, tkwin, (char *)&record, offset, &freeProc), freeProc);
+        listPtr, GvPixelPrintProc(clientData, gvwin, (char *)&record, offset, &freeProc), freeProc);
     Tcl_SetObjResult(interp, listPtr);
     return TCL_OK;
 }

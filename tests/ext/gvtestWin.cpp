@@ -71,24 +71,24 @@ static int GetWordFromObj(Tcl_Interp *interp, Tcl_Obj *objPtr, unsigned long *wo
 }
 
 /* The native handle of a toolkit window given by path, made to exist first. */
-static HWND WindowHandle(Tcl_Interp *interp, Tcl_Obj *pathPtr, Gv_Window *tkwinPtr)
+static HWND WindowHandle(Tcl_Interp *interp, Tcl_Obj *pathPtr, Gv_Window *gvwinPtr)
 {
     Gv_Window mainWin = Gv_MainWindow(interp);
     if (mainWin == NULL) {
         return NULL;
     }
-    Gv_Window tkwin = Gv_NameToWindow(interp, Tcl_GetString(pathPtr), mainWin);
-    if (tkwin == NULL) {
+    Gv_Window gvwin = Gv_NameToWindow(interp, Tcl_GetString(pathPtr), mainWin);
+    if (gvwin == NULL) {
         return NULL;
     }
-    Gv_MakeWindowExist(tkwin);
-    HWND hwnd = (HWND)Gv_GetHWND(tkwin->xid);
+    Gv_MakeWindowExist(gvwin);
+    HWND hwnd = (HWND)Gv_GetHWND(gvwin->xid);
     if (hwnd == NULL) {
         Tcl_SetObjResult(interp, Tcl_NewStringObj("window has no native handle", -1));
         return NULL;
     }
-    if (tkwinPtr != NULL) {
-        *tkwinPtr = tkwin;
+    if (gvwinPtr != NULL) {
+        *gvwinPtr = gvwin;
     }
     return hwnd;
 }
@@ -406,18 +406,18 @@ static int SetFocusCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const 
  */
 static int ClearCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
 {
-    Gv_Window tkwin;
+    Gv_Window gvwin;
     unsigned long pixel;
     if (objc != 3) {
         Tcl_WrongNumArgs(interp, 1, objv, "path pixel");
         return TCL_ERROR;
     }
-    if (WindowHandle(interp, objv[1], &tkwin) == NULL ||
+    if (WindowHandle(interp, objv[1], &gvwin) == NULL ||
         GetWordFromObj(interp, objv[2], &pixel) != TCL_OK) {
         return TCL_ERROR;
     }
-    Gv_SetWindowBackground(tkwin, pixel);
-    XClearWindow(tkwin->xDisplay, tkwin->xid);
+    Gv_SetWindowBackground(gvwin, pixel);
+    XClearWindow(gvwin->xDisplay, gvwin->xid);
     return TCL_OK;
 }
 
@@ -429,14 +429,14 @@ static int EventMaskCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const
         Tcl_WrongNumArgs(interp, 1, objv, "path mask");
         return TCL_ERROR;
     }
-    Gv_Window tkwin = Gv_NameToWindow(interp, Tcl_GetString(objv[1]), Gv_MainWindow(interp));
-    if (tkwin == NULL || GetWordFromObj(interp, objv[2], &mask) != TCL_OK) {
+    Gv_Window gvwin = Gv_NameToWindow(interp, Tcl_GetString(objv[1]), Gv_MainWindow(interp));
+    if (gvwin == NULL || GetWordFromObj(interp, objv[2], &mask) != TCL_OK) {
         return TCL_ERROR;
     }
     XSetWindowAttributes atts;
     memset(&atts, 0, sizeof(atts));
     atts.event_mask = (long)mask;
-    Gv_ChangeWindowAttributes(tkwin, CWEventMask, &atts);
+    Gv_ChangeWindowAttributes(gvwin, CWEventMask, &atts);
     return TCL_OK;
 }
 
@@ -628,9 +628,9 @@ static void Field(Tcl_Obj *listPtr, const char *name, Tcl_Obj *valuePtr)
     Tcl_ListObjAppendElement(NULL, listPtr, valuePtr);
 }
 
-static Tcl_Obj *AtomName(Gv_Window tkwin, Atom atom)
+static Tcl_Obj *AtomName(Gv_Window gvwin, Atom atom)
 {
-    const char *name = (tkwin != NULL) ? Gv_GetAtomName(tkwin, atom) : NULL;
+    const char *name = (gvwin != NULL) ? Gv_GetAtomName(gvwin, atom) : NULL;
     return Tcl_NewStringObj(name != NULL ? name : "?", -1);
 }
 

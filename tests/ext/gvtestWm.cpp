@@ -10,7 +10,7 @@
 #include <stdio.h>
 
 extern "C" int GvtestRegister(int (*init)(Tcl_Interp *));
-extern "C" __declspec(dllimport) HWND GvWinGetWrapperWindow(Gv_Window tkwin);
+extern "C" __declspec(dllimport) HWND GvWinGetWrapperWindow(Gv_Window gvwin);
 extern "C" __declspec(dllimport) void Gv_SetGrid(Gv_Window, int, int, int, int);
 extern "C" __declspec(dllimport) void Gv_UnsetGrid(Gv_Window);
 
