@@ -745,7 +745,8 @@ void Gv_FreeSavedOptions(Gv_SavedOptions *savePtr)
         GvCompiledOption *optionPtr = itemPtr->option;
         if (optionPtr->flags & GV_OPTION_NEEDS_FREEING) {
             GvFreeResources(optionPtr, itemPtr->valueObj,
-                            optionPtr->templ->internalSlot >= 0 ? itemPtr->internalForm.bytes : NULL,
+                            optionPtr->templ->internalSlot >= 0 ? itemPtr->internalForm.bytes
+                                                                : NULL,
                             savePtr->window);
         }
         if (itemPtr->valueObj != NULL) {

@@ -23,8 +23,8 @@ GV_LOCAL void PrintUsage(Tcl_Interp *interp, const Gv_ArgvInfo *argTable, int fl
  *	NULL when nothing matches, or sets *ambiguousPtr (and returns NULL) when two keys are
  *	prefixed by the argument and abbreviations are allowed.
  */
-GV_LOCAL const Gv_ArgvInfo *FindEntry(const Gv_ArgvInfo *argTable, Gv_Window gvwin,
-                                      const char *arg, int flags, int *ambiguousPtr)
+GV_LOCAL const Gv_ArgvInfo *FindEntry(const Gv_ArgvInfo *argTable, Gv_Window gvwin, const char *arg,
+                                      int flags, int *ambiguousPtr)
 {
     size_t length = strlen(arg);
     char c = arg[1];
@@ -39,9 +39,9 @@ GV_LOCAL const Gv_ArgvInfo *FindEntry(const Gv_ArgvInfo *argTable, Gv_Window gvw
             if (p->key == NULL || p->key[1] != c || strncmp(arg, p->key, length) != 0) {
                 continue;
             }
-            if (gvwin == NULL && (p->type == GV_ARGV_CONST_OPTION ||
-                                  p->type == GV_ARGV_OPTION_VALUE ||
-                                  p->type == GV_ARGV_OPTION_NAME_VALUE)) {
+            if (gvwin == NULL &&
+                (p->type == GV_ARGV_CONST_OPTION || p->type == GV_ARGV_OPTION_VALUE ||
+                 p->type == GV_ARGV_OPTION_NAME_VALUE)) {
                 continue;
             }
             if (p->key[length] == '\0') {
@@ -150,8 +150,7 @@ int Gv_ParseArgv(Tcl_Interp *interp, Gv_Window gvwin, int *argcPtr, const char *
             double value = strtod(argv[srcIndex], &endPtr);
             if (endPtr == argv[srcIndex] || *endPtr != '\0') {
                 Tcl_AppendResult(interp, "expected floating-point ", "argument for \"",
-                                 infoPtr->key, "\" but got \"", argv[srcIndex], "\"",
-                                 (char *)NULL);
+                                 infoPtr->key, "\" but got \"", argv[srcIndex], "\"", (char *)NULL);
                 return TCL_ERROR;
             }
             *((double *)infoPtr->dst) = value;
@@ -193,8 +192,8 @@ int Gv_ParseArgv(Tcl_Interp *interp, Gv_Window gvwin, int *argcPtr, const char *
             break;
         case GV_ARGV_OPTION_NAME_VALUE:
             if (argc < 2) {
-                Tcl_AppendResult(interp, "\"", curArg,
-                                 "\" option requires two following arguments", (char *)NULL);
+                Tcl_AppendResult(interp, "\"", curArg, "\" option requires two following arguments",
+                                 (char *)NULL);
                 return TCL_ERROR;
             }
             Gv_AddOption(gvwin, argv[srcIndex], argv[srcIndex + 1], 80);

@@ -10,9 +10,9 @@
 
 /* Event mask every window starts with (keys, buttons, crossing, motion, exposure,
  * visibility, property and colormap changes). */
-#define GV_DEFAULT_EVENT_MASK                                                                  \
-    (KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | EnterWindowMask |    \
-     LeaveWindowMask | PointerMotionMask | ExposureMask | VisibilityChangeMask |               \
+#define GV_DEFAULT_EVENT_MASK                                                                      \
+    (KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | EnterWindowMask |       \
+     LeaveWindowMask | PointerMotionMask | ExposureMask | VisibilityChangeMask |                   \
      PropertyChangeMask | ColormapChangeMask)
 
 /*
@@ -355,8 +355,7 @@ void GvDoConfigureNotify(GvWindowRec *winPtr)
     event.xconfigure.width = winPtr->changes.width;
     event.xconfigure.height = winPtr->changes.height;
     event.xconfigure.border_width = winPtr->changes.border_width;
-    event.xconfigure.above =
-        (winPtr->changes.stack_mode == Above) ? winPtr->changes.sibling : None;
+    event.xconfigure.above = (winPtr->changes.stack_mode == Above) ? winPtr->changes.sibling : None;
     event.xconfigure.override_redirect = winPtr->attributes.override_redirect;
     Gv_HandleEvent(&event);
 }
@@ -427,9 +426,8 @@ GV_LOCAL void GeometryChanged(GvWindowRec *winPtr, unsigned int mask)
                           (unsigned)winPtr->changes.height);
             break;
         case CWX | CWY | CWWidth | CWHeight:
-            XMoveResizeWindow(winPtr->xDisplay, winPtr->xid, winPtr->changes.x,
-                              winPtr->changes.y, (unsigned)winPtr->changes.width,
-                              (unsigned)winPtr->changes.height);
+            XMoveResizeWindow(winPtr->xDisplay, winPtr->xid, winPtr->changes.x, winPtr->changes.y,
+                              (unsigned)winPtr->changes.width, (unsigned)winPtr->changes.height);
             break;
         case CWBorderWidth:
             XSetWindowBorderWidth(winPtr->xDisplay, winPtr->xid,

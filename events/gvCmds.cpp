@@ -132,8 +132,7 @@ int Gv_RaiseObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj 
  * GvAppnameCmd --
  *	"gv appname ?newName?".
  */
-GV_LOCAL int GvAppnameCmd(Gv_Window mainWin, Tcl_Interp *interp, int objc,
-                          Tcl_Obj *const objv[])
+GV_LOCAL int GvAppnameCmd(Gv_Window mainWin, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
 {
     if (objc > 3) {
         Tcl_WrongNumArgs(interp, 2, objv, "?newName?");
@@ -150,8 +149,7 @@ GV_LOCAL int GvAppnameCmd(Gv_Window mainWin, Tcl_Interp *interp, int objc,
  * GvScalingCmd --
  *	"gv scaling ?-displayof window? ?factor?": pixels per point of the screen, or sets it.
  */
-GV_LOCAL int GvScalingCmd(Gv_Window mainWin, Tcl_Interp *interp, int objc,
-                          Tcl_Obj *const objv[])
+GV_LOCAL int GvScalingCmd(Gv_Window mainWin, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
 {
     Gv_Window gvwin = mainWin;
     int skip = GvGetDisplayOf(interp, objc - 2, objv + 2, &gvwin);
@@ -286,8 +284,8 @@ int Gv_GvwaitCmd(ClientData clientData, Tcl_Interp *interp, int argc, const char
         if (gvwin == NULL) {
             return TCL_ERROR;
         }
-        Gv_CreateEventHandler(gvwin, VisibilityChangeMask | StructureNotifyMask,
-                              WaitVisibilityProc, &done);
+        Gv_CreateEventHandler(gvwin, VisibilityChangeMask | StructureNotifyMask, WaitVisibilityProc,
+                              &done);
         while (!done) {
             Tcl_DoOneEvent(0);
         }
@@ -297,8 +295,8 @@ int Gv_GvwaitCmd(ClientData clientData, Tcl_Interp *interp, int argc, const char
                              "\" was deleted before its visibility changed", (char *)NULL);
             return TCL_ERROR;
         }
-        Gv_DeleteEventHandler(gvwin, VisibilityChangeMask | StructureNotifyMask,
-                              WaitVisibilityProc, &done);
+        Gv_DeleteEventHandler(gvwin, VisibilityChangeMask | StructureNotifyMask, WaitVisibilityProc,
+                              &done);
     } else if (opt[0] == 'w' && strncmp(opt, "window", length) == 0) {
         Gv_Window gvwin = Gv_NameToWindow(interp, argv[2], mainWin);
         if (gvwin == NULL) {

@@ -84,46 +84,46 @@ GV_LOCAL EventThreadData *GetEventData(void)
 
 /* Mask of the handlers an event type selects (0: special handling). */
 static const unsigned long eventMasks[GV_LAST_EVENT] = {
-    0,                          /* 0 */
-    0,                          /* 1 */
-    KeyPressMask,               /* KeyPress */
-    KeyReleaseMask,             /* KeyRelease */
-    ButtonPressMask,            /* ButtonPress */
-    ButtonReleaseMask,          /* ButtonRelease */
+    0,                 /* 0 */
+    0,                 /* 1 */
+    KeyPressMask,      /* KeyPress */
+    KeyReleaseMask,    /* KeyRelease */
+    ButtonPressMask,   /* ButtonPress */
+    ButtonReleaseMask, /* ButtonRelease */
     PointerMotionMask | PointerMotionHintMask | ButtonMotionMask | Button1MotionMask |
         Button2MotionMask | Button3MotionMask | Button4MotionMask | Button5MotionMask,
-    EnterWindowMask,            /* EnterNotify */
-    LeaveWindowMask,            /* LeaveNotify */
-    FocusChangeMask,            /* FocusIn */
-    FocusChangeMask,            /* FocusOut */
-    KeymapStateMask,            /* KeymapNotify */
-    ExposureMask,               /* Expose */
-    ExposureMask,               /* GraphicsExpose */
-    ExposureMask,               /* NoExpose */
-    VisibilityChangeMask,       /* VisibilityNotify */
-    SubstructureNotifyMask,     /* CreateNotify */
-    StructureNotifyMask,        /* DestroyNotify */
-    StructureNotifyMask,        /* UnmapNotify */
-    StructureNotifyMask,        /* MapNotify */
-    SubstructureRedirectMask,   /* MapRequest */
-    StructureNotifyMask,        /* ReparentNotify */
-    StructureNotifyMask,        /* ConfigureNotify */
-    SubstructureRedirectMask,   /* ConfigureRequest */
-    StructureNotifyMask,        /* GravityNotify */
-    ResizeRedirectMask,         /* ResizeRequest */
-    StructureNotifyMask,        /* CirculateNotify */
-    SubstructureRedirectMask,   /* CirculateRequest */
-    PropertyChangeMask,         /* PropertyNotify */
-    0,                          /* SelectionClear */
-    0,                          /* SelectionRequest */
-    0,                          /* SelectionNotify */
-    ColormapChangeMask,         /* ColormapNotify */
-    0,                          /* ClientMessage */
-    0,                          /* MappingNotify */
-    GV_VIRTUAL_EVENT_MASK,      /* GV_VIRTUAL_EVENT */
-    GV_ACTIVATE_MASK,           /* GV_ACTIVATE_EVENT */
-    GV_ACTIVATE_MASK,           /* GV_DEACTIVATE_EVENT */
-    GV_MOUSE_WHEEL_MASK,        /* GV_MOUSE_WHEEL_EVENT */
+    EnterWindowMask,          /* EnterNotify */
+    LeaveWindowMask,          /* LeaveNotify */
+    FocusChangeMask,          /* FocusIn */
+    FocusChangeMask,          /* FocusOut */
+    KeymapStateMask,          /* KeymapNotify */
+    ExposureMask,             /* Expose */
+    ExposureMask,             /* GraphicsExpose */
+    ExposureMask,             /* NoExpose */
+    VisibilityChangeMask,     /* VisibilityNotify */
+    SubstructureNotifyMask,   /* CreateNotify */
+    StructureNotifyMask,      /* DestroyNotify */
+    StructureNotifyMask,      /* UnmapNotify */
+    StructureNotifyMask,      /* MapNotify */
+    SubstructureRedirectMask, /* MapRequest */
+    StructureNotifyMask,      /* ReparentNotify */
+    StructureNotifyMask,      /* ConfigureNotify */
+    SubstructureRedirectMask, /* ConfigureRequest */
+    StructureNotifyMask,      /* GravityNotify */
+    ResizeRedirectMask,       /* ResizeRequest */
+    StructureNotifyMask,      /* CirculateNotify */
+    SubstructureRedirectMask, /* CirculateRequest */
+    PropertyChangeMask,       /* PropertyNotify */
+    0,                        /* SelectionClear */
+    0,                        /* SelectionRequest */
+    0,                        /* SelectionNotify */
+    ColormapChangeMask,       /* ColormapNotify */
+    0,                        /* ClientMessage */
+    0,                        /* MappingNotify */
+    GV_VIRTUAL_EVENT_MASK,    /* GV_VIRTUAL_EVENT */
+    GV_ACTIVATE_MASK,         /* GV_ACTIVATE_EVENT */
+    GV_ACTIVATE_MASK,         /* GV_DEACTIVATE_EVENT */
+    GV_MOUSE_WHEEL_MASK,      /* GV_MOUSE_WHEEL_EVENT */
 };
 
 /*

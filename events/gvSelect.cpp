@@ -6,14 +6,8 @@
  */
 #include "gvInt.h"
 
-void GvSelDeadWindow(GvWindowRec *)
-{
-}
+void GvSelDeadWindow(GvWindowRec *) {}
 
-void GvSelEventProc(Gv_Window, XEvent *)
-{
-}
+void GvSelEventProc(Gv_Window, XEvent *) {}
 
-void GvSelPropProc(XEvent *)
-{
-}
+void GvSelPropProc(XEvent *) {}

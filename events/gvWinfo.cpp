@@ -7,41 +7,127 @@
 #include <stdio.h>
 
 /* The subcommands, in table order; the first WINFO_ONE_WINDOW take exactly one window. */
-static const char *const winfoOptions[] = {
-    "cells",       "children",     "class",        "colormapfull",   "depth",
-    "geometry",    "height",       "id",           "ismapped",       "manager",
-    "name",        "parent",       "pointerx",     "pointery",       "pointerxy",
-    "reqheight",   "reqwidth",     "rootx",        "rooty",          "screen",
-    "screencells", "screendepth",  "screenheight", "screenwidth",    "screenmmheight",
-    "screenmmwidth", "screenvisual", "server",     "toplevel",       "viewable",
-    "visual",      "visualid",     "vrootheight",  "vrootwidth",     "vrootx",
-    "vrooty",      "width",        "x",            "y",              "atom",
-    "atomname",    "containing",   "interps",      "pathname",       "exists",
-    "fpixels",     "pixels",       "rgb",          "visualsavailable", NULL};
+static const char *const winfoOptions[] = {"cells",
+                                           "children",
+                                           "class",
+                                           "colormapfull",
+                                           "depth",
+                                           "geometry",
+                                           "height",
+                                           "id",
+                                           "ismapped",
+                                           "manager",
+                                           "name",
+                                           "parent",
+                                           "pointerx",
+                                           "pointery",
+                                           "pointerxy",
+                                           "reqheight",
+                                           "reqwidth",
+                                           "rootx",
+                                           "rooty",
+                                           "screen",
+                                           "screencells",
+                                           "screendepth",
+                                           "screenheight",
+                                           "screenwidth",
+                                           "screenmmheight",
+                                           "screenmmwidth",
+                                           "screenvisual",
+                                           "server",
+                                           "toplevel",
+                                           "viewable",
+                                           "visual",
+                                           "visualid",
+                                           "vrootheight",
+                                           "vrootwidth",
+                                           "vrootx",
+                                           "vrooty",
+                                           "width",
+                                           "x",
+                                           "y",
+                                           "atom",
+                                           "atomname",
+                                           "containing",
+                                           "interps",
+                                           "pathname",
+                                           "exists",
+                                           "fpixels",
+                                           "pixels",
+                                           "rgb",
+                                           "visualsavailable",
+                                           NULL};
 enum WinfoIndex {
-    WIN_CELLS, WIN_CHILDREN, WIN_CLASS, WIN_COLORMAPFULL, WIN_DEPTH,
-    WIN_GEOMETRY, WIN_HEIGHT, WIN_ID, WIN_ISMAPPED, WIN_MANAGER,
-    WIN_NAME, WIN_PARENT, WIN_POINTERX, WIN_POINTERY, WIN_POINTERXY,
-    WIN_REQHEIGHT, WIN_REQWIDTH, WIN_ROOTX, WIN_ROOTY, WIN_SCREEN,
-    WIN_SCREENCELLS, WIN_SCREENDEPTH, WIN_SCREENHEIGHT, WIN_SCREENWIDTH, WIN_SCREENMMHEIGHT,
-    WIN_SCREENMMWIDTH, WIN_SCREENVISUAL, WIN_SERVER, WIN_TOPLEVEL, WIN_VIEWABLE,
-    WIN_VISUAL, WIN_VISUALID, WIN_VROOTHEIGHT, WIN_VROOTWIDTH, WIN_VROOTX,
-    WIN_VROOTY, WIN_WIDTH, WIN_X, WIN_Y, WINFO_ONE_WINDOW,
-    WIN_ATOM = WINFO_ONE_WINDOW, WIN_ATOMNAME, WIN_CONTAINING, WIN_INTERPS, WIN_PATHNAME,
-    WIN_EXISTS, WIN_FPIXELS, WIN_PIXELS, WIN_RGB, WIN_VISUALSAVAILABLE
+    WIN_CELLS,
+    WIN_CHILDREN,
+    WIN_CLASS,
+    WIN_COLORMAPFULL,
+    WIN_DEPTH,
+    WIN_GEOMETRY,
+    WIN_HEIGHT,
+    WIN_ID,
+    WIN_ISMAPPED,
+    WIN_MANAGER,
+    WIN_NAME,
+    WIN_PARENT,
+    WIN_POINTERX,
+    WIN_POINTERY,
+    WIN_POINTERXY,
+    WIN_REQHEIGHT,
+    WIN_REQWIDTH,
+    WIN_ROOTX,
+    WIN_ROOTY,
+    WIN_SCREEN,
+    WIN_SCREENCELLS,
+    WIN_SCREENDEPTH,
+    WIN_SCREENHEIGHT,
+    WIN_SCREENWIDTH,
+    WIN_SCREENMMHEIGHT,
+    WIN_SCREENMMWIDTH,
+    WIN_SCREENVISUAL,
+    WIN_SERVER,
+    WIN_TOPLEVEL,
+    WIN_VIEWABLE,
+    WIN_VISUAL,
+    WIN_VISUALID,
+    WIN_VROOTHEIGHT,
+    WIN_VROOTWIDTH,
+    WIN_VROOTX,
+    WIN_VROOTY,
+    WIN_WIDTH,
+    WIN_X,
+    WIN_Y,
+    WINFO_ONE_WINDOW,
+    WIN_ATOM = WINFO_ONE_WINDOW,
+    WIN_ATOMNAME,
+    WIN_CONTAINING,
+    WIN_INTERPS,
+    WIN_PATHNAME,
+    WIN_EXISTS,
+    WIN_FPIXELS,
+    WIN_PIXELS,
+    WIN_RGB,
+    WIN_VISUALSAVAILABLE
 };
 
 /* Visual class names, by class value. */
 GV_LOCAL const char *VisualClassName(int c)
 {
     switch (c) {
-    case PseudoColor: return "pseudocolor";
-    case GrayScale: return "grayscale";
-    case DirectColor: return "directcolor";
-    case TrueColor: return "truecolor";
-    case StaticColor: return "staticcolor";
-    case StaticGray: return "staticgray";
-    default: return NULL;
+    case PseudoColor:
+        return "pseudocolor";
+    case GrayScale:
+        return "grayscale";
+    case DirectColor:
+        return "directcolor";
+    case TrueColor:
+        return "truecolor";
+    case StaticColor:
+        return "staticcolor";
+    case StaticGray:
+        return "staticgray";
+    default:
+        return NULL;
     }
 }
 
@@ -87,8 +173,8 @@ GV_LOCAL int WinfoOneWindow(Tcl_Interp *interp, int index, GvWindowRec *w)
         r = IntObj(w->depth);
         break;
     case WIN_GEOMETRY:
-        snprintf(buf, sizeof(buf), "%dx%d+%d+%d", w->changes.width, w->changes.height,
-                 w->changes.x, w->changes.y);
+        snprintf(buf, sizeof(buf), "%dx%d+%d+%d", w->changes.width, w->changes.height, w->changes.x,
+                 w->changes.y);
         r = Tcl_NewStringObj(buf, -1);
         break;
     case WIN_HEIGHT:
@@ -263,8 +349,8 @@ GV_LOCAL int WinfoDisplayOfCmd(Gv_Window mainWin, Tcl_Interp *interp, int index,
                                Tcl_Obj *const objv[])
 {
     static const char *const syntax[] = {"?-displayof window? name", "?-displayof window? id",
-                                         "?-displayof window? rootX rootY",
-                                         "?-displayof window?", "?-displayof window? id"};
+                                         "?-displayof window? rootX rootY", "?-displayof window?",
+                                         "?-displayof window? id"};
     static const int wanted[] = {1, 1, 2, 0, 1};
     const int k = index - WIN_ATOM;
     Gv_Window gvwin = mainWin;
@@ -318,8 +404,8 @@ GV_LOCAL int WinfoDisplayOfCmd(Gv_Window mainWin, Tcl_Interp *interp, int index,
         }
         GvWindowRec *w = Gv_IdToWindow(gvwin->xDisplay, id);
         if (w == NULL || w->app != gvwin->app || w->path == NULL) {
-            Tcl_AppendResult(interp, "window id \"", string,
-                             "\" doesn't exist in this application", (char *)NULL);
+            Tcl_AppendResult(interp, "window id \"", string, "\" doesn't exist in this application",
+                             (char *)NULL);
             return TCL_ERROR;
         }
         Tcl_SetObjResult(interp, Tcl_NewStringObj(w->path, -1));
@@ -393,8 +479,8 @@ int Gv_WinfoObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj 
                 return TCL_ERROR;
             }
             Screen *scr = Gv_Screen(w);
-            Tcl_SetObjResult(interp, Tcl_NewDoubleObj(mm * WidthOfScreen(scr) /
-                                                      WidthMMOfScreen(scr)));
+            Tcl_SetObjResult(interp,
+                             Tcl_NewDoubleObj(mm * WidthOfScreen(scr) / WidthMMOfScreen(scr)));
         }
         return TCL_OK;
     }

@@ -6,10 +6,6 @@
  */
 #include "gvInt.h"
 
-void GvDeleteAllImages(GvAppInfo *)
-{
-}
+void GvDeleteAllImages(GvAppInfo *) {}
 
-void GvRegisterImageTypes(void)
-{
-}
+void GvRegisterImageTypes(void) {}

@@ -134,8 +134,8 @@ typedef int(Gv_ErrorProc)(ClientData clientData, XErrorEvent *errEventPtr);
 typedef void(Gv_GeomRequestProc)(ClientData clientData, Gv_Window gvwin);
 typedef void(Gv_GeomLostSlaveProc)(ClientData clientData, Gv_Window gvwin);
 typedef struct Gv_GeometryManager {
-    const char *name;                   /* e.g. "pack" */
-    Gv_GeomRequestProc *requestProc;    /* a slave asked for a new size */
+    const char *name;                    /* e.g. "pack" */
+    Gv_GeomRequestProc *requestProc;     /* a slave asked for a new size */
     Gv_GeomLostSlaveProc *lostSlaveProc; /* another manager took the slave */
 } Gv_GeometryManager;
 
@@ -269,8 +269,7 @@ GV_EXTERN const char *Gv_NameOfColor(XColor *colorPtr);
 GV_EXTERN GC Gv_GCForColor(XColor *colorPtr, Drawable drawable);
 
 GV_EXTERN Gv_3DBorder Gv_Get3DBorder(Tcl_Interp *interp, Gv_Window gvwin, Gv_Uid colorName);
-GV_EXTERN Gv_3DBorder Gv_Alloc3DBorderFromObj(Tcl_Interp *interp, Gv_Window gvwin,
-                                              Tcl_Obj *objPtr);
+GV_EXTERN Gv_3DBorder Gv_Alloc3DBorderFromObj(Tcl_Interp *interp, Gv_Window gvwin, Tcl_Obj *objPtr);
 GV_EXTERN Gv_3DBorder Gv_Get3DBorderFromObj(Gv_Window gvwin, Tcl_Obj *objPtr);
 GV_EXTERN void Gv_Free3DBorder(Gv_3DBorder border);
 GV_EXTERN void Gv_Free3DBorderFromObj(Gv_Window gvwin, Tcl_Obj *objPtr);

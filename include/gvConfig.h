@@ -63,9 +63,9 @@ typedef struct Gv_OptionTemplate {
  */
 typedef struct GvCompiledOption {
     const Gv_OptionTemplate *templ; /* the template entry */
-    Gv_Uid resourceNameUid;        /* or NULL */
-    Gv_Uid resourceClassUid;       /* or NULL */
-    Tcl_Obj *defaultObj;           /* default value object, or NULL */
+    Gv_Uid resourceNameUid;         /* or NULL */
+    Gv_Uid resourceClassUid;        /* or NULL */
+    Tcl_Obj *defaultObj;            /* default value object, or NULL */
     union {
         Tcl_Obj *monoColorPtr;               /* colour, border: monochrome default or NULL */
         struct GvCompiledOption *synonymPtr; /* synonym: the option it stands for */

@@ -463,6 +463,8 @@ GV_INTERN int Gv_GvwaitCmd(ClientData, Tcl_Interp *, int, const char **);
 GV_INTERN int Gv_UpdateObjCmd(ClientData, Tcl_Interp *, int, Tcl_Obj *const[]);
 GV_INTERN int Gv_WinfoObjCmd(ClientData, Tcl_Interp *, int, Tcl_Obj *const[]);
 GV_INTERN int Gv_PackCmd(ClientData, Tcl_Interp *, int, const char **);
+GV_INTERN int Gv_GridCmd(ClientData, Tcl_Interp *, int, const char **);
+GV_INTERN int Gv_PlaceCmd(ClientData, Tcl_Interp *, int, const char **);
 GV_INTERN int Gv_WmCmd(ClientData, Tcl_Interp *, int, const char **);
 GV_INTERN int Gv_FontObjCmd(ClientData, Tcl_Interp *, int, Tcl_Obj *const[]);
 GV_INTERN int Gv_OptionObjCmd(ClientData, Tcl_Interp *, int, Tcl_Obj *const[]);

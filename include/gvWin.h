@@ -56,10 +56,10 @@ typedef union GvWinDrawable {
  * palette never happens for a live record.
  */
 typedef struct GvWinColormap {
-    HPALETTE palette;         /* the logical palette of the colormap */
-    int size;                 /* palette entries in use */
-    int stale;                /* the palette changed since it was last realised */
-    Tcl_HashTable refCounts;  /* one-word keys: pixel (COLORREF) -> reference count */
+    HPALETTE palette;        /* the logical palette of the colormap */
+    int size;                /* palette entries in use */
+    int stale;               /* the palette changed since it was last realised */
+    Tcl_HashTable refCounts; /* one-word keys: pixel (COLORREF) -> reference count */
 } GvWinColormap;
 
 /*

@@ -40,13 +40,46 @@ static void LogElement(Tcl_Obj *elemPtr)
                   TCL_GLOBAL_ONLY | TCL_APPEND_VALUE | TCL_LIST_ELEMENT);
 }
 
-static const char *const eventNames[] = {
-    "", "", "KeyPress", "KeyRelease", "ButtonPress", "ButtonRelease", "Motion", "Enter",
-    "Leave", "FocusIn", "FocusOut", "Keymap", "Expose", "GraphicsExpose", "NoExpose",
-    "Visibility", "Create", "Destroy", "Unmap", "Map", "MapRequest", "Reparent", "Configure",
-    "ConfigureRequest", "Gravity", "ResizeRequest", "Circulate", "CirculateRequest",
-    "Property", "SelectionClear", "SelectionRequest", "Selection", "Colormap", "ClientMessage",
-    "Mapping", "Virtual", "Activate", "Deactivate", "MouseWheel", NULL};
+static const char *const eventNames[] = {"",
+                                         "",
+                                         "KeyPress",
+                                         "KeyRelease",
+                                         "ButtonPress",
+                                         "ButtonRelease",
+                                         "Motion",
+                                         "Enter",
+                                         "Leave",
+                                         "FocusIn",
+                                         "FocusOut",
+                                         "Keymap",
+                                         "Expose",
+                                         "GraphicsExpose",
+                                         "NoExpose",
+                                         "Visibility",
+                                         "Create",
+                                         "Destroy",
+                                         "Unmap",
+                                         "Map",
+                                         "MapRequest",
+                                         "Reparent",
+                                         "Configure",
+                                         "ConfigureRequest",
+                                         "Gravity",
+                                         "ResizeRequest",
+                                         "Circulate",
+                                         "CirculateRequest",
+                                         "Property",
+                                         "SelectionClear",
+                                         "SelectionRequest",
+                                         "Selection",
+                                         "Colormap",
+                                         "ClientMessage",
+                                         "Mapping",
+                                         "Virtual",
+                                         "Activate",
+                                         "Deactivate",
+                                         "MouseWheel",
+                                         NULL};
 
 static int EventType(Tcl_Interp *interp, Tcl_Obj *objPtr, int *typePtr)
 {
@@ -78,8 +111,8 @@ static Tcl_Obj *DescribeEvent(XEvent *e)
                  e->xmotion.y);
         break;
     case ConfigureNotify:
-        snprintf(buf, sizeof(buf), "x %d y %d width %d height %d", e->xconfigure.x,
-                 e->xconfigure.y, e->xconfigure.width, e->xconfigure.height);
+        snprintf(buf, sizeof(buf), "x %d y %d width %d height %d", e->xconfigure.x, e->xconfigure.y,
+                 e->xconfigure.width, e->xconfigure.height);
         break;
     case Expose:
         snprintf(buf, sizeof(buf), "x %d y %d width %d height %d", e->xexpose.x, e->xexpose.y,
@@ -315,11 +348,9 @@ static int EventCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const obj
         }
         if (opt == 5) {
             static const char *const positions[] = {"tail", "head", "mark", NULL};
-            static const Tcl_QueuePosition pos[] = {TCL_QUEUE_TAIL, TCL_QUEUE_HEAD,
-                                                    TCL_QUEUE_MARK};
+            static const Tcl_QueuePosition pos[] = {TCL_QUEUE_TAIL, TCL_QUEUE_HEAD, TCL_QUEUE_MARK};
             int p;
-            if (Tcl_GetIndexFromObj(interp, objv[i + 1], positions, "position", 0, &p) !=
-                TCL_OK) {
+            if (Tcl_GetIndexFromObj(interp, objv[i + 1], positions, "position", 0, &p) != TCL_OK) {
                 return TCL_ERROR;
             }
             position = pos[p];
@@ -472,15 +503,28 @@ static int GenericCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const o
  */
 static int WindowCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
 {
-    static const char *const ops[] = {"create", "exist",    "map",       "unmap",
-                                      "move",   "resize",   "moveresize", "border",
-                                      "configure", "restack", "flags",    "hasnative",
-                                      "visual", "destroy",  "nativeorder", "native",
-                                      "class",  NULL};
+    static const char *const ops[] = {"create", "exist",      "map",    "unmap",     "move",
+                                      "resize", "moveresize", "border", "configure", "restack",
+                                      "flags",  "hasnative",  "visual", "destroy",   "nativeorder",
+                                      "native", "class",      NULL};
     enum {
-        OP_CREATE, OP_EXIST, OP_MAP, OP_UNMAP, OP_MOVE, OP_RESIZE, OP_MOVERESIZE, OP_BORDER,
-        OP_CONFIGURE, OP_RESTACK, OP_FLAGS, OP_HASNATIVE, OP_VISUAL, OP_DESTROY,
-        OP_NATIVEORDER, OP_NATIVE, OP_CLASS
+        OP_CREATE,
+        OP_EXIST,
+        OP_MAP,
+        OP_UNMAP,
+        OP_MOVE,
+        OP_RESIZE,
+        OP_MOVERESIZE,
+        OP_BORDER,
+        OP_CONFIGURE,
+        OP_RESTACK,
+        OP_FLAGS,
+        OP_HASNATIVE,
+        OP_VISUAL,
+        OP_DESTROY,
+        OP_NATIVEORDER,
+        OP_NATIVE,
+        OP_CLASS
     };
     if (objc < 3) {
         Tcl_WrongNumArgs(interp, 1, objv, "path op ?arg ...?");
@@ -496,9 +540,8 @@ static int WindowCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const ob
     }
     const char *path = Tcl_GetString(objv[1]);
     if (op == OP_CREATE) {
-        const char *screen = (objc > 3 && strcmp(Tcl_GetString(objv[3]), "toplevel") == 0)
-                                 ? ""
-                                 : NULL;
+        const char *screen =
+            (objc > 3 && strcmp(Tcl_GetString(objv[3]), "toplevel") == 0) ? "" : NULL;
         Gv_Window w = Gv_CreateWindowFromPath(interp, mainWin, path, screen);
         if (w == NULL) {
             return TCL_ERROR;
