@@ -17,6 +17,7 @@ void GvBindFree(void);
 void GvBindInit(void);
 void GvChangeEventWindow(void);
 void GvClipBox(void);
+void GvClipInit(void);
 void GvCopyAndGlobalEval(void);
 void GvCreateBindingProcedure(void);
 void GvCreateCursorFromData(void);
@@ -70,6 +71,7 @@ void GvRectInRegion(void);
 void GvScrollWindow(void);
 void GvSelDeadWindow(void);
 void GvSelEventProc(void);
+void GvSelInit(void);
 void GvSelPropProc(void);
 void GvSetClassProcs(void);
 void GvSetFocusWin(void);
@@ -121,6 +123,9 @@ void Gv_AttachHWND(void);
 void Gv_BindEvent(void);
 void Gv_ChangeWindowAttributes(void);
 void Gv_CharBbox(void);
+void Gv_ClearSelection(void);
+void Gv_ClipboardAppend(void);
+void Gv_ClipboardClear(void);
 void Gv_ComputeTextLayout(void);
 void Gv_ConfigureInfo(void);
 void Gv_ConfigureValue(void);
@@ -133,6 +138,7 @@ void Gv_CreateErrorHandler(void);
 void Gv_CreateEventHandler(void);
 void Gv_CreateGenericHandler(void);
 void Gv_CreateOptionTable(void);
+void Gv_CreateSelHandler(void);
 void Gv_CreateWindow(void);
 void Gv_CreateWindowFromPath(void);
 void Gv_DefineBitmap(void);
@@ -144,6 +150,7 @@ void Gv_DeleteErrorHandler(void);
 void Gv_DeleteEventHandler(void);
 void Gv_DeleteGenericHandler(void);
 void Gv_DeleteOptionTable(void);
+void Gv_DeleteSelHandler(void);
 void Gv_DestroyWindow(void);
 void Gv_DisplayName(void);
 void Gv_DistanceToTextLayout(void);
@@ -201,6 +208,7 @@ void Gv_GetOptionInfo(void);
 void Gv_GetOptionValue(void);
 void Gv_GetPixmap(void);
 void Gv_GetRootCoords(void);
+void Gv_GetSelection(void);
 void Gv_GetVRootGeometry(void);
 void Gv_GetVisual(void);
 void Gv_Grab(void);
@@ -226,6 +234,7 @@ void Gv_NameOfColor(void);
 void Gv_NameOfCursor(void);
 void Gv_NameOfFont(void);
 void Gv_NameToWindow(void);
+void Gv_OwnSelection(void);
 void Gv_ParseArgv(void);
 void Gv_PointToChar(void);
 void Gv_PointerEvent(void);
@@ -373,6 +382,7 @@ void XSetFunction(void);
 void XSetIconName(void);
 void XSetInputFocus(void);
 void XSetLineAttributes(void);
+void XSetSelectionOwner(void);
 void XSetStipple(void);
 void XSetTSOrigin(void);
 void XSetWMClientMachine(void);
@@ -461,9 +471,9 @@ const struct GvStubsTable gvStubs = {
         NULL, /* 21 Gv_CanvasWindowCoords */
         (GvStubProc)Gv_ChangeWindowAttributes, /* 22 Gv_ChangeWindowAttributes */
         (GvStubProc)Gv_CharBbox, /* 23 Gv_CharBbox */
-        NULL, /* 24 Gv_ClearSelection */
-        NULL, /* 25 Gv_ClipboardAppend */
-        NULL, /* 26 Gv_ClipboardClear */
+        (GvStubProc)Gv_ClearSelection, /* 24 Gv_ClearSelection */
+        (GvStubProc)Gv_ClipboardAppend, /* 25 Gv_ClipboardAppend */
+        (GvStubProc)Gv_ClipboardClear, /* 26 Gv_ClipboardClear */
         (GvStubProc)Gv_ConfigureInfo, /* 27 Gv_ConfigureInfo */
         (GvStubProc)Gv_ConfigureValue, /* 28 Gv_ConfigureValue */
         (GvStubProc)Gv_ConfigureWidget, /* 29 Gv_ConfigureWidget */
@@ -478,7 +488,7 @@ const struct GvStubsTable gvStubs = {
         NULL, /* 38 Gv_CreateImageType */
         NULL, /* 39 Gv_CreateItemType */
         NULL, /* 40 Gv_CreatePhotoImageFormat */
-        NULL, /* 41 Gv_CreateSelHandler */
+        (GvStubProc)Gv_CreateSelHandler, /* 41 Gv_CreateSelHandler */
         (GvStubProc)Gv_CreateWindow, /* 42 Gv_CreateWindow */
         (GvStubProc)Gv_CreateWindowFromPath, /* 43 Gv_CreateWindowFromPath */
         (GvStubProc)Gv_DefineBitmap, /* 44 Gv_DefineBitmap */
@@ -490,7 +500,7 @@ const struct GvStubsTable gvStubs = {
         (GvStubProc)Gv_DeleteEventHandler, /* 50 Gv_DeleteEventHandler */
         (GvStubProc)Gv_DeleteGenericHandler, /* 51 Gv_DeleteGenericHandler */
         NULL, /* 52 Gv_DeleteImage */
-        NULL, /* 53 Gv_DeleteSelHandler */
+        (GvStubProc)Gv_DeleteSelHandler, /* 53 Gv_DeleteSelHandler */
         (GvStubProc)Gv_DestroyWindow, /* 54 Gv_DestroyWindow */
         (GvStubProc)Gv_DisplayName, /* 55 Gv_DisplayName */
         (GvStubProc)Gv_DistanceToTextLayout, /* 56 Gv_DistanceToTextLayout */
@@ -547,7 +557,7 @@ const struct GvStubsTable gvStubs = {
         (GvStubProc)Gv_GetRootCoords, /* 107 Gv_GetRootCoords */
         NULL, /* 108 Gv_GetScrollInfo */
         NULL, /* 109 Gv_GetScreenMM */
-        NULL, /* 110 Gv_GetSelection */
+        (GvStubProc)Gv_GetSelection, /* 110 Gv_GetSelection */
         NULL, /* 111 Gv_GetUid */
         (GvStubProc)Gv_GetVisual, /* 112 Gv_GetVisual */
         (GvStubProc)Gv_GetVRootGeometry, /* 113 Gv_GetVRootGeometry */
@@ -579,7 +589,7 @@ const struct GvStubsTable gvStubs = {
         NULL, /* 139 Gv_NameOfJustify */
         NULL, /* 140 Gv_NameOfRelief */
         (GvStubProc)Gv_NameToWindow, /* 141 Gv_NameToWindow */
-        NULL, /* 142 Gv_OwnSelection */
+        (GvStubProc)Gv_OwnSelection, /* 142 Gv_OwnSelection */
         (GvStubProc)Gv_ParseArgv, /* 143 Gv_ParseArgv */
         NULL, /* 144 Gv_PhotoPutBlock */
         NULL, /* 145 Gv_PhotoPutZoomedBlock */
@@ -700,7 +710,7 @@ const struct GvIntStubsTable gvIntStubs = {
         (GvStubProc)GvBindFree, /* 5 GvBindFree */
         (GvStubProc)GvBindInit, /* 6 GvBindInit */
         (GvStubProc)GvChangeEventWindow, /* 7 GvChangeEventWindow */
-        NULL, /* 8 GvClipInit */
+        (GvStubProc)GvClipInit, /* 8 GvClipInit */
         NULL, /* 9 GvComputeAnchor */
         (GvStubProc)GvCopyAndGlobalEval, /* 10 GvCopyAndGlobalEval */
         (GvStubProc)GvCreateBindingProcedure, /* 11 GvCreateBindingProcedure */
@@ -774,7 +784,7 @@ const struct GvIntStubsTable gvIntStubs = {
         (GvStubProc)GvScrollWindow, /* 79 GvScrollWindow */
         (GvStubProc)GvSelDeadWindow, /* 80 GvSelDeadWindow */
         (GvStubProc)GvSelEventProc, /* 81 GvSelEventProc */
-        NULL, /* 82 GvSelInit */
+        (GvStubProc)GvSelInit, /* 82 GvSelInit */
         (GvStubProc)GvSelPropProc, /* 83 GvSelPropProc */
         (GvStubProc)GvSetClassProcs, /* 84 GvSetClassProcs */
         NULL, /* 85 GvSetWindowMenuBar */
@@ -941,7 +951,7 @@ const struct GvIntXlibStubsTable gvIntXlibStubs = {
         (GvStubProc)XSetCommand, /* 62 XSetCommand */
         (GvStubProc)XSetIconName, /* 63 XSetIconName */
         (GvStubProc)XSetInputFocus, /* 64 XSetInputFocus */
-        NULL, /* 65 XSetSelectionOwner */
+        (GvStubProc)XSetSelectionOwner, /* 65 XSetSelectionOwner */
         (GvStubProc)XSetWindowBackground, /* 66 XSetWindowBackground */
         (GvStubProc)XSetWindowBackgroundPixmap, /* 67 XSetWindowBackgroundPixmap */
         (GvStubProc)XSetWindowBorder, /* 68 XSetWindowBorder */

@@ -64,21 +64,21 @@ typedef struct GvGridMaster {
  * window is gone; masterData is NULL until the window is first used as a master.
  */
 typedef struct GvGridder {
-    Gv_Window window;           /* the window; NULL after its destruction */
-    struct GvGridder *master;   /* the master it is gridded in; NULL = not gridded */
-    struct GvGridder *next;     /* next slave of the same master */
-    struct GvGridder *slaves;   /* first slave (newest first), when a master */
-    GvGridMaster *masterData;   /* row and column data, or NULL */
-    int column, row;            /* top-left cell; -1 = not yet assigned */
-    int columnspan, rowspan;    /* cells covered, >= 1 */
-    int padX, padY;             /* external pad, total of both sides */
-    int iPadX, iPadY;           /* internal pad, total of both sides */
-    int sticky;                 /* GV_STICK_* */
-    int doubleBorder;           /* twice the border width as last seen */
-    int *abortPtr;              /* abort flag of the pass running for this master, or NULL */
-    int flags;                  /* GV_GRID_* */
-    struct GvGridder *binNext;  /* scratch link while resolving one axis */
-    int size;                   /* scratch: size along the axis being resolved */
+    Gv_Window window;          /* the window; NULL after its destruction */
+    struct GvGridder *master;  /* the master it is gridded in; NULL = not gridded */
+    struct GvGridder *next;    /* next slave of the same master */
+    struct GvGridder *slaves;  /* first slave (newest first), when a master */
+    GvGridMaster *masterData;  /* row and column data, or NULL */
+    int column, row;           /* top-left cell; -1 = not yet assigned */
+    int columnspan, rowspan;   /* cells covered, >= 1 */
+    int padX, padY;            /* external pad, total of both sides */
+    int iPadX, iPadY;          /* internal pad, total of both sides */
+    int sticky;                /* GV_STICK_* */
+    int doubleBorder;          /* twice the border width as last seen */
+    int *abortPtr;             /* abort flag of the pass running for this master, or NULL */
+    int flags;                 /* GV_GRID_* */
+    struct GvGridder *binNext; /* scratch link while resolving one axis */
+    int size;                  /* scratch: size along the axis being resolved */
 } GvGridder;
 
 GV_LOCAL void GridRequestProc(ClientData clientData, Gv_Window gvwin);
@@ -565,8 +565,7 @@ GV_LOCAL void ArrangeGrid(ClientData clientData)
 {
     GvGridder *masterPtr = (GvGridder *)clientData;
     masterPtr->flags &= ~GV_GRID_RELAYOUT_PENDING;
-    if (masterPtr->slaves == NULL || masterPtr->masterData == NULL ||
-        masterPtr->window == NULL) {
+    if (masterPtr->slaves == NULL || masterPtr->masterData == NULL || masterPtr->window == NULL) {
         return;
     }
     if (masterPtr->abortPtr != NULL) {
@@ -703,8 +702,7 @@ GV_LOCAL void GridStructureProc(ClientData clientData, XEvent *eventPtr)
 }
 
 /* Sets a message as the only content of the result and returns TCL_ERROR. */
-GV_LOCAL int ValueError(Tcl_Interp *interp, const char *what, const char *value,
-                        const char *must)
+GV_LOCAL int ValueError(Tcl_Interp *interp, const char *what, const char *value, const char *must)
 {
     Tcl_ResetResult(interp);
     Tcl_AppendResult(interp, "bad ", what, " value \"", value, "\": must be ", must, (char *)NULL);
@@ -721,13 +719,14 @@ GV_LOCAL int GetCell(Tcl_Interp *interp, const char *what, const char *value, in
 {
     int tmp;
     if (Tcl_GetInt(interp, value, &tmp) != TCL_OK || tmp < min) {
-        return ValueError(interp, what,
-                          value, min ? "a positive integer" : "a non-negative integer");
+        return ValueError(interp, what, value,
+                          min ? "a positive integer" : "a non-negative integer");
     }
     if (tmp > GV_GRID_MAX_INDEX + min) {
         return ValueError(interp, what, value,
-                          min ? "a positive integer up to 10000" : "a non-negative integer "
-                                                                   "up to 9999");
+                          min ? "a positive integer up to 10000"
+                              : "a non-negative integer "
+                                "up to 9999");
     }
     *resultPtr = tmp;
     return TCL_OK;
@@ -848,8 +847,7 @@ GV_LOCAL int ApplyOptions(Tcl_Interp *interp, Gv_Window mainWin, GvGridder *slav
             int sticky = StringToSticky(value);
             if (sticky < 0) {
                 Tcl_AppendResult(interp, "bad stickyness value \"", value,
-                                 "\": must be a string containing n, e, s, and/or w",
-                                 (char *)NULL);
+                                 "\": must be a string containing n, e, s, and/or w", (char *)NULL);
                 return TCL_ERROR;
             }
             slavePtr->sticky = sticky;
@@ -954,7 +952,7 @@ GV_LOCAL int CheckRange(Tcl_Interp *interp, const char *name, GvGridder *slavePt
     int row = slavePtr->row;
     if (row == -1) {
         row = (masterPtr != NULL && masterPtr->masterData != NULL) ? masterPtr->masterData->rowEnd
-                                                                     : 0;
+                                                                   : 0;
     }
     const char *what = NULL;
     if (column + slavePtr->columnspan + extraSpan > GV_GRID_MAX_INDEX + 1) {
@@ -1082,8 +1080,7 @@ GV_LOCAL int ConfigureSlaves(Tcl_Interp *interp, Gv_Window mainWin, int argc, co
         if (masterPtr == NULL) {
             masterPtr = slavePtr->master;
         }
-        if (CheckRange(interp, argv[j], slavePtr, masterPtr, defaultColumn, extraSpan) !=
-            TCL_OK) {
+        if (CheckRange(interp, argv[j], slavePtr, masterPtr, defaultColumn, extraSpan) != TCL_OK) {
             goto done;
         }
         if (masterPtr == NULL) {
@@ -1284,8 +1281,8 @@ GV_LOCAL int GridInfo(Tcl_Interp *interp, Gv_Window mainWin, int argc, const cha
     snprintf(buf, sizeof(buf),
              " -column %d -row %d -columnspan %d -rowspan %d"
              " -ipadx %d -ipady %d -padx %d -pady %d -sticky ",
-             s->column, s->row, s->columnspan, s->rowspan, s->iPadX / 2, s->iPadY / 2,
-             s->padX / 2, s->padY / 2);
+             s->column, s->row, s->columnspan, s->rowspan, s->iPadX / 2, s->iPadY / 2, s->padX / 2,
+             s->padY / 2);
     Tcl_DStringAppend(&ds, buf, -1);
     char letters[5];
     int n = 0;
@@ -1382,8 +1379,7 @@ GV_LOCAL int GridPropagate(Tcl_Interp *interp, Gv_Window mainWin, int argc, cons
         return TCL_ERROR;
     }
     if (argc == 3) {
-        Tcl_SetResult(interp,
-                      (char *)((masterPtr->flags & GV_GRID_DONT_PROPAGATE) ? "0" : "1"),
+        Tcl_SetResult(interp, (char *)((masterPtr->flags & GV_GRID_DONT_PROPAGATE) ? "0" : "1"),
                       TCL_STATIC);
         return TCL_OK;
     }
@@ -1411,8 +1407,8 @@ GV_LOCAL int SlotOption(Tcl_Interp *interp, const char *opt)
 {
     size_t length = strlen(opt);
     if (opt[0] != '-' || length < 2) {
-        Tcl_AppendResult(interp, "invalid arg \"", opt,
-                         "\" :expecting -minsize, -pad, or -weight.", (char *)NULL);
+        Tcl_AppendResult(interp, "invalid arg \"", opt, "\" :expecting -minsize, -pad, or -weight.",
+                         (char *)NULL);
         return -1;
     }
     if (IsPrefix(opt, length, "-minsize")) {
@@ -1479,8 +1475,8 @@ GV_LOCAL int GridSlotConfigure(Tcl_Interp *interp, Gv_Window mainWin, int type, 
                 }
                 char buf[100];
                 if (argc == 4) {
-                    snprintf(buf, sizeof(buf), "-minsize %d -pad %d -weight %d", vals[0],
-                             vals[2], vals[1]);
+                    snprintf(buf, sizeof(buf), "-minsize %d -pad %d -weight %d", vals[0], vals[2],
+                             vals[1]);
                 } else {
                     int which = SlotOption(interp, argv[4]);
                     if (which < 0) {
@@ -1500,8 +1496,7 @@ GV_LOCAL int GridSlotConfigure(Tcl_Interp *interp, Gv_Window mainWin, int type, 
             if (index + 1 > *maxPtr) {
                 *maxPtr = index + 1;
             }
-            GvGridSlot *slot =
-                (type == GV_GRID_COLUMN) ? &m->columnPtr[index] : &m->rowPtr[index];
+            GvGridSlot *slot = (type == GV_GRID_COLUMN) ? &m->columnPtr[index] : &m->rowPtr[index];
             for (int i = 4; i + 1 < argc; i += 2) {
                 int which = SlotOption(interp, argv[i]);
                 int value;
@@ -1512,8 +1507,7 @@ GV_LOCAL int GridSlotConfigure(Tcl_Interp *interp, Gv_Window mainWin, int type, 
                     if (Tcl_GetInt(interp, argv[i + 1], &value) != TCL_OK) {
                         goto done;
                     }
-                } else if (Gv_GetPixels(interp, masterPtr->window, argv[i + 1], &value) !=
-                           TCL_OK) {
+                } else if (Gv_GetPixels(interp, masterPtr->window, argv[i + 1], &value) != TCL_OK) {
                     goto done;
                 }
                 if (which != 0 && value < 0) {
@@ -1593,8 +1587,7 @@ GV_LOCAL int GridSlaves(Tcl_Interp *interp, Gv_Window mainWin, int argc, const c
             return TCL_ERROR;
         }
         if (value < 0) {
-            Tcl_AppendResult(interp, opt, " is an invalid value: should NOT be < 0",
-                             (char *)NULL);
+            Tcl_AppendResult(interp, opt, " is an invalid value: should NOT be < 0", (char *)NULL);
             return TCL_ERROR;
         }
         if (IsPrefix(opt, length, "-column")) {

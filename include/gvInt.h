@@ -57,39 +57,39 @@ typedef struct GvClassProcs {
  * not freed separately. NULL pointers mean "none" unless a field says otherwise.
  */
 typedef struct GvWindowRec {
-    Display *xDisplay;               /* the display the window lives on */
-    struct GvDisplayRec *displayRec; /* the toolkit's record for that display */
-    int screen;                      /* screen number (always 0 here) */
-    Visual *visual;                  /* parent's when on the same screen, else the root visual */
-    int depth;                       /* bits per pixel, same rule as visual */
-    Window xid;                      /* native window id; None until made to exist */
-    struct GvWindowRec *firstChild;  /* children in stacking order, bottom first */
-    struct GvWindowRec *lastChild;   /* top-most child */
-    struct GvWindowRec *parent;      /* NULL for a main window; a toplevel's logical parent */
-    struct GvWindowRec *nextSibling; /* the sibling stacked directly above */
-    struct GvAppInfo *app;           /* the application the window belongs to */
-    char *path;                      /* full path name; NULL until named */
-    Gv_Uid name;                     /* last path component; the app name for "." */
-    Gv_Uid className;                /* class name; NULL until Gv_SetClass */
-    XWindowChanges changes;          /* geometry, see changesMask */
-    unsigned int changesMask;        /* changes not yet given to the native window */
-    XSetWindowAttributes attributes; /* attributes, see attributesMask */
-    unsigned long attributesMask;    /* attributes not yet given to the native window */
-    unsigned int flags;              /* GV_WIN_* */
+    Display *xDisplay;                  /* the display the window lives on */
+    struct GvDisplayRec *displayRec;    /* the toolkit's record for that display */
+    int screen;                         /* screen number (always 0 here) */
+    Visual *visual;                     /* parent's when on the same screen, else the root visual */
+    int depth;                          /* bits per pixel, same rule as visual */
+    Window xid;                         /* native window id; None until made to exist */
+    struct GvWindowRec *firstChild;     /* children in stacking order, bottom first */
+    struct GvWindowRec *lastChild;      /* top-most child */
+    struct GvWindowRec *parent;         /* NULL for a main window; a toplevel's logical parent */
+    struct GvWindowRec *nextSibling;    /* the sibling stacked directly above */
+    struct GvAppInfo *app;              /* the application the window belongs to */
+    char *path;                         /* full path name; NULL until named */
+    Gv_Uid name;                        /* last path component; the app name for "." */
+    Gv_Uid className;                   /* class name; NULL until Gv_SetClass */
+    XWindowChanges changes;             /* geometry, see changesMask */
+    unsigned int changesMask;           /* changes not yet given to the native window */
+    XSetWindowAttributes attributes;    /* attributes, see attributesMask */
+    unsigned long attributesMask;       /* attributes not yet given to the native window */
+    unsigned int flags;                 /* GV_WIN_* */
     struct GvHandlerRec *eventHandlers; /* first event handler (events/gvEvent.cpp) */
-    ClientData *bindTags;            /* binding tags; NULL means the default tags */
-    int bindTagCount;                /* entries in bindTags */
-    int optionLevel;                 /* option-database stack level; -1 initially */
+    ClientData *bindTags;               /* binding tags; NULL means the default tags */
+    int bindTagCount;                   /* entries in bindTags */
+    int optionLevel;                    /* option-database stack level; -1 initially */
     struct GvSelHandler *selectionHandlers; /* selection handlers */
     const Gv_GeometryManager *geomMgr;      /* geometry manager, NULL if none */
-    ClientData geomMgrData;          /* the manager's client data */
-    int requestedWidth;              /* preferred width, at least 1 */
-    int requestedHeight;             /* preferred height, at least 1 */
-    int internalBorder;              /* internal border width, at least 0 */
-    void *wmInfo;                    /* window-manager record of a toplevel */
-    const GvClassProcs *classProcs;  /* widget-class procedures, NULL if none */
-    ClientData classData;            /* client data for classProcs (the widget record) */
-    long platformData;               /* platform word (an embedded toplevel's container) */
+    ClientData geomMgrData;                 /* the manager's client data */
+    int requestedWidth;                     /* preferred width, at least 1 */
+    int requestedHeight;                    /* preferred height, at least 1 */
+    int internalBorder;                     /* internal border width, at least 0 */
+    void *wmInfo;                           /* window-manager record of a toplevel */
+    const GvClassProcs *classProcs;         /* widget-class procedures, NULL if none */
+    ClientData classData;                   /* client data for classProcs (the widget record) */
+    long platformData;                      /* platform word (an embedded toplevel's container) */
 } GvWindowRec;
 
 /* Convenience accessors, in the spirit of the published X11 macros. */
@@ -120,19 +120,19 @@ typedef struct GvWindowRec {
  * Gv_DestroyWindow when its last window goes.
  */
 typedef struct GvAppInfo {
-    int windowCount;            /* live windows; the record is freed at 0 */
-    GvWindowRec *mainWindow;    /* "." */
-    Tcl_Interp *interp;         /* the interpreter */
-    Tcl_HashTable nameTable;    /* path name -> GvWindowRec* */
-    Gv_BindingTable bindingTable; /* the application's bindings (events/gvBind.cpp) */
-    struct GvBindInfo *bindState; /* binding engine's per-application state */
-    struct GvFontInfo *fontState; /* font package state */
+    int windowCount;                           /* live windows; the record is freed at 0 */
+    GvWindowRec *mainWindow;                   /* "." */
+    Tcl_Interp *interp;                        /* the interpreter */
+    Tcl_HashTable nameTable;                   /* path name -> GvWindowRec* */
+    Gv_BindingTable bindingTable;              /* the application's bindings (events/gvBind.cpp) */
+    struct GvBindInfo *bindState;              /* binding engine's per-application state */
+    struct GvFontInfo *fontState;              /* font package state */
     struct GvToplevelFocus *toplevelFocusList; /* per-toplevel focus records */
     struct GvDisplayFocus *displayFocusList;   /* per-display focus records */
-    struct GvElArray *optionRoot; /* option database */
-    Tcl_HashTable imageTable;   /* image name -> image master */
-    int strictMotif;            /* linked to gv_strictMotif */
-    struct GvAppInfo *next;     /* next application of this thread */
+    struct GvElArray *optionRoot;              /* option database */
+    Tcl_HashTable imageTable;                  /* image name -> image master */
+    int strictMotif;                           /* linked to gv_strictMotif */
+    struct GvAppInfo *next;                    /* next application of this thread */
 } GvAppInfo;
 
 /*
@@ -144,8 +144,8 @@ typedef struct GvDisplayRec {
     /* 1. identity */
     Display *xDisplay;
     struct GvDisplayRec *next;
-    char *name;             /* owned: the display name without its ".screen" suffix */
-    Time lastEventTime;     /* milliseconds (events/gvEvent.cpp) */
+    char *name;         /* owned: the display name without its ".screen" suffix */
+    Time lastEventTime; /* milliseconds (events/gvEvent.cpp) */
 
     /* 2. borders */
     int borderInit;
@@ -157,13 +157,13 @@ typedef struct GvDisplayRec {
     Tcl_HashTable atomIdTable;
 
     /* 4. keyboard */
-    int bindInfoStale;      /* keymap must be rebuilt; 1 at creation */
+    int bindInfoStale; /* keymap must be rebuilt; 1 at creation */
     unsigned int modeModMask;
     unsigned int metaModMask;
     unsigned int altModMask;
-    int lockUsage;          /* LU_IGNORE 0, LU_CAPS 1, LU_SHIFT 2 */
+    int lockUsage; /* LU_IGNORE 0, LU_CAPS 1, LU_SHIFT 2 */
     int numModKeyCodes;
-    KeyCode *modKeyCodes;   /* Tcl_Alloc'd; NULL when none */
+    KeyCode *modKeyCodes; /* Tcl_Alloc'd; NULL when none */
 
     /* 5. bitmaps */
     int bitmapInit;
@@ -235,7 +235,7 @@ typedef struct GvDisplayRec {
 
     /* 19. selection and clipboard */
     struct GvSelectionInfo *selectionInfoPtr;
-    Atom multipleAtom;      /* "MULTIPLE"; None until the selection code sets up its atoms */
+    Atom multipleAtom; /* "MULTIPLE"; None until the selection code sets up its atoms */
     Atom incrAtom;
     Atom targetsAtom;
     Atom timestampAtom;
@@ -289,10 +289,10 @@ typedef struct GvDisplayRec {
  * The per-thread registry (Tcl thread-specific data). Zeroed by Tcl at first use.
  */
 typedef struct GvThreadRegistry {
-    int numMainWindows;          /* main windows of this thread */
-    GvAppInfo *mainWindowList;   /* newest first */
-    GvDisplayRec *displayList;   /* newest first */
-    int initialized;             /* one-time registrations done */
+    int numMainWindows;        /* main windows of this thread */
+    GvAppInfo *mainWindowList; /* newest first */
+    GvDisplayRec *displayList; /* newest first */
+    int initialized;           /* one-time registrations done */
 } GvThreadRegistry;
 
 GV_INTERN GvThreadRegistry *GvGetThreadRegistry(void);
@@ -305,8 +305,7 @@ GV_INTERN GvAppInfo *GvGetMainInfoList(void);
 GV_INTERN GvDisplayRec *GvGetDisplayList(void);
 GV_INTERN GvDisplayRec *GvGetDisplay(Display *display);
 GV_INTERN void GvDoConfigureNotify(GvWindowRec *winPtr);
-GV_INTERN void GvSetClassProcs(Gv_Window gvwin, const GvClassProcs *procs,
-                               ClientData instanceData);
+GV_INTERN void GvSetClassProcs(Gv_Window gvwin, const GvClassProcs *procs, ClientData instanceData);
 GV_INTERN GvDisplayRec *GvFindOrOpenScreen(Tcl_Interp *interp, const char *screenName,
                                            int *screenPtr);
 GV_INTERN void GvRegisterDeadAppCommands(Tcl_Interp *interp);
@@ -314,10 +313,10 @@ GV_INTERN void GvRegisterDeadAppCommands(Tcl_Interp *interp);
 /* The command table: one row per built-in command, in registration order. */
 typedef struct GvCmd {
     const char *name;
-    Tcl_CmdProc *cmdProc;       /* string-based procedure, or NULL */
-    Tcl_ObjCmdProc *objProc;    /* object-based procedure, or NULL */
-    int isSafe;                 /* kept visible in a safe interpreter */
-    int passMainWindow;         /* client data is the main window */
+    Tcl_CmdProc *cmdProc;    /* string-based procedure, or NULL */
+    Tcl_ObjCmdProc *objProc; /* object-based procedure, or NULL */
+    int isSafe;              /* kept visible in a safe interpreter */
+    int passMainWindow;      /* client data is the main window */
 } GvCmd;
 GV_INTERN const GvCmd *GvGetCommandTable(void);
 
@@ -373,8 +372,8 @@ GV_INTERN void GvRegisterImageTypes(void);
 GV_INTERN int GvCreateMenuCmd(Tcl_Interp *interp);
 
 /* widgets/gvFrame.cpp */
-GV_INTERN int GvCreateFrame(ClientData clientData, Tcl_Interp *interp, int argc,
-                            const char **argv, int toplevel, const char *appName);
+GV_INTERN int GvCreateFrame(ClientData clientData, Tcl_Interp *interp, int argc, const char **argv,
+                            int toplevel, const char *appName);
 
 /* platform window manager (platform/gvWinWm.cpp) */
 GV_INTERN void GvWmNewWindow(GvWindowRec *winPtr);
@@ -406,8 +405,8 @@ typedef struct GvStateMapEntry {
     const char *strKey;
 } GvStateMapEntry;
 GV_INTERN const char *GvFindStateString(const GvStateMapEntry *mapPtr, int numKey);
-GV_INTERN int GvFindStateNum(Tcl_Interp *interp, const char *option,
-                             const GvStateMapEntry *mapPtr, const char *strKey);
+GV_INTERN int GvFindStateNum(Tcl_Interp *interp, const char *option, const GvStateMapEntry *mapPtr,
+                             const char *strKey);
 GV_INTERN int GvFindStateNumObj(Tcl_Interp *interp, Tcl_Obj *optionPtr,
                                 const GvStateMapEntry *mapPtr, Tcl_Obj *keyPtr);
 
@@ -452,12 +451,14 @@ GV_INTERN const char *GvPixelPrintProc(ClientData clientData, Gv_Window gvwin, c
 GV_INTERN int Gv_BellObjCmd(ClientData, Tcl_Interp *, int, Tcl_Obj *const[]);
 GV_INTERN int Gv_BindCmd(ClientData, Tcl_Interp *, int, const char **);
 GV_INTERN int Gv_BindtagsCmd(ClientData, Tcl_Interp *, int, const char **);
+GV_INTERN int Gv_ClipboardCmd(ClientData, Tcl_Interp *, int, const char **);
 GV_INTERN int Gv_EventObjCmd(ClientData, Tcl_Interp *, int, Tcl_Obj *const[]);
 GV_INTERN int Gv_FocusObjCmd(ClientData, Tcl_Interp *, int, Tcl_Obj *const[]);
 GV_INTERN int Gv_GrabCmd(ClientData, Tcl_Interp *, int, const char **);
 GV_INTERN int Gv_DestroyObjCmd(ClientData, Tcl_Interp *, int, Tcl_Obj *const[]);
 GV_INTERN int Gv_LowerObjCmd(ClientData, Tcl_Interp *, int, Tcl_Obj *const[]);
 GV_INTERN int Gv_RaiseObjCmd(ClientData, Tcl_Interp *, int, Tcl_Obj *const[]);
+GV_INTERN int Gv_SelectionCmd(ClientData, Tcl_Interp *, int, const char **);
 GV_INTERN int Gv_GvObjCmd(ClientData, Tcl_Interp *, int, Tcl_Obj *const[]);
 GV_INTERN int Gv_GvwaitCmd(ClientData, Tcl_Interp *, int, const char **);
 GV_INTERN int Gv_UpdateObjCmd(ClientData, Tcl_Interp *, int, Tcl_Obj *const[]);
@@ -468,5 +469,7 @@ GV_INTERN int Gv_PlaceCmd(ClientData, Tcl_Interp *, int, const char **);
 GV_INTERN int Gv_WmCmd(ClientData, Tcl_Interp *, int, const char **);
 GV_INTERN int Gv_FontObjCmd(ClientData, Tcl_Interp *, int, Tcl_Obj *const[]);
 GV_INTERN int Gv_OptionObjCmd(ClientData, Tcl_Interp *, int, Tcl_Obj *const[]);
+GV_INTERN int Gv_MessageCmd(ClientData, Tcl_Interp *, int, const char **);
+GV_INTERN int Gv_ScrollbarCmd(ClientData, Tcl_Interp *, int, const char **);
 
 #endif /* GV_INT_H */
