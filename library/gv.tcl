@@ -32,3 +32,5 @@ proc gvScreenChanged {screen} {
 
 # The class bindings of the widgets.
 source [file join $::gv_library button.tcl]
+source [file join $::gv_library listbox.tcl]
+source [file join $::gv_library scale.tcl]
