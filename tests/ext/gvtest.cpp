@@ -81,6 +81,13 @@ static const char *const eventNames[] = {"",
                                          "MouseWheel",
                                          NULL};
 
+/* The name of an event type as the test commands write it, "?" for an unknown type. Shared by
+ * the other parts of the extension. */
+extern "C" const char *GvtestEventName(int type)
+{
+    return (type >= 0 && type < GV_LAST_EVENT) ? eventNames[type] : "?";
+}
+
 static int EventType(Tcl_Interp *interp, Tcl_Obj *objPtr, int *typePtr)
 {
     return Tcl_GetIndexFromObj(interp, objPtr, eventNames, "event type", 0, typePtr);
@@ -90,8 +97,7 @@ static int EventType(Tcl_Interp *interp, Tcl_Obj *objPtr, int *typePtr)
 static Tcl_Obj *DescribeEvent(XEvent *e)
 {
     Tcl_Obj *r = Tcl_NewListObj(0, NULL);
-    const char *name = (e->type >= 0 && e->type < GV_LAST_EVENT) ? eventNames[e->type] : "?";
-    Tcl_ListObjAppendElement(NULL, r, Tcl_NewStringObj(name, -1));
+    Tcl_ListObjAppendElement(NULL, r, Tcl_NewStringObj(GvtestEventName(e->type), -1));
     Gv_Window w = Gv_IdToWindow(e->xany.display, e->xany.window);
     Tcl_ListObjAppendElement(NULL, r, Tcl_NewStringObj(w && w->path ? w->path : "?", -1));
     char buf[128];

@@ -581,45 +581,7 @@ static int NotifyCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const ob
 static Tcl_Obj *eventLog;
 static Tcl_Interp *eventLogInterp;
 
-static const char *const typeNames[] = {"",
-                                        "",
-                                        "KeyPress",
-                                        "KeyRelease",
-                                        "ButtonPress",
-                                        "ButtonRelease",
-                                        "Motion",
-                                        "Enter",
-                                        "Leave",
-                                        "FocusIn",
-                                        "FocusOut",
-                                        "Keymap",
-                                        "Expose",
-                                        "GraphicsExpose",
-                                        "NoExpose",
-                                        "Visibility",
-                                        "Create",
-                                        "Destroy",
-                                        "Unmap",
-                                        "Map",
-                                        "MapRequest",
-                                        "Reparent",
-                                        "Configure",
-                                        "ConfigureRequest",
-                                        "Gravity",
-                                        "ResizeRequest",
-                                        "Circulate",
-                                        "CirculateRequest",
-                                        "Property",
-                                        "SelectionClear",
-                                        "SelectionRequest",
-                                        "Selection",
-                                        "Colormap",
-                                        "ClientMessage",
-                                        "Mapping",
-                                        "Virtual",
-                                        "Activate",
-                                        "Deactivate",
-                                        "MouseWheel"};
+extern "C" const char *GvtestEventName(int type); /* gvtest.cpp */
 
 /* Appends "name value" to a list. */
 static void Field(Tcl_Obj *listPtr, const char *name, Tcl_Obj *valuePtr)
@@ -638,8 +600,7 @@ static Tcl_Obj *AtomName(Gv_Window gvwin, Atom atom)
 static Tcl_Obj *DescribeWinEvent(XEvent *e)
 {
     Tcl_Obj *r = Tcl_NewListObj(0, NULL);
-    int known = e->type >= 0 && e->type < (int)(sizeof(typeNames) / sizeof(typeNames[0]));
-    Field(r, "type", Tcl_NewStringObj(known ? typeNames[e->type] : "?", -1));
+    Field(r, "type", Tcl_NewStringObj(GvtestEventName(e->type), -1));
     Gv_Window w = Gv_IdToWindow(e->xany.display, e->xany.window);
     Field(r, "window", Tcl_NewStringObj(w && w->path ? w->path : "?", -1));
     Field(r, "serial", Tcl_NewWideIntObj((Tcl_WideInt)e->xany.serial));
