@@ -124,6 +124,9 @@ GV_INTERN void GvWinReleaseDrawableDC(Drawable d, HDC hdc, GvWinDCState *state);
 GV_INTERN HPALETTE GvWinSelectPalette(HDC dc, Colormap colormap);
 GV_INTERN void GvWinFillRect(HDC dc, int x, int y, int width, int height, int pixel);
 
+/* The screen font of a font (platform/gvWinFont.cpp); NULL for none. */
+GV_INTERN HFONT GvWinGetFontHandle(Gv_Font font);
+
 /* platform/gvWinX.cpp */
 GV_INTERN void GvWinXInit(HINSTANCE hInstance);
 GV_INTERN void GvWinXCleanup(HINSTANCE hInstance);

@@ -21,7 +21,8 @@ typedef struct GvWinFont {
     int stock;       /* a stock object: never deleted */
     int pixelSize;   /* tmHeight - tmInternalLeading */
     Gv_Uid faceName; /* the face actually used */
-    int widths[128]; /* advance widths of characters 0..127 */
+    int widths[128]; /* advance widths of characters 0..127 in the base face */
+    int asciiExact;  /* 1: a run of printable ASCII measures as the sum of its widths[] */
 } GvWinFont;
 
 /* The stock font names. */
@@ -45,6 +46,78 @@ struct GvScreenDC {
         ReleaseDC(NULL, dc);
     }
 };
+
+/*
+ * GvMeasureState: the thread's memory DC used for every font measurement, and the font now
+ * selected into it. Zeroed by Tcl_GetThreadData; the DC is made on first use and deleted by
+ * GvMeasureExit when the thread ends. selected == NULL: the DC holds its original font.
+ */
+typedef struct GvMeasureState {
+    HDC dc;          /* the memory DC, or NULL before first use or when it could not be made */
+    HFONT original;  /* the DC's own font, selected back before a selected font is deleted */
+    HFONT selected;  /* the font selected by GvMeasureDC, or NULL */
+    int exitHandler; /* 1 once GvMeasureExit is registered */
+} GvMeasureState;
+static Tcl_ThreadDataKey measureKey;
+
+/* Thread exit handler: deletes the thread's measuring DC. */
+static void GvMeasureExit(ClientData)
+{
+    GvMeasureState *m = (GvMeasureState *)Tcl_GetThreadData(&measureKey, sizeof(GvMeasureState));
+    if (m->dc != NULL) {
+        if (m->selected != NULL) {
+            SelectObject(m->dc, m->original);
+        }
+        DeleteDC(m->dc);
+    }
+    m->dc = NULL;
+    m->selected = NULL;
+}
+
+/*
+ * GvMeasureDC --
+ *	The thread's measuring DC with hFont selected into it. The DC is kept for the life of the
+ *	thread and a font stays selected until another one is asked for, so a measurement costs no
+ *	DC and, for the same font, no selection. Falls back to a screen DC when no memory DC can be
+ *	made; NULL only when neither exists.
+ */
+GV_LOCAL HDC GvMeasureDC(HFONT hFont)
+{
+    GvMeasureState *m = (GvMeasureState *)Tcl_GetThreadData(&measureKey, sizeof(GvMeasureState));
+    if (m->dc == NULL) {
+        HDC screen = GetDC(NULL);
+        m->dc = CreateCompatibleDC(screen);
+        ReleaseDC(NULL, screen);
+        if (m->dc == NULL) {
+            return NULL;
+        }
+        m->original = (HFONT)GetCurrentObject(m->dc, OBJ_FONT);
+        m->selected = NULL;
+        if (!m->exitHandler) {
+            Tcl_CreateThreadExitHandler(GvMeasureExit, NULL);
+            m->exitHandler = 1;
+        }
+    }
+    if (m->selected != hFont) {
+        SelectObject(m->dc, hFont);
+        m->selected = hFont;
+    }
+    return m->dc;
+}
+
+/*
+ * GvMeasureForget --
+ *	Selects the measuring DC's own font back if hFont is selected in it, so that hFont can be
+ *	deleted.
+ */
+GV_LOCAL void GvMeasureForget(HFONT hFont)
+{
+    GvMeasureState *m = (GvMeasureState *)Tcl_GetThreadData(&measureKey, sizeof(GvMeasureState));
+    if (m->dc != NULL && m->selected == hFont) {
+        SelectObject(m->dc, m->original);
+        m->selected = NULL;
+    }
+}
 
 /*
  * GvpFontPkgInit --
@@ -123,6 +196,9 @@ GV_LOCAL const char *GvFamilyOrAliasExists(HDC dc, const char *faceName)
     return NULL;
 }
 
+/* The printable ASCII range measured from a font's widths[]. */
+enum { GV_ASCII_FIRST = 32, GV_ASCII_LAST = 126 };
+
 /*
  * GvInitFont --
  *	Fills a platform font record from a screen font: the attributes actually obtained, the
@@ -131,12 +207,12 @@ GV_LOCAL const char *GvFamilyOrAliasExists(HDC dc, const char *faceName)
 GV_LOCAL void GvInitFont(Gv_Window gvwin, HFONT hFont, int overstrike, int stock,
                          GvWinFont *fontPtr)
 {
-    GvScreenDC sdc;
-    HFONT oldFont = (HFONT)SelectObject(sdc.dc, hFont);
+    HDC dc = GvMeasureDC(hFont);
     TEXTMETRICW tm;
-    GetTextMetricsW(sdc.dc, &tm);
+    memset(&tm, 0, sizeof(tm));
+    GetTextMetricsW(dc, &tm);
     WCHAR face[LF_FACESIZE + 1];
-    int n = GetTextFaceW(sdc.dc, LF_FACESIZE, face);
+    int n = GetTextFaceW(dc, LF_FACESIZE, face);
     face[n > 0 ? (n < LF_FACESIZE ? n : LF_FACESIZE) : 0] = 0;
     Tcl_DString ds;
     Tcl_DStringInit(&ds);
@@ -163,15 +239,31 @@ GV_LOCAL void GvInitFont(Gv_Window gvwin, HFONT hFont, int overstrike, int stock
     f->fm.descent = tm.tmDescent;
     f->fm.maxWidth = tm.tmMaxCharWidth;
     f->fm.fixed = (tm.tmPitchAndFamily & TMPF_FIXED_PITCH) ? 0 : 1;
-    if (!GetCharWidthW(sdc.dc, 0, 127, fontPtr->widths)) {
+    if (!GetCharWidthW(dc, 0, 127, fontPtr->widths)) {
         for (int i = 0; i < 128; i++) {
             WCHAR c = (WCHAR)i;
             SIZE size;
-            GetTextExtentPoint32W(sdc.dc, &c, 1, &size);
+            size.cx = 0;
+            GetTextExtentPoint32W(dc, &c, 1, &size);
             fontPtr->widths[i] = size.cx;
         }
     }
-    SelectObject(sdc.dc, oldFont);
+
+    /*
+     * GDI measures a run without kerning as the sum of the glyphs' advance widths; check that
+     * on the whole printable range once, and measure in GDI from then on if this font differs.
+     */
+    WCHAR ascii[GV_ASCII_LAST - GV_ASCII_FIRST + 1];
+    int sum = 0;
+    for (int i = GV_ASCII_FIRST; i <= GV_ASCII_LAST; i++) {
+        ascii[i - GV_ASCII_FIRST] = (WCHAR)i;
+        sum += fontPtr->widths[i];
+    }
+    SIZE size;
+    size.cx = -1;
+    fontPtr->asciiExact =
+        GetTextExtentPoint32W(dc, ascii, GV_ASCII_LAST - GV_ASCII_FIRST + 1, &size) &&
+        size.cx == sum;
 }
 
 /*
@@ -275,6 +367,9 @@ GvFontRec *GvpGetFontFromAttributes(GvFontRec *gvFontPtr, Gv_Window gvwin,
 void GvpDeleteFont(GvFontRec *gvFontPtr)
 {
     GvWinFont *fontPtr = (GvWinFont *)gvFontPtr;
+    if (fontPtr->hFont != NULL) {
+        GvMeasureForget(fontPtr->hFont);
+    }
     if (fontPtr->hFont != NULL && !fontPtr->stock) {
         DeleteObject(fontPtr->hFont);
     }
@@ -325,16 +420,60 @@ void GvpGetSubFonts(Tcl_Interp *interp, Gv_Font gvfont)
 
 /*
  * GvCharWidth --
- *	Advance width of one character in the font.
+ *	Advance width of one character in the font: ASCII from the widths table, others from GDI.
  */
-GV_LOCAL int GvCharWidth(GvWinFont *fontPtr, HDC dc, Tcl_UniChar ch)
+GV_LOCAL int GvCharWidth(GvWinFont *fontPtr, Tcl_UniChar ch)
 {
     if (ch < 128) {
         return fontPtr->widths[ch];
     }
+    HDC dc = GvMeasureDC(fontPtr->hFont);
     WCHAR w = (WCHAR)ch;
     SIZE size;
-    GetTextExtentPoint32W(dc, &w, 1, &size);
+    size.cx = 0;
+    if (dc != NULL) {
+        GetTextExtentPoint32W(dc, &w, 1, &size);
+    }
+    return size.cx;
+}
+
+/*
+ * GvAsciiRunWidth --
+ *	Width of numBytes of printable ASCII summed from the widths table, or -1 when the run holds
+ *	another byte or the font's table is not known to match GDI.
+ */
+GV_LOCAL int GvAsciiRunWidth(const GvWinFont *fontPtr, const char *source, int numBytes)
+{
+    if (!fontPtr->asciiExact) {
+        return -1;
+    }
+    int width = 0;
+    for (int i = 0; i < numBytes; i++) {
+        unsigned char c = (unsigned char)source[i];
+        if (c < GV_ASCII_FIRST || c > GV_ASCII_LAST) {
+            return -1;
+        }
+        width += fontPtr->widths[c];
+    }
+    return width;
+}
+
+/*
+ * GvGdiRunWidth --
+ *	Width of numBytes of a UTF-8 string as GDI measures it in the font.
+ */
+GV_LOCAL int GvGdiRunWidth(GvWinFont *fontPtr, const char *source, int numBytes)
+{
+    HDC dc = GvMeasureDC(fontPtr->hFont);
+    if (dc == NULL) {
+        return 0;
+    }
+    Tcl_DString ds;
+    int n = GvUtfToWide(source, numBytes, &ds);
+    SIZE size;
+    size.cx = 0;
+    GetTextExtentPoint32W(dc, (const WCHAR *)Tcl_DStringValue(&ds), n, &size);
+    Tcl_DStringFree(&ds);
     return size.cx;
 }
 
@@ -352,17 +491,13 @@ int Gv_MeasureChars(Gv_Font gvfont, const char *source, int numBytes, int maxLen
         *lengthPtr = 0;
         return 0;
     }
-    GvScreenDC sdc;
-    HFONT oldFont = (HFONT)SelectObject(sdc.dc, fontPtr->hFont);
     int curX = 0;
     int curByte = 0;
     if (maxLength < 0) {
-        Tcl_DString ds;
-        int n = GvUtfToWide(source, numBytes, &ds);
-        SIZE size;
-        GetTextExtentPoint32W(sdc.dc, (const WCHAR *)Tcl_DStringValue(&ds), n, &size);
-        Tcl_DStringFree(&ds);
-        curX = size.cx;
+        curX = GvAsciiRunWidth(fontPtr, source, numBytes);
+        if (curX < 0) {
+            curX = GvGdiRunWidth(fontPtr, source, numBytes);
+        }
         curByte = numBytes;
     } else {
         const char *p = source;
@@ -376,7 +511,7 @@ int Gv_MeasureChars(Gv_Font gvfont, const char *source, int numBytes, int maxLen
         while (p < end) {
             Tcl_UniChar ch;
             int len = Tcl_UtfToUniChar(p, &ch);
-            int w = GvCharWidth(fontPtr, sdc.dc, ch);
+            int w = GvCharWidth(fontPtr, ch);
             if (firstEnd == NULL) {
                 firstWidth = w;
                 firstEnd = p + len;
@@ -400,7 +535,7 @@ int Gv_MeasureChars(Gv_Font gvfont, const char *source, int numBytes, int maxLen
         if ((flags & GV_PARTIAL_OK) && !allFit && curX < maxLength) {
             Tcl_UniChar ch;
             int len = Tcl_UtfToUniChar(p, &ch);
-            curX += GvCharWidth(fontPtr, sdc.dc, ch);
+            curX += GvCharWidth(fontPtr, ch);
             p += len;
             curByte = (int)(p - source);
         } else if ((flags & GV_AT_LEAST_ONE) && term == source && !allFit) {
@@ -416,9 +551,17 @@ int Gv_MeasureChars(Gv_Font gvfont, const char *source, int numBytes, int maxLen
             curByte = (int)(term - source);
         }
     }
-    SelectObject(sdc.dc, oldFont);
     *lengthPtr = curX;
     return curByte;
+}
+
+/*
+ * GvWinGetFontHandle --
+ *	The screen font behind a font, for code that draws or measures with GDI itself.
+ */
+HFONT GvWinGetFontHandle(Gv_Font gvfont)
+{
+    return (gvfont == NULL) ? NULL : ((GvWinFont *)gvfont)->hFont;
 }
 
 /* Raster operations of the GC functions, in GXclear..GXset order. */
