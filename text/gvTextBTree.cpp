@@ -1,0 +1,1133 @@
+/*
+ * gvTextBTree.cpp --
+ *
+ *	The balanced tree that holds a text widget's contents. Leaves are lines, each a linked
+ *	list of segments (character runs, tag toggles, marks, embedded items); interior nodes
+ *	count their lines and summarise the tag toggles below them, so that a line is found by
+ *	number, and a tag's toggles are found, in logarithmic time. This file has the records'
+ *	life cycle, editing, rebalancing, tagging, line navigation and the character, toggle and
+ *	mark segment types. Toggle searches, the tag queries and the checker are in
+ *	gvTextBTreeTags.cpp.
+ */
+#include "gvText.h"
+#include "gvTextBTreeInt.h"
+#include <string.h>
+
+int gvBTreeDebug = 0;
+
+/* Fan-out limits of a node. */
+constexpr int MAX_CHILDREN = 12;
+constexpr int MIN_CHILDREN = 6;
+
+static GvTextSegment *CharSplitProc(GvTextSegment *segPtr, int index);
+static GvTextSegment *CharCleanupProc(GvTextSegment *segPtr, GvTextLine *linePtr);
+static int CharDeleteProc(GvTextSegment *segPtr, GvTextLine *linePtr, int treeGone);
+static int ToggleDeleteProc(GvTextSegment *segPtr, GvTextLine *linePtr, int treeGone);
+static GvTextSegment *ToggleCleanupProc(GvTextSegment *segPtr, GvTextLine *linePtr);
+static void ToggleLineChangeProc(GvTextSegment *segPtr, GvTextLine *linePtr);
+static int MarkDeleteProc(GvTextSegment *segPtr, GvTextLine *linePtr, int treeGone);
+static GvTextSegment *MarkCleanupProc(GvTextSegment *segPtr, GvTextLine *linePtr);
+static void CharCheckProc(GvTextSegment *segPtr, GvTextLine *linePtr);
+static void ToggleCheckProc(GvTextSegment *segPtr, GvTextLine *linePtr);
+static void MarkCheckProc(GvTextSegment *segPtr, GvTextLine *linePtr);
+
+/* The line layout and the insertion cursor fill in the layout slots (gvTextLayout.cpp). */
+GV_INTERN const GvTextSegType gvTextCharType = {
+    "character", 0, CharSplitProc, CharDeleteProc, CharCleanupProc, NULL, NULL, CharCheckProc};
+GV_INTERN const GvTextSegType gvTextToggleOnType = {
+    "toggleOn",           0,    NULL,           ToggleDeleteProc, ToggleCleanupProc,
+    ToggleLineChangeProc, NULL, ToggleCheckProc};
+GV_INTERN const GvTextSegType gvTextToggleOffType = {
+    "toggleOff",          1,    NULL,           ToggleDeleteProc, ToggleCleanupProc,
+    ToggleLineChangeProc, NULL, ToggleCheckProc};
+GV_INTERN const GvTextSegType gvTextRightMarkType = {"mark",          0,    NULL, MarkDeleteProc,
+                                                     MarkCleanupProc, NULL, NULL, MarkCheckProc};
+GV_INTERN const GvTextSegType gvTextLeftMarkType = {"mark",          1,    NULL, MarkDeleteProc,
+                                                    MarkCleanupProc, NULL, NULL, MarkCheckProc};
+
+static void RebalanceNode(GvBTree *tree, GvBTreeNode *nodePtr);
+static void TidyLine(GvTextLine *linePtr);
+
+/*
+ *----------------------------------------------------------------------------------------------
+ * Character segments
+ *----------------------------------------------------------------------------------------------
+ */
+
+/* Makes a character segment holding n bytes of s (no successor). */
+GvTextSegment *GvpTextNewCharSeg(const char *s, int n)
+{
+    GvTextSegment *segPtr = (GvTextSegment *)Tcl_Alloc(GV_CSEG_SIZE(n));
+    segPtr->type = &gvTextCharType;
+    segPtr->next = NULL;
+    segPtr->size = n;
+    char *chars = GV_SEG_CHARS(segPtr);
+    memcpy(chars, s, (size_t)n);
+    chars[n] = '\0';
+    return segPtr;
+}
+
+/* Splits a character segment after index bytes; frees the old one, returns the first half. */
+static GvTextSegment *CharSplitProc(GvTextSegment *segPtr, int index)
+{
+    const char *chars = GV_SEG_CHARS(segPtr);
+    GvTextSegment *first = GvpTextNewCharSeg(chars, index);
+    GvTextSegment *second = GvpTextNewCharSeg(chars + index, segPtr->size - index);
+    first->next = second;
+    second->next = segPtr->next;
+    Tcl_Free((char *)segPtr);
+    return first;
+}
+
+/* Merges a character segment with a following one; returns what stands in its place. */
+static GvTextSegment *CharCleanupProc(GvTextSegment *segPtr, GvTextLine *)
+{
+    GvTextSegment *nextPtr = segPtr->next;
+    if (nextPtr == NULL || nextPtr->type != &gvTextCharType) {
+        return segPtr;
+    }
+    int size = segPtr->size + nextPtr->size;
+    GvTextSegment *newPtr = (GvTextSegment *)Tcl_Alloc(GV_CSEG_SIZE(size));
+    newPtr->type = &gvTextCharType;
+    newPtr->next = nextPtr->next;
+    newPtr->size = size;
+    char *chars = GV_SEG_CHARS(newPtr);
+    memcpy(chars, GV_SEG_CHARS(segPtr), (size_t)segPtr->size);
+    memcpy(chars + segPtr->size, GV_SEG_CHARS(nextPtr), (size_t)nextPtr->size);
+    chars[size] = '\0';
+    Tcl_Free((char *)segPtr);
+    Tcl_Free((char *)nextPtr);
+    return newPtr;
+}
+
+static int CharDeleteProc(GvTextSegment *segPtr, GvTextLine *, int)
+{
+    Tcl_Free((char *)segPtr);
+    return 0;
+}
+
+/* Panicking wrapper of the character check (the checker uses GvpCharCheck directly). */
+static void CharCheckProc(GvTextSegment *segPtr, GvTextLine *)
+{
+    const char *msg = GvpCharCheck(segPtr);
+    if (msg != NULL) {
+        Tcl_Panic("%s", msg);
+    }
+}
+
+/* Checks one character segment; returns a message, or NULL when it is sound. */
+const char *GvpCharCheck(GvTextSegment *segPtr)
+{
+    if (segPtr->size <= 0) {
+        return "CharCheckProc: segment has size <= 0";
+    }
+    if ((int)strlen(GV_SEG_CHARS(segPtr)) != segPtr->size) {
+        return "CharCheckProc: segment has wrong size";
+    }
+    if (segPtr->next == NULL) {
+        if (GV_SEG_CHARS(segPtr)[segPtr->size - 1] != '\n') {
+            return "CharCheckProc: line doesn't end with newline";
+        }
+    } else if (segPtr->next->type == &gvTextCharType) {
+        return "CharCheckProc: adjacent character segments weren't merged";
+    }
+    return NULL;
+}
+
+/*
+ *----------------------------------------------------------------------------------------------
+ * Toggle segments
+ *----------------------------------------------------------------------------------------------
+ */
+
+/* Makes an uncounted toggle segment of tag. */
+GvTextSegment *GvpTextNewToggle(GvTextTag *tag, int on)
+{
+    GvTextSegment *segPtr = (GvTextSegment *)Tcl_Alloc(sizeof(GvTextSegment));
+    segPtr->type = on ? &gvTextToggleOnType : &gvTextToggleOffType;
+    segPtr->next = NULL;
+    segPtr->size = 0;
+    segPtr->body.toggle.tag = tag;
+    segPtr->body.toggle.inNodeCounts = 0;
+    return segPtr;
+}
+
+/* Toggles refuse deletion while the tree lives; they are re-linked and counted again. */
+static int ToggleDeleteProc(GvTextSegment *segPtr, GvTextLine *linePtr, int treeGone)
+{
+    if (treeGone) {
+        Tcl_Free((char *)segPtr);
+        return 0;
+    }
+    if (segPtr->body.toggle.inNodeCounts) {
+        GvpChangeNodeToggleCount(linePtr->parent, segPtr->body.toggle.tag, -1);
+        segPtr->body.toggle.inNodeCounts = 0;
+    }
+    return 1;
+}
+
+/*
+ * Removes a toggle-off directly followed (over zero-size segments) by a toggle-on of the same
+ * tag, and counts a toggle that is not yet counted. Returns what stands in its place.
+ */
+static GvTextSegment *ToggleCleanupProc(GvTextSegment *segPtr, GvTextLine *linePtr)
+{
+    if (segPtr->type == &gvTextToggleOffType) {
+        GvTextSegment *prevPtr = segPtr;
+        for (GvTextSegment *p = segPtr->next; p != NULL && p->size == 0; prevPtr = p, p = p->next) {
+            if (p->type != &gvTextToggleOnType || p->body.toggle.tag != segPtr->body.toggle.tag) {
+                continue;
+            }
+            int counts = p->body.toggle.inNodeCounts + segPtr->body.toggle.inNodeCounts;
+            if (counts != 0) {
+                GvpChangeNodeToggleCount(linePtr->parent, p->body.toggle.tag, -counts);
+            }
+            prevPtr->next = p->next;
+            Tcl_Free((char *)p);
+            GvTextSegment *after = segPtr->next;
+            Tcl_Free((char *)segPtr);
+            return after;
+        }
+    }
+    if (!segPtr->body.toggle.inNodeCounts) {
+        GvpChangeNodeToggleCount(linePtr->parent, segPtr->body.toggle.tag, 1);
+        segPtr->body.toggle.inNodeCounts = 1;
+    }
+    return segPtr;
+}
+
+/* The toggle leaves its line: take it out of the counts until the new line's cleanup. */
+static void ToggleLineChangeProc(GvTextSegment *segPtr, GvTextLine *linePtr)
+{
+    if (segPtr->body.toggle.inNodeCounts) {
+        GvpChangeNodeToggleCount(linePtr->parent, segPtr->body.toggle.tag, -1);
+        segPtr->body.toggle.inNodeCounts = 0;
+    }
+}
+
+static void ToggleCheckProc(GvTextSegment *segPtr, GvTextLine *linePtr)
+{
+    const char *msg = GvpToggleCheck(segPtr, linePtr);
+    if (msg != NULL) {
+        Tcl_Panic("%s", msg);
+    }
+}
+
+/* Checks one toggle segment; returns a message, or NULL when it is sound. */
+const char *GvpToggleCheck(GvTextSegment *segPtr, GvTextLine *linePtr)
+{
+    if (segPtr->size != 0) {
+        return "ToggleCheckProc: segment had non-zero size";
+    }
+    if (!segPtr->body.toggle.inNodeCounts) {
+        return "ToggleCheckProc: toggle counts not updated in nodes";
+    }
+    GvTextTag *tag = segPtr->body.toggle.tag;
+    GvBTreeNode *nodePtr = linePtr->parent;
+    GvTagSummary *s = nodePtr->summaries;
+    while (s != NULL && s->tag != tag) {
+        s = s->next;
+    }
+    if (tag->tagRoot == nodePtr) {
+        if (s != NULL) {
+            return "ToggleCheckProc: tag present in root node summary";
+        }
+    } else if (s == NULL) {
+        return "ToggleCheckProc: tag not present in node";
+    }
+    return NULL;
+}
+
+/*
+ *----------------------------------------------------------------------------------------------
+ * Marks (the records are made and freed by the widget)
+ *----------------------------------------------------------------------------------------------
+ */
+
+static int MarkDeleteProc(GvTextSegment *, GvTextLine *, int)
+{
+    return 1;
+}
+
+static GvTextSegment *MarkCleanupProc(GvTextSegment *segPtr, GvTextLine *linePtr)
+{
+    segPtr->body.mark.linePtr = linePtr;
+    return segPtr;
+}
+
+static void MarkCheckProc(GvTextSegment *segPtr, GvTextLine *linePtr)
+{
+    if (segPtr->size != 0) {
+        Tcl_Panic("MarkCheckProc: mark has non-zero size");
+    }
+    if (segPtr->body.mark.linePtr != linePtr) {
+        Tcl_Panic("MarkCheckProc: mark's line pointer is wrong");
+    }
+}
+
+/*
+ *----------------------------------------------------------------------------------------------
+ * Creation and destruction
+ *----------------------------------------------------------------------------------------------
+ */
+
+static GvBTreeNode *NewNode(int level)
+{
+    GvBTreeNode *n = (GvBTreeNode *)Tcl_Alloc(sizeof(GvBTreeNode));
+    memset(n, 0, sizeof(*n));
+    n->level = level;
+    return n;
+}
+
+static GvTextLine *NewLine(GvBTreeNode *parent)
+{
+    GvTextLine *l = (GvTextLine *)Tcl_Alloc(sizeof(GvTextLine));
+    l->parent = parent;
+    l->next = NULL;
+    l->segments = NULL;
+    return l;
+}
+
+/* Makes a tree of two lines, each a single newline, owned by text. */
+GvBTree *GvBTreeCreate(GvText *text)
+{
+    GvBTreeNode *root = NewNode(0);
+    GvTextLine *l1 = NewLine(root), *l2 = NewLine(root);
+    l1->next = l2;
+    l1->segments = GvpTextNewCharSeg("\n", 1);
+    l2->segments = GvpTextNewCharSeg("\n", 1);
+    root->children.line = l1;
+    root->numChildren = 2;
+    root->numLines = 2;
+    GvBTree *tree = (GvBTree *)Tcl_Alloc(sizeof(GvBTree));
+    tree->rootNode = root;
+    tree->text = text;
+    return tree;
+}
+
+static void FreeSummaries(GvBTreeNode *nodePtr)
+{
+    while (nodePtr->summaries != NULL) {
+        GvTagSummary *s = nodePtr->summaries;
+        nodePtr->summaries = s->next;
+        Tcl_Free((char *)s);
+    }
+}
+
+/* Frees a subtree; every segment goes to its deleteProc with treeGone 1. */
+static void FreeSubtree(GvBTreeNode *nodePtr)
+{
+    if (nodePtr->level == 0) {
+        while (nodePtr->children.line != NULL) {
+            GvTextLine *l = nodePtr->children.line;
+            nodePtr->children.line = l->next;
+            while (l->segments != NULL) {
+                GvTextSegment *s = l->segments;
+                l->segments = s->next;
+                s->type->deleteProc(s, l, 1);
+            }
+            Tcl_Free((char *)l);
+        }
+    } else {
+        while (nodePtr->children.node != NULL) {
+            GvBTreeNode *c = nodePtr->children.node;
+            nodePtr->children.node = c->next;
+            FreeSubtree(c);
+        }
+    }
+    FreeSummaries(nodePtr);
+    Tcl_Free((char *)nodePtr);
+}
+
+void GvBTreeDestroy(GvBTree *tree)
+{
+    FreeSubtree(tree->rootNode);
+    Tcl_Free((char *)tree);
+}
+
+/*
+ *----------------------------------------------------------------------------------------------
+ * Editing
+ *----------------------------------------------------------------------------------------------
+ */
+
+/*
+ * Finds the segment after which material inserted at index goes (NULL: the head of the line),
+ * splitting a character segment that straddles the index. New material lands after the
+ * left-gravity zero-size segments at the position and before the right-gravity ones.
+ */
+GvTextSegment *GvpSplitSeg(GvTextIndex *indexPtr)
+{
+    GvTextSegment *prevPtr = NULL;
+    int count = indexPtr->byteIndex;
+    for (GvTextSegment *segPtr = indexPtr->linePtr->segments; segPtr != NULL;
+         prevPtr = segPtr, segPtr = segPtr->next) {
+        if (segPtr->size > count) {
+            if (count == 0) {
+                return prevPtr;
+            }
+            GvTextSegment *first = segPtr->type->splitProc(segPtr, count);
+            if (prevPtr == NULL) {
+                indexPtr->linePtr->segments = first;
+            } else {
+                prevPtr->next = first;
+            }
+            return first;
+        }
+        if (segPtr->size == 0 && count == 0 && !segPtr->type->leftGravity) {
+            return prevPtr;
+        }
+        count -= segPtr->size;
+    }
+    Tcl_Panic("SplitSeg reached end of line!");
+    return NULL;
+}
+
+/* Runs the cleanup procedures of a line's segments until a pass changes nothing. */
+static void TidyLine(GvTextLine *linePtr)
+{
+    int changed;
+    do {
+        changed = 0;
+        GvTextSegment **link = &linePtr->segments;
+        while (*link != NULL) {
+            GvTextSegment *segPtr = *link;
+            if (segPtr->type->cleanupProc != NULL) {
+                GvTextSegment *r = segPtr->type->cleanupProc(segPtr, linePtr);
+                if (r != segPtr) {
+                    changed = 1;
+                    *link = r;
+                    if (r == NULL) {
+                        break;
+                    }
+                    continue;
+                }
+            }
+            link = &segPtr->next;
+        }
+    } while (changed);
+}
+
+void GvpTidyLine(GvTextLine *linePtr)
+{
+    TidyLine(linePtr);
+}
+
+/* Inserts the NUL-terminated UTF-8 string at index (it may hold newlines). */
+void GvBTreeInsertChars(GvTextIndex *indexPtr, const char *string)
+{
+    GvTextSegment *prevPtr = GvpSplitSeg(indexPtr);
+    GvTextLine *linePtr = indexPtr->linePtr;
+    int newLines = 0;
+    while (*string != '\0') {
+        const char *eol = strchr(string, '\n');
+        int chunk = eol != NULL ? (int)(eol - string) + 1 : (int)strlen(string);
+        GvTextSegment *segPtr = GvpTextNewCharSeg(string, chunk);
+        if (prevPtr == NULL) {
+            segPtr->next = linePtr->segments;
+            linePtr->segments = segPtr;
+        } else {
+            segPtr->next = prevPtr->next;
+            prevPtr->next = segPtr;
+        }
+        string += chunk;
+        if (eol == NULL) {
+            break;
+        }
+        GvTextLine *newLine = NewLine(linePtr->parent);
+        newLine->next = linePtr->next;
+        linePtr->next = newLine;
+        newLine->segments = segPtr->next;
+        segPtr->next = NULL;
+        linePtr = newLine;
+        prevPtr = NULL;
+        newLines++;
+    }
+    TidyLine(indexPtr->linePtr);
+    if (linePtr != indexPtr->linePtr) {
+        TidyLine(linePtr);
+    }
+    if (newLines > 0) {
+        GvBTreeNode *nodePtr = linePtr->parent;
+        nodePtr->numChildren += newLines;
+        for (GvBTreeNode *n = nodePtr; n != NULL; n = n->parent) {
+            n->numLines += newLines;
+        }
+        if (nodePtr->numChildren > MAX_CHILDREN) {
+            RebalanceNode(indexPtr->tree, nodePtr);
+        }
+    }
+    if (gvBTreeDebug) {
+        GvBTreeCheck(indexPtr->tree);
+    }
+}
+
+/* Removes linePtr from its node's list (it must be there); does not change any count. */
+static void UnlinkLine(GvTextLine *linePtr)
+{
+    GvBTreeNode *nodePtr = linePtr->parent;
+    if (nodePtr->children.line == linePtr) {
+        nodePtr->children.line = linePtr->next;
+        return;
+    }
+    GvTextLine *p = nodePtr->children.line;
+    while (p != NULL && p->next != linePtr) {
+        p = p->next;
+    }
+    if (p == NULL) {
+        Tcl_Panic("GvBTreeDeleteChars couldn't find line in its node");
+    }
+    p->next = linePtr->next;
+}
+
+/* Removes a line record from the tree (counts updated upwards) and frees it. */
+static GvBTreeNode *RemoveLine(GvTextLine *linePtr)
+{
+    GvBTreeNode *nodePtr = linePtr->parent;
+    UnlinkLine(linePtr);
+    for (GvBTreeNode *n = nodePtr; n != NULL; n = n->parent) {
+        n->numLines--;
+    }
+    nodePtr->numChildren--;
+    Tcl_Free((char *)linePtr);
+    return nodePtr;
+}
+
+/*
+ * Deletes the range [index1, index2). Segments that refuse deletion (marks, toggles) stay,
+ * gathered at index1. Lines in between are freed; the first and last lines are joined.
+ */
+void GvBTreeDeleteChars(GvTextIndex *index1Ptr, GvTextIndex *index2Ptr)
+{
+    GvTextLine *line1 = index1Ptr->linePtr, *line2 = index2Ptr->linePtr;
+    GvTextSegment *lastPtr = GvpSplitSeg(index2Ptr);
+    lastPtr = lastPtr != NULL ? lastPtr->next : line2->segments;
+    GvTextSegment *prevPtr = GvpSplitSeg(index1Ptr);
+    GvTextSegment *segPtr;
+    if (prevPtr == NULL) {
+        segPtr = line1->segments;
+        line1->segments = lastPtr;
+    } else {
+        segPtr = prevPtr->next;
+        prevPtr->next = lastPtr;
+    }
+
+    GvTextLine *curLine = line1;
+    while (segPtr != lastPtr) {
+        if (segPtr == NULL) {
+            GvTextLine *nextLine = GvBTreeNextLine(curLine);
+            if (curLine != line1) {
+                GvBTreeNode *nodePtr = RemoveLine(curLine);
+                while (nodePtr->numChildren == 0) {
+                    GvBTreeNode *parent = nodePtr->parent;
+                    if (parent->children.node == nodePtr) {
+                        parent->children.node = nodePtr->next;
+                    } else {
+                        GvBTreeNode *p = parent->children.node;
+                        while (p->next != nodePtr) {
+                            p = p->next;
+                        }
+                        p->next = nodePtr->next;
+                    }
+                    parent->numChildren--;
+                    FreeSummaries(nodePtr);
+                    Tcl_Free((char *)nodePtr);
+                    nodePtr = parent;
+                }
+            }
+            curLine = nextLine;
+            segPtr = curLine->segments;
+            continue;
+        }
+        GvTextSegment *nextPtr = segPtr->next;
+        if (segPtr->type->deleteProc(segPtr, curLine, 0) != 0) {
+            if (prevPtr == NULL) {
+                segPtr->next = line1->segments;
+                line1->segments = segPtr;
+            } else {
+                segPtr->next = prevPtr->next;
+                prevPtr->next = segPtr;
+            }
+            if (segPtr->type->leftGravity) {
+                prevPtr = segPtr;
+            }
+        }
+        segPtr = nextPtr;
+    }
+
+    if (line1 != line2) {
+        for (segPtr = lastPtr; segPtr != NULL; segPtr = segPtr->next) {
+            if (segPtr->type->lineChangeProc != NULL) {
+                segPtr->type->lineChangeProc(segPtr, line2);
+            }
+        }
+        GvBTreeNode *nodePtr = RemoveLine(line2);
+        RebalanceNode(index1Ptr->tree, nodePtr);
+    }
+    TidyLine(line1);
+    RebalanceNode(index1Ptr->tree, line1->parent);
+    if (gvBTreeDebug) {
+        GvBTreeCheck(index1Ptr->tree);
+    }
+}
+
+/* Links a ready-made segment in at index, where text would go, and tidies the line. */
+void GvBTreeLinkSegment(GvTextSegment *segPtr, GvTextIndex *indexPtr)
+{
+    GvTextSegment *prevPtr = GvpSplitSeg(indexPtr);
+    if (prevPtr == NULL) {
+        segPtr->next = indexPtr->linePtr->segments;
+        indexPtr->linePtr->segments = segPtr;
+    } else {
+        segPtr->next = prevPtr->next;
+        prevPtr->next = segPtr;
+    }
+    TidyLine(indexPtr->linePtr);
+    if (gvBTreeDebug) {
+        GvBTreeCheck(indexPtr->tree);
+    }
+}
+
+/* Takes segPtr out of linePtr without freeing it, and tidies the line. */
+void GvBTreeUnlinkSegment(GvBTree *, GvTextSegment *segPtr, GvTextLine *linePtr)
+{
+    GvTextSegment **link = &linePtr->segments;
+    while (*link != NULL && *link != segPtr) {
+        link = &(*link)->next;
+    }
+    if (*link == NULL) {
+        Tcl_Panic("GvBTreeUnlinkSegment couldn't find segment");
+    }
+    *link = segPtr->next;
+    segPtr->next = NULL;
+    TidyLine(linePtr);
+}
+
+/*
+ *----------------------------------------------------------------------------------------------
+ * Rebalancing and counts
+ *----------------------------------------------------------------------------------------------
+ */
+
+static GvTagSummary *FindSummary(GvBTreeNode *nodePtr, GvTextTag *tag)
+{
+    GvTagSummary *s = nodePtr->summaries;
+    while (s != NULL && s->tag != tag) {
+        s = s->next;
+    }
+    return s;
+}
+
+/* Adds n to tag's summary of nodePtr, making the summary (at the head) when missing. */
+static void AddToSummary(GvBTreeNode *nodePtr, GvTextTag *tag, int n)
+{
+    GvTagSummary *s = FindSummary(nodePtr, tag);
+    if (s == NULL) {
+        s = (GvTagSummary *)Tcl_Alloc(sizeof(GvTagSummary));
+        s->tag = tag;
+        s->toggleCount = 0;
+        s->next = nodePtr->summaries;
+        nodePtr->summaries = s;
+    }
+    s->toggleCount += n;
+}
+
+/*
+ * Recomputes a node's child and line counts and its summaries from its children (setting the
+ * children's parent), then prunes summaries and moves tag roots as the new counts require.
+ */
+static void RecountNode(GvBTreeNode *nodePtr)
+{
+    for (GvTagSummary *s = nodePtr->summaries; s != NULL; s = s->next) {
+        s->toggleCount = 0;
+    }
+    nodePtr->numChildren = 0;
+    nodePtr->numLines = 0;
+    if (nodePtr->level == 0) {
+        for (GvTextLine *l = nodePtr->children.line; l != NULL; l = l->next) {
+            nodePtr->numChildren++;
+            nodePtr->numLines++;
+            l->parent = nodePtr;
+            for (GvTextSegment *s = l->segments; s != NULL; s = s->next) {
+                if ((s->type == &gvTextToggleOnType || s->type == &gvTextToggleOffType) &&
+                    s->body.toggle.inNodeCounts) {
+                    AddToSummary(nodePtr, s->body.toggle.tag, 1);
+                }
+            }
+        }
+    } else {
+        for (GvBTreeNode *c = nodePtr->children.node; c != NULL; c = c->next) {
+            nodePtr->numChildren++;
+            nodePtr->numLines += c->numLines;
+            c->parent = nodePtr;
+            for (GvTagSummary *s = c->summaries; s != NULL; s = s->next) {
+                AddToSummary(nodePtr, s->tag, s->toggleCount);
+            }
+        }
+    }
+    GvTagSummary **link = &nodePtr->summaries;
+    while (*link != NULL) {
+        GvTagSummary *s = *link;
+        GvTextTag *tag = s->tag;
+        if (s->toggleCount > 0 && s->toggleCount < tag->toggleCount) {
+            if (tag->tagRoot != NULL && nodePtr->level == tag->tagRoot->level) {
+                tag->tagRoot = nodePtr->parent;
+            }
+            link = &s->next;
+            continue;
+        }
+        if (s->toggleCount == tag->toggleCount && s->toggleCount > 0) {
+            tag->tagRoot = nodePtr;
+        }
+        *link = s->next;
+        Tcl_Free((char *)s);
+    }
+}
+
+/* Unlinks child from parent's list of children (counts unchanged). */
+static void UnlinkChild(GvBTreeNode *parent, GvBTreeNode *child)
+{
+    if (parent->children.node == child) {
+        parent->children.node = child->next;
+        return;
+    }
+    GvBTreeNode *p = parent->children.node;
+    while (p->next != child) {
+        p = p->next;
+    }
+    p->next = child->next;
+}
+
+/*
+ * Restores the fan-out limits for nodePtr and each of its ancestors: splits nodes with too
+ * many children, merges or redistributes nodes with too few, and collapses a root with one
+ * child.
+ */
+static void RebalanceNode(GvBTree *tree, GvBTreeNode *nodePtr)
+{
+    for (; nodePtr != NULL; nodePtr = nodePtr->parent) {
+        while (nodePtr->numChildren > MAX_CHILDREN) {
+            if (nodePtr->parent == NULL) {
+                GvBTreeNode *root = NewNode(nodePtr->level + 1);
+                root->children.node = nodePtr;
+                nodePtr->parent = root;
+                RecountNode(root);
+                tree->rootNode = root;
+            }
+            GvBTreeNode *sib = NewNode(nodePtr->level);
+            sib->parent = nodePtr->parent;
+            sib->next = nodePtr->next;
+            nodePtr->next = sib;
+            if (nodePtr->level == 0) {
+                GvTextLine *l = nodePtr->children.line;
+                for (int i = 1; i < MIN_CHILDREN; i++) {
+                    l = l->next;
+                }
+                sib->children.line = l->next;
+                l->next = NULL;
+            } else {
+                GvBTreeNode *c = nodePtr->children.node;
+                for (int i = 1; i < MIN_CHILDREN; i++) {
+                    c = c->next;
+                }
+                sib->children.node = c->next;
+                c->next = NULL;
+            }
+            RecountNode(nodePtr);
+            nodePtr->parent->numChildren++;
+            nodePtr = sib;
+            RecountNode(nodePtr);
+        }
+
+        while (nodePtr->numChildren < MIN_CHILDREN) {
+            GvBTreeNode *parent = nodePtr->parent;
+            if (parent == NULL) {
+                if (nodePtr->numChildren == 1 && nodePtr->level > 0) {
+                    tree->rootNode = nodePtr->children.node;
+                    tree->rootNode->parent = NULL;
+                    FreeSummaries(nodePtr);
+                    Tcl_Free((char *)nodePtr);
+                }
+                return;
+            }
+            if (parent->numChildren < 2) {
+                RebalanceNode(tree, parent);
+                continue;
+            }
+            GvBTreeNode *left, *right;
+            if (nodePtr->next == NULL) {
+                left = parent->children.node;
+                while (left->next != nodePtr) {
+                    left = left->next;
+                }
+                right = nodePtr;
+            } else {
+                left = nodePtr;
+                right = nodePtr->next;
+            }
+            int total = left->numChildren + right->numChildren;
+            int half = total / 2;
+            if (left->level == 0) {
+                if (left->children.line == NULL) {
+                    left->children.line = right->children.line;
+                } else {
+                    GvTextLine *l = left->children.line;
+                    while (l->next != NULL) {
+                        l = l->next;
+                    }
+                    l->next = right->children.line;
+                }
+                right->children.line = NULL;
+            } else {
+                if (left->children.node == NULL) {
+                    left->children.node = right->children.node;
+                } else {
+                    GvBTreeNode *c = left->children.node;
+                    while (c->next != NULL) {
+                        c = c->next;
+                    }
+                    c->next = right->children.node;
+                }
+                right->children.node = NULL;
+            }
+            if (total <= MAX_CHILDREN) {
+                RecountNode(left);
+                UnlinkChild(parent, right);
+                parent->numChildren--;
+                FreeSummaries(right);
+                Tcl_Free((char *)right);
+            } else {
+                if (left->level == 0) {
+                    GvTextLine *l = left->children.line;
+                    for (int i = 1; i < half; i++) {
+                        l = l->next;
+                    }
+                    right->children.line = l->next;
+                    l->next = NULL;
+                } else {
+                    GvBTreeNode *c = left->children.node;
+                    for (int i = 1; i < half; i++) {
+                        c = c->next;
+                    }
+                    right->children.node = c->next;
+                    c->next = NULL;
+                }
+                RecountNode(left);
+                RecountNode(right);
+            }
+            nodePtr = left;
+        }
+    }
+}
+
+/*
+ * Adds delta to the toggle count of tag in nodePtr (a level-0 node) and its ancestors up to
+ * the tag's root, moving the root up when a toggle appears outside its subtree and down when
+ * one child holds them all.
+ */
+void GvpChangeNodeToggleCount(GvBTreeNode *nodePtr, GvTextTag *tag, int delta)
+{
+    tag->toggleCount += delta;
+    if (tag->tagRoot == NULL) {
+        tag->tagRoot = nodePtr;
+        return;
+    }
+    for (; nodePtr != tag->tagRoot; nodePtr = nodePtr->parent) {
+        GvTagSummary **link = &nodePtr->summaries;
+        while (*link != NULL && (*link)->tag != tag) {
+            link = &(*link)->next;
+        }
+        GvTagSummary *s = *link;
+        if (s != NULL) {
+            s->toggleCount += delta;
+            if (s->toggleCount > 0 && s->toggleCount < tag->toggleCount) {
+                continue;
+            }
+            if (s->toggleCount != 0) {
+                Tcl_Panic("ChangeNodeToggleCount: bad toggle count (%d) max (%d)", s->toggleCount,
+                          tag->toggleCount);
+            }
+            *link = s->next;
+            Tcl_Free((char *)s);
+        } else {
+            if (nodePtr->level == tag->tagRoot->level) {
+                GvBTreeNode *oldRoot = tag->tagRoot;
+                AddToSummary(oldRoot, tag, tag->toggleCount - delta);
+                tag->tagRoot = oldRoot->parent;
+            }
+            AddToSummary(nodePtr, tag, delta);
+        }
+    }
+    if (delta >= 0) {
+        return;
+    }
+    if (tag->toggleCount == 0) {
+        tag->tagRoot = NULL;
+        return;
+    }
+    nodePtr = tag->tagRoot;
+    while (nodePtr->level > 0) {
+        GvBTreeNode *c = nodePtr->children.node;
+        GvTagSummary *s = NULL;
+        for (; c != NULL; c = c->next) {
+            s = FindSummary(c, tag);
+            if (s != NULL) {
+                break;
+            }
+        }
+        if (s == NULL || s->toggleCount != tag->toggleCount) {
+            break;
+        }
+        GvTagSummary **link = &c->summaries;
+        while (*link != s) {
+            link = &(*link)->next;
+        }
+        *link = s->next;
+        Tcl_Free((char *)s);
+        tag->tagRoot = c;
+        nodePtr = c;
+    }
+}
+
+/*
+ *----------------------------------------------------------------------------------------------
+ * Tagging
+ *----------------------------------------------------------------------------------------------
+ */
+
+/* Links toggle at index (where text would go). */
+static void LinkToggle(GvTextSegment *segPtr, GvTextIndex *indexPtr)
+{
+    GvTextSegment *prevPtr = GvpSplitSeg(indexPtr);
+    if (prevPtr == NULL) {
+        segPtr->next = indexPtr->linePtr->segments;
+        indexPtr->linePtr->segments = segPtr;
+    } else {
+        segPtr->next = prevPtr->next;
+        prevPtr->next = segPtr;
+    }
+}
+
+/* Adds (add != 0) or removes tag on the characters of [index1, index2). */
+void GvBTreeTag(GvTextIndex *index1Ptr, GvTextIndex *index2Ptr, GvTextTag *tag, int add)
+{
+    if (GvTextIndexCmp(index1Ptr, index2Ptr) >= 0) {
+        return;
+    }
+    add = add != 0;
+    int state = GvBTreeCharTagged(index1Ptr, tag);
+    if (state != add) {
+        LinkToggle(GvpTextNewToggle(tag, add), index1Ptr);
+    }
+    GvTextLine *cleanupLine = index1Ptr->linePtr;
+    GvTextSearch search;
+    GvBTreeStartSearch(index1Ptr, index2Ptr, tag, &search);
+    while (GvBTreeNextTag(&search)) {
+        state ^= 1;
+        GvTextSegment *segPtr = search.segment;
+        GvTextLine *linePtr = search.curIndex.linePtr;
+        if (linePtr != cleanupLine) {
+            TidyLine(cleanupLine);
+            cleanupLine = linePtr;
+        }
+        GvTextSegment **link = &linePtr->segments;
+        while (*link != segPtr) {
+            link = &(*link)->next;
+        }
+        *link = segPtr->next;
+        int changed = segPtr->body.toggle.inNodeCounts;
+        if (changed) {
+            GvpChangeNodeToggleCount(linePtr->parent, tag, -1);
+        }
+        Tcl_Free((char *)segPtr);
+        if (changed) {
+            GvBTreeStartSearch(index1Ptr, index2Ptr, tag, &search);
+        }
+    }
+    if (state != add) {
+        LinkToggle(GvpTextNewToggle(tag, !add), index2Ptr);
+    }
+    TidyLine(cleanupLine);
+    if (index2Ptr->linePtr != cleanupLine) {
+        TidyLine(index2Ptr->linePtr);
+    }
+    if (index1Ptr->linePtr != cleanupLine && index1Ptr->linePtr != index2Ptr->linePtr) {
+        TidyLine(index1Ptr->linePtr);
+    }
+    if (gvBTreeDebug) {
+        GvBTreeCheck(index1Ptr->tree);
+    }
+}
+
+/*
+ *----------------------------------------------------------------------------------------------
+ * Lines
+ *----------------------------------------------------------------------------------------------
+ */
+
+/* The line with 0-based number lineNumber, or NULL when there is none. */
+GvTextLine *GvBTreeFindLine(GvBTree *tree, int lineNumber)
+{
+    GvBTreeNode *nodePtr = tree->rootNode;
+    if (lineNumber < 0 || lineNumber >= nodePtr->numLines) {
+        return NULL;
+    }
+    while (nodePtr->level > 0) {
+        GvBTreeNode *c = nodePtr->children.node;
+        while (c != NULL && lineNumber >= c->numLines) {
+            lineNumber -= c->numLines;
+            c = c->next;
+        }
+        if (c == NULL) {
+            Tcl_Panic("GvBTreeFindLine ran out of nodes");
+        }
+        nodePtr = c;
+    }
+    GvTextLine *l = nodePtr->children.line;
+    while (l != NULL && lineNumber > 0) {
+        l = l->next;
+        lineNumber--;
+    }
+    if (l == NULL) {
+        Tcl_Panic("GvBTreeFindLine ran out of lines");
+    }
+    return l;
+}
+
+GvTextLine *GvBTreeNextLine(GvTextLine *linePtr)
+{
+    if (linePtr->next != NULL) {
+        return linePtr->next;
+    }
+    GvBTreeNode *nodePtr = linePtr->parent;
+    while (nodePtr->next == NULL) {
+        nodePtr = nodePtr->parent;
+        if (nodePtr == NULL) {
+            return NULL;
+        }
+    }
+    nodePtr = nodePtr->next;
+    while (nodePtr->level > 0) {
+        nodePtr = nodePtr->children.node;
+    }
+    return nodePtr->children.line;
+}
+
+GvTextLine *GvBTreePreviousLine(GvTextLine *linePtr)
+{
+    GvBTreeNode *nodePtr = linePtr->parent;
+    if (nodePtr->children.line != linePtr) {
+        GvTextLine *p = nodePtr->children.line;
+        while (p != NULL && p->next != linePtr) {
+            p = p->next;
+        }
+        if (p == NULL) {
+            Tcl_Panic("GvBTreePreviousLine ran out of lines");
+        }
+        return p;
+    }
+    for (;;) {
+        GvBTreeNode *parent = nodePtr->parent;
+        if (parent == NULL) {
+            return NULL;
+        }
+        if (parent->children.node != nodePtr) {
+            GvBTreeNode *p = parent->children.node;
+            while (p->next != nodePtr) {
+                p = p->next;
+            }
+            nodePtr = p;
+            break;
+        }
+        nodePtr = parent;
+    }
+    while (nodePtr->level > 0) {
+        GvBTreeNode *c = nodePtr->children.node;
+        while (c->next != NULL) {
+            c = c->next;
+        }
+        nodePtr = c;
+    }
+    GvTextLine *l = nodePtr->children.line;
+    while (l->next != NULL) {
+        l = l->next;
+    }
+    return l;
+}
+
+int GvBTreeLineIndex(GvTextLine *linePtr)
+{
+    GvBTreeNode *nodePtr = linePtr->parent;
+    int index = 0;
+    GvTextLine *l = nodePtr->children.line;
+    for (; l != linePtr; l = l->next) {
+        if (l == NULL) {
+            Tcl_Panic("GvBTreeLineIndex couldn't find line");
+        }
+        index++;
+    }
+    for (GvBTreeNode *parent = nodePtr->parent; parent != NULL;
+         nodePtr = parent, parent = parent->parent) {
+        for (GvBTreeNode *c = parent->children.node; c != nodePtr; c = c->next) {
+            if (c == NULL) {
+                Tcl_Panic("GvBTreeLineIndex couldn't find node");
+            }
+            index += c->numLines;
+        }
+    }
+    return index;
+}
+
+int GvBTreeNumLines(GvBTree *tree)
+{
+    return tree->rootNode->numLines - 1;
+}
+
+int GvBTreeCharsInLine(GvTextLine *linePtr)
+{
+    int n = 0;
+    for (GvTextSegment *s = linePtr->segments; s != NULL; s = s->next) {
+        if (s->type == &gvTextCharType) {
+            n += Tcl_NumUtfChars(GV_SEG_CHARS(s), s->size);
+        } else {
+            n += s->size;
+        }
+    }
+    return n;
+}
+
+int GvBTreeBytesInLine(GvTextLine *linePtr)
+{
+    int n = 0;
+    for (GvTextSegment *s = linePtr->segments; s != NULL; s = s->next) {
+        n += s->size;
+    }
+    return n;
+}
+
+/*
+ * The segment that holds the byte at index (zero-size segments at the index come before it
+ * and are skipped); *offsetPtr (if not NULL) gets the index's offset inside it.
+ */
+GvTextSegment *GvTextIndexToSeg(const GvTextIndex *indexPtr, int *offsetPtr)
+{
+    int offset = indexPtr->byteIndex;
+    GvTextSegment *s = indexPtr->linePtr->segments;
+    while (s != NULL && offset >= s->size) {
+        offset -= s->size;
+        s = s->next;
+    }
+    if (offsetPtr != NULL) {
+        *offsetPtr = offset;
+    }
+    return s;
+}
+
+/* Compares two indices of one tree: negative, 0 or positive. */
+int GvTextIndexCmp(const GvTextIndex *a, const GvTextIndex *b)
+{
+    if (a->linePtr == b->linePtr) {
+        return a->byteIndex - b->byteIndex;
+    }
+    return GvBTreeLineIndex(a->linePtr) - GvBTreeLineIndex(b->linePtr);
+}
