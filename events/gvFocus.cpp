@@ -76,6 +76,38 @@ GV_LOCAL void GenerateFocusEvents(GvWindowRec *sourcePtr, GvWindowRec *destPtr)
     GvInOutEvents(&event, sourcePtr, destPtr, FocusOut, FocusIn, TCL_QUEUE_MARK);
 }
 
+/* The toplevel a window is in, or NULL. */
+GV_LOCAL GvWindowRec *ToplevelOf(GvWindowRec *winPtr)
+{
+    while (winPtr != NULL && !(winPtr->flags & GV_WIN_TOPLEVEL)) {
+        winPtr = winPtr->parent;
+    }
+    return winPtr;
+}
+
+/*
+ * ReclaimGrabFocus --
+ *	A toplevel outside this application's grab got the platform's focus (a click on a
+ *	window that the grab disables): the focus goes back, forced, to the window that last
+ *	had it in the grab window's toplevel, so that keys keep reaching the grab.
+ */
+GV_LOCAL void ReclaimGrabFocus(GvDisplayRec *dispPtr, GvAppInfo *app)
+{
+    GvWindowRec *grabPtr = dispPtr->grabHolder;
+    if (grabPtr == NULL || grabPtr->app != app || (grabPtr->flags & GV_WIN_DEAD)) {
+        return;
+    }
+    GvWindowRec *grabTopPtr = ToplevelOf(grabPtr);
+    if (grabTopPtr == NULL) {
+        return;
+    }
+    GvWindowRec *focusPtr = FindToplevelFocus(grabTopPtr)->lastFocus;
+    if (GvPositionInTree(focusPtr, grabPtr) != GV_GRAB_INSIDE) {
+        focusPtr = grabPtr;
+    }
+    GvSetFocusWin(focusPtr, 1);
+}
+
 /*
  * GvFocusFilterEvent --
  *	The focus step of dispatch for FocusIn, FocusOut, EnterNotify and LeaveNotify: keeps the
@@ -119,7 +151,13 @@ int GvFocusFilterEvent(GvWindowRec *winPtr, XEvent *eventPtr)
     }
 
     GvWindowRec *topPtr = FocusToplevel(winPtr);
-    if (topPtr == NULL || GvGrabState(topPtr) == GV_GRAB_OUTSIDE) {
+    if (topPtr == NULL) {
+        return retValue;
+    }
+    if (GvGrabState(topPtr) == GV_GRAB_OUTSIDE) {
+        if (eventPtr->type == FocusIn) {
+            ReclaimGrabFocus(dispPtr, winPtr->app);
+        }
         return retValue;
     }
     if ((long)(eventPtr->xany.serial - displayFocusPtr->claimSerial) < 0) {
@@ -164,15 +202,6 @@ int GvFocusFilterEvent(GvWindowRec *winPtr, XEvent *eventPtr)
         break;
     }
     return retValue;
-}
-
-/* The toplevel a window is in, or NULL. */
-GV_LOCAL GvWindowRec *ToplevelOf(GvWindowRec *winPtr)
-{
-    while (winPtr != NULL && !(winPtr->flags & GV_WIN_TOPLEVEL)) {
-        winPtr = winPtr->parent;
-    }
-    return winPtr;
 }
 
 GV_LOCAL void FocusMapProc(ClientData clientData, XEvent *eventPtr);

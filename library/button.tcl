@@ -25,13 +25,15 @@ bind Checkbutton <Key-equal> {::gv::button::Select %W}
 bind Checkbutton <Key-minus> {::gv::button::Deselect %W}
 
 # ::gv::button::Press w --
-#	Mouse button 1 went down over the widget: remember it and show it pressed.
+#	Mouse button 1 went down over the widget: it takes the focus (when it takes focus at
+#	all), is remembered and shown pressed.
 proc ::gv::button::Press {w} {
     variable pressed
     variable savedRelief
     if {[$w cget -state] eq "disabled"} {
         return
     }
+    ::gv::focus::Click $w
     set pressed $w
     if {[winfo class $w] eq "Button"} {
         set savedRelief [$w cget -relief]

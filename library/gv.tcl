@@ -30,7 +30,8 @@ proc gvScreenChanged {screen} {
     return
 }
 
-# The class bindings of the widgets.
+# Keyboard traversal, then the class bindings of the widgets.
+source [file join $::gv_library focus.tcl]
 source [file join $::gv_library button.tcl]
 source [file join $::gv_library listbox.tcl]
 source [file join $::gv_library scale.tcl]

@@ -16,7 +16,7 @@ namespace eval ::gv::scale {
 bind Scale <Enter> {::gv::scale::Activate %W %x %y}
 bind Scale <Motion> {::gv::scale::Activate %W %x %y}
 bind Scale <Leave> {::gv::scale::Deactivate %W}
-bind Scale <ButtonPress-1> {::gv::scale::Press %W %x %y}
+bind Scale <ButtonPress-1> {::gv::focus::Click %W; ::gv::scale::Press %W %x %y}
 bind Scale <B1-Motion> {::gv::scale::Drag %W %x %y}
 bind Scale <ButtonRelease-1> {::gv::scale::Release %W %x %y}
 bind Scale <ButtonPress-2> {::gv::scale::Jump %W %x %y}

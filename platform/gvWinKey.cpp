@@ -15,7 +15,10 @@
 
 /*
  * The key symbol of each virtual-key code 0..145 that types no character (static data).
- * Win_L, Win_R and App are this toolkit's own symbols.
+ * Win_L, Win_R and App are this toolkit's own symbols. The keypad's keys 96..111 come from
+ * this table although they type characters: Windows sends the digit keys as VK_NUMPAD0..9
+ * only while Num Lock is on (with it off they arrive as the cursor keys), and the operator
+ * keys always, so they become the KP_ symbols that bindings name.
  */
 // clang-format off
 static const KeySym keymap[GV_MAX_KEYCODE + 1] = {
@@ -32,8 +35,9 @@ static const KeySym keymap[GV_MAX_KEYCODE + 1] = {
     /*  72 */ NoSymbol, NoSymbol, NoSymbol, NoSymbol, NoSymbol, NoSymbol, NoSymbol, NoSymbol,
     /*  80 */ NoSymbol, NoSymbol, NoSymbol, NoSymbol, NoSymbol, NoSymbol, NoSymbol, NoSymbol,
     /*  88 */ NoSymbol, NoSymbol, NoSymbol, XK_Win_L, XK_Win_R, XK_App, NoSymbol, NoSymbol,
-    /*  96 */ NoSymbol, NoSymbol, NoSymbol, NoSymbol, NoSymbol, NoSymbol, NoSymbol, NoSymbol,
-    /* 104 */ NoSymbol, NoSymbol, NoSymbol, NoSymbol, NoSymbol, NoSymbol, NoSymbol, NoSymbol,
+    /*  96 */ XK_KP_0, XK_KP_1, XK_KP_2, XK_KP_3, XK_KP_4, XK_KP_5, XK_KP_6, XK_KP_7,
+    /* 104 */ XK_KP_8, XK_KP_9, XK_KP_Multiply, XK_KP_Add, XK_KP_Separator, XK_KP_Subtract,
+              XK_KP_Decimal, XK_KP_Divide,
     /* 112 */ XK_F1, XK_F2, XK_F3, XK_F4, XK_F5, XK_F6, XK_F7, XK_F8,
     /* 120 */ XK_F9, XK_F10, XK_F11, XK_F12, XK_F13, XK_F14, XK_F15, XK_F16,
     /* 128 */ XK_F17, XK_F18, XK_F19, XK_F20, XK_F21, XK_F22, XK_F23, XK_F24,
@@ -88,7 +92,9 @@ static KeySym VirtualKeyToKeysym(unsigned int keycode, unsigned int state, int n
     }
 
     /* The lock keys are never passed to ToAscii: that would disturb their lights. */
-    if (!noAscii && keycode != VK_CAPITAL && keycode != VK_NUMLOCK && keycode != VK_SCROLL) {
+    int keypad = (keycode >= VK_NUMPAD0 && keycode <= VK_DIVIDE);
+    if (!noAscii && !keypad && keycode != VK_CAPITAL && keycode != VK_NUMLOCK &&
+        keycode != VK_SCROLL) {
         if (MapVirtualKeyA(keycode, 2) >= 0x8000) {
             return XK_Multi_key;
         }
@@ -405,6 +411,9 @@ char *GvpGetString(GvWindowRec *winPtr, XEvent *eventPtr, Tcl_DString *dsPtr)
             AppendUnit(dsPtr, 13);
         } else if (sym == XK_Tab) {
             AppendUnit(dsPtr, 9);
+        } else if (sym >= XK_KP_Multiply && sym <= XK_KP_9) {
+            /* The keypad's symbols are 0xff80 plus the character they type. */
+            AppendUnit(dsPtr, (unsigned int)(sym - 0xff80));
         } else if (sym != NoSymbol && sym < 256) {
             AppendUnit(dsPtr, (unsigned int)sym);
         }

@@ -39,3 +39,20 @@ proc gvCleanup {} {
     update
     set ::gvtest::log {}
 }
+
+# gvXdotool ?args? --
+#	Runs xdotool (a Linux program) with the arguments and waits for it: real input through
+#	the X server. Keys reach a window only once it has the X focus ("windowfocus --sync").
+proc gvXdotool {args} {
+    exec start.exe /wait /unix /usr/bin/xdotool {*}$args
+}
+
+# gvWaitFor cond ?ms? --
+#	Serves events until the condition (an expression evaluated at global level) holds, at
+#	most about ms milliseconds (default 2000).
+proc gvWaitFor {cond {ms 2000}} {
+    for {set i 0} {$i < $ms / 20 && ![uplevel #0 [list expr $cond]]} {incr i} {
+        after 20
+        update
+    }
+}
