@@ -36,6 +36,7 @@ static const GvCmd commandTable[] = {
     {"font", NULL, Gv_FontObjCmd, 1, 1},
     {"grab", Gv_GrabCmd, NULL, 0, 1},
     {"grid", Gv_GridCmd, NULL, 1, 1},
+    {"image", NULL, Gv_ImageObjCmd, 1, 1},
     {"lower", NULL, Gv_LowerObjCmd, 1, 1},
     {"option", NULL, Gv_OptionObjCmd, 1, 1},
     {"pack", Gv_PackCmd, NULL, 1, 1},

@@ -42,6 +42,7 @@ void GvFontPkgFree(void);
 void GvFontPkgInit(void);
 void GvFreeBindingTags(void);
 void GvGenerateActivateEvents(void);
+void GvGetBitmapData(void);
 void GvGetBitmapPredefTable(void);
 void GvGetCursorByName(void);
 void GvGetDefaultScreenName(void);
@@ -137,6 +138,7 @@ void Gv_CreateBindingTable(void);
 void Gv_CreateErrorHandler(void);
 void Gv_CreateEventHandler(void);
 void Gv_CreateGenericHandler(void);
+void Gv_CreateImageType(void);
 void Gv_CreateOptionTable(void);
 void Gv_CreateSelHandler(void);
 void Gv_CreateWindow(void);
@@ -149,6 +151,7 @@ void Gv_DeleteBindingTable(void);
 void Gv_DeleteErrorHandler(void);
 void Gv_DeleteEventHandler(void);
 void Gv_DeleteGenericHandler(void);
+void Gv_DeleteImage(void);
 void Gv_DeleteOptionTable(void);
 void Gv_DeleteSelHandler(void);
 void Gv_DestroyWindow(void);
@@ -174,6 +177,7 @@ void Gv_FreeCursorFromObj(void);
 void Gv_FreeFont(void);
 void Gv_FreeFontFromObj(void);
 void Gv_FreeGC(void);
+void Gv_FreeImage(void);
 void Gv_FreeOptions(void);
 void Gv_FreePixmap(void);
 void Gv_FreeSavedOptions(void);
@@ -202,6 +206,8 @@ void Gv_GetFontMetrics(void);
 void Gv_GetGC(void);
 void Gv_GetHINSTANCE(void);
 void Gv_GetHWND(void);
+void Gv_GetImage(void);
+void Gv_GetImageMasterData(void);
 void Gv_GetNumMainWindows(void);
 void Gv_GetOption(void);
 void Gv_GetOptionInfo(void);
@@ -215,6 +221,7 @@ void Gv_Grab(void);
 void Gv_HWNDToWindow(void);
 void Gv_HandleEvent(void);
 void Gv_IdToWindow(void);
+void Gv_ImageChanged(void);
 void Gv_InitOptions(void);
 void Gv_InternAtom(void);
 void Gv_IntersectTextLayout(void);
@@ -233,14 +240,17 @@ void Gv_NameOfBitmap(void);
 void Gv_NameOfColor(void);
 void Gv_NameOfCursor(void);
 void Gv_NameOfFont(void);
+void Gv_NameOfImage(void);
 void Gv_NameToWindow(void);
 void Gv_OwnSelection(void);
 void Gv_ParseArgv(void);
 void Gv_PointToChar(void);
 void Gv_PointerEvent(void);
 void Gv_PostscriptFontName(void);
+void Gv_PostscriptImage(void);
 void Gv_PreserveColormap(void);
 void Gv_QueueWindowEvent(void);
+void Gv_RedrawImage(void);
 void Gv_ResizeWindow(void);
 void Gv_RestackWindow(void);
 void Gv_RestoreSavedOptions(void);
@@ -251,6 +261,7 @@ void Gv_SetClass(void);
 void Gv_SetGrid(void);
 void Gv_SetInternalBorder(void);
 void Gv_SetOptions(void);
+void Gv_SetTSOrigin(void);
 void Gv_SetWindowBackground(void);
 void Gv_SetWindowBackgroundPixmap(void);
 void Gv_SetWindowBorder(void);
@@ -259,6 +270,7 @@ void Gv_SetWindowBorderWidth(void);
 void Gv_SetWindowColormap(void);
 void Gv_SetWindowVisual(void);
 void Gv_SizeOfBitmap(void);
+void Gv_SizeOfImage(void);
 void Gv_StrictMotif(void);
 void Gv_TextLayoutToPostscript(void);
 void Gv_TextWidth(void);
@@ -485,7 +497,7 @@ const struct GvStubsTable gvStubs = {
         (GvStubProc)Gv_CreateErrorHandler, /* 35 Gv_CreateErrorHandler */
         (GvStubProc)Gv_CreateEventHandler, /* 36 Gv_CreateEventHandler */
         (GvStubProc)Gv_CreateGenericHandler, /* 37 Gv_CreateGenericHandler */
-        NULL, /* 38 Gv_CreateImageType */
+        (GvStubProc)Gv_CreateImageType, /* 38 Gv_CreateImageType */
         NULL, /* 39 Gv_CreateItemType */
         NULL, /* 40 Gv_CreatePhotoImageFormat */
         (GvStubProc)Gv_CreateSelHandler, /* 41 Gv_CreateSelHandler */
@@ -499,7 +511,7 @@ const struct GvStubsTable gvStubs = {
         (GvStubProc)Gv_DeleteErrorHandler, /* 49 Gv_DeleteErrorHandler */
         (GvStubProc)Gv_DeleteEventHandler, /* 50 Gv_DeleteEventHandler */
         (GvStubProc)Gv_DeleteGenericHandler, /* 51 Gv_DeleteGenericHandler */
-        NULL, /* 52 Gv_DeleteImage */
+        (GvStubProc)Gv_DeleteImage, /* 52 Gv_DeleteImage */
         (GvStubProc)Gv_DeleteSelHandler, /* 53 Gv_DeleteSelHandler */
         (GvStubProc)Gv_DestroyWindow, /* 54 Gv_DestroyWindow */
         (GvStubProc)Gv_DisplayName, /* 55 Gv_DisplayName */
@@ -520,7 +532,7 @@ const struct GvStubsTable gvStubs = {
         (GvStubProc)Gv_FreeCursor, /* 70 Gv_FreeCursor */
         (GvStubProc)Gv_FreeFont, /* 71 Gv_FreeFont */
         (GvStubProc)Gv_FreeGC, /* 72 Gv_FreeGC */
-        NULL, /* 73 Gv_FreeImage */
+        (GvStubProc)Gv_FreeImage, /* 73 Gv_FreeImage */
         (GvStubProc)Gv_FreeOptions, /* 74 Gv_FreeOptions */
         (GvStubProc)Gv_FreePixmap, /* 75 Gv_FreePixmap */
         (GvStubProc)Gv_FreeTextLayout, /* 76 Gv_FreeTextLayout */
@@ -544,8 +556,8 @@ const struct GvStubsTable gvStubs = {
         (GvStubProc)Gv_GetFontFromObj, /* 94 Gv_GetFontFromObj */
         (GvStubProc)Gv_GetFontMetrics, /* 95 Gv_GetFontMetrics */
         (GvStubProc)Gv_GetGC, /* 96 Gv_GetGC */
-        NULL, /* 97 Gv_GetImage */
-        NULL, /* 98 Gv_GetImageMasterData */
+        (GvStubProc)Gv_GetImage, /* 97 Gv_GetImage */
+        (GvStubProc)Gv_GetImageMasterData, /* 98 Gv_GetImageMasterData */
         NULL, /* 99 Gv_GetItemTypes */
         NULL, /* 100 Gv_GetJoinStyle */
         NULL, /* 101 Gv_GetJustify */
@@ -564,7 +576,7 @@ const struct GvStubsTable gvStubs = {
         (GvStubProc)Gv_Grab, /* 114 Gv_Grab */
         (GvStubProc)Gv_HandleEvent, /* 115 Gv_HandleEvent */
         (GvStubProc)Gv_IdToWindow, /* 116 Gv_IdToWindow */
-        NULL, /* 117 Gv_ImageChanged */
+        (GvStubProc)Gv_ImageChanged, /* 117 Gv_ImageChanged */
         NULL, /* 118 Gv_Init */
         (GvStubProc)Gv_InternAtom, /* 119 Gv_InternAtom */
         (GvStubProc)Gv_IntersectTextLayout, /* 120 Gv_IntersectTextLayout */
@@ -584,7 +596,7 @@ const struct GvStubsTable gvStubs = {
         (GvStubProc)Gv_NameOfColor, /* 134 Gv_NameOfColor */
         (GvStubProc)Gv_NameOfCursor, /* 135 Gv_NameOfCursor */
         (GvStubProc)Gv_NameOfFont, /* 136 Gv_NameOfFont */
-        NULL, /* 137 Gv_NameOfImage */
+        (GvStubProc)Gv_NameOfImage, /* 137 Gv_NameOfImage */
         NULL, /* 138 Gv_NameOfJoinStyle */
         NULL, /* 139 Gv_NameOfJustify */
         NULL, /* 140 Gv_NameOfRelief */
@@ -602,7 +614,7 @@ const struct GvStubsTable gvStubs = {
         (GvStubProc)Gv_PostscriptFontName, /* 152 Gv_PostscriptFontName */
         (GvStubProc)Gv_PreserveColormap, /* 153 Gv_PreserveColormap */
         (GvStubProc)Gv_QueueWindowEvent, /* 154 Gv_QueueWindowEvent */
-        NULL, /* 155 Gv_RedrawImage */
+        (GvStubProc)Gv_RedrawImage, /* 155 Gv_RedrawImage */
         (GvStubProc)Gv_ResizeWindow, /* 156 Gv_ResizeWindow */
         (GvStubProc)Gv_RestackWindow, /* 157 Gv_RestackWindow */
         (GvStubProc)Gv_RestrictEvents, /* 158 Gv_RestrictEvents */
@@ -620,7 +632,7 @@ const struct GvStubsTable gvStubs = {
         (GvStubProc)Gv_SetWindowColormap, /* 170 Gv_SetWindowColormap */
         (GvStubProc)Gv_SetWindowVisual, /* 171 Gv_SetWindowVisual */
         (GvStubProc)Gv_SizeOfBitmap, /* 172 Gv_SizeOfBitmap */
-        NULL, /* 173 Gv_SizeOfImage */
+        (GvStubProc)Gv_SizeOfImage, /* 173 Gv_SizeOfImage */
         (GvStubProc)Gv_StrictMotif, /* 174 Gv_StrictMotif */
         (GvStubProc)Gv_TextLayoutToPostscript, /* 175 Gv_TextLayoutToPostscript */
         (GvStubProc)Gv_TextWidth, /* 176 Gv_TextWidth */
@@ -674,14 +686,14 @@ const struct GvStubsTable gvStubs = {
         NULL, /* 224 Gv_ChangeOutlineGC */
         NULL, /* 225 Gv_ResetOutlineGC */
         NULL, /* 226 Gv_CanvasPsOutline */
-        NULL, /* 227 Gv_SetTSOrigin */
+        (GvStubProc)Gv_SetTSOrigin, /* 227 Gv_SetTSOrigin */
         NULL, /* 228 Gv_CanvasGetCoordFromObj */
         NULL, /* 229 Gv_CanvasSetOffset */
         NULL, /* 230 Gv_DitherPhoto */
         NULL, /* 231 Gv_PostscriptBitmap */
         NULL, /* 232 Gv_PostscriptColor */
         NULL, /* 233 Gv_PostscriptFont */
-        NULL, /* 234 Gv_PostscriptImage */
+        (GvStubProc)Gv_PostscriptImage, /* 234 Gv_PostscriptImage */
         NULL, /* 235 Gv_PostscriptPath */
         NULL, /* 236 Gv_PostscriptStipple */
         NULL, /* 237 Gv_PostscriptY */
@@ -732,7 +744,7 @@ const struct GvIntStubsTable gvIntStubs = {
         (GvStubProc)GvFontPkgFree, /* 27 GvFontPkgFree */
         (GvStubProc)GvFreeBindingTags, /* 28 GvFreeBindingTags */
         (GvStubProc)GvpFreeCursor, /* 29 GvpFreeCursor */
-        NULL, /* 30 GvGetBitmapData */
+        (GvStubProc)GvGetBitmapData, /* 30 GvGetBitmapData */
         NULL, /* 31 GvGetButtPoints */
         (GvStubProc)GvGetCursorByName, /* 32 GvGetCursorByName */
         (GvStubProc)GvGetDefaultScreenName, /* 33 GvGetDefaultScreenName */

@@ -349,4 +349,7 @@ GV_EXTERN int Gv_TranslateWinEvent(void *hwnd, unsigned int message, unsigned in
                                    long lParam, long *result);
 GV_EXTERN void Gv_FreeXId(Display *display, XID xid);
 
+/* Images and photos. */
+#include "gvImage.h"
+
 #endif /* GV_H */

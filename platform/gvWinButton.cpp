@@ -324,7 +324,9 @@ void GvpComputeButtonGeometry(GvButtonRec *butPtr)
     }
 
     if (butPtr->imageInstance != NULL || butPtr->bitmap != None) {
-        if (butPtr->bitmap != None) {
+        if (butPtr->imageInstance != NULL) {
+            Gv_SizeOfImage((Gv_Image)butPtr->imageInstance, &w, &h);
+        } else {
             Gv_SizeOfBitmap(butPtr->display, butPtr->bitmap, &w, &h);
         }
         if (butPtr->width > 0) {
@@ -454,7 +456,7 @@ GV_LOCAL void DrawFocusRectangle(GvButtonRec *butPtr, Pixmap pixmap, GC gc, int 
 
 /*
  * GvpDisplayButton --
- *	Draws the widget now: background, content (bitmap or text with underline and focus
+ *	Draws the widget now: background, content (image, bitmap or text with underline and focus
  *	rectangle), indicator, disabled stipple, 3-D border and default ring go into an
  *	off-screen pixmap that is then copied to the window in one piece. Also the idle
  *	procedure of a queued redisplay.
@@ -507,7 +509,23 @@ void GvpDisplayButton(ClientData clientData)
     Gv_Fill3DRectangle(gvwin, pixmap, border, 0, 0, width, height, 0, GV_RELIEF_FLAT);
 
     int x = 0, y = 0;
-    if (butPtr->bitmap != None) {
+    if (butPtr->imageInstance != NULL) {
+        int w, h;
+        Gv_SizeOfImage((Gv_Image)butPtr->imageInstance, &w, &h);
+        GvComputeAnchor((Gv_Anchor)butPtr->anchor, gvwin, 0, 0, butPtr->indicatorRoom + w, h, &x,
+                        &y);
+        x += butPtr->indicatorRoom;
+        if (relief == GV_RELIEF_SUNKEN) {
+            x += offset;
+            y += offset;
+        }
+        Gv_Image shown = (Gv_Image)butPtr->imageInstance;
+        if (selected && butPtr->selectImageInstance != NULL) {
+            shown = (Gv_Image)butPtr->selectImageInstance;
+        }
+        Gv_RedrawImage(shown, 0, 0, w, h, pixmap, x, y);
+        y += h / 2;
+    } else if (butPtr->bitmap != None) {
         int w, h;
         Gv_SizeOfBitmap(display, butPtr->bitmap, &w, &h);
         GvComputeAnchor((Gv_Anchor)butPtr->anchor, gvwin, 0, 0, butPtr->indicatorRoom + w, h, &x,

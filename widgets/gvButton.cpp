@@ -339,23 +339,45 @@ GV_LOCAL int SetButtonVariable(Tcl_Interp *interp, GvButtonRec *butPtr, Tcl_Obj 
 }
 
 /*
- * ButtonGetImage --
- *	An instance of the named image for the widget's window. Images come from the image
- *	manager; while an application has no image types no image can exist, so this reports
- *	the manager's message for an unknown image. NULL with that message.
+ * ButtonImageChanged --
+ *	Change procedure of the -image instance: the size may have changed, so the geometry is
+ *	computed again and a redisplay queued.
  */
-GV_LOCAL ClientData ButtonGetImage(Tcl_Interp *interp, GvButtonRec *butPtr, Tcl_Obj *nameObj)
+GV_LOCAL void ButtonImageChanged(ClientData clientData, int, int, int, int, int, int)
 {
-    (void)butPtr;
-    Tcl_ResetResult(interp);
-    Tcl_AppendResult(interp, "image \"", Tcl_GetString(nameObj), "\" doesn't exist", (char *)NULL);
-    return NULL;
+    GvButtonRec *butPtr = (GvButtonRec *)clientData;
+    if (butPtr->window != NULL && !(butPtr->flags & GV_BUTTON_GONE)) {
+        GvpComputeButtonGeometry(butPtr);
+        QueueRedisplay(butPtr);
+    }
 }
 
-/* Gives an image instance back to the image manager (none is ever handed out yet). */
+/* Change procedure of the -selectimage instance: a redisplay when it is showing. */
+GV_LOCAL void ButtonSelectImageChanged(ClientData clientData, int, int, int, int, int, int)
+{
+    GvButtonRec *butPtr = (GvButtonRec *)clientData;
+    if (butPtr->window != NULL && !(butPtr->flags & GV_BUTTON_GONE) &&
+        (butPtr->flags & GV_BUTTON_SELECTED)) {
+        QueueRedisplay(butPtr);
+    }
+}
+
+/*
+ * ButtonGetImage --
+ *	An instance of the named image for the widget's window, with the given change
+ *	procedure. NULL with the image manager's message when there is no such image.
+ */
+GV_LOCAL ClientData ButtonGetImage(Tcl_Interp *interp, GvButtonRec *butPtr, Tcl_Obj *nameObj,
+                                   Gv_ImageChangedProc *changeProc)
+{
+    return (ClientData)Gv_GetImage(interp, butPtr->window, Tcl_GetString(nameObj), changeProc,
+                                   (ClientData)butPtr);
+}
+
+/* Gives an image instance back to the image manager. */
 GV_LOCAL void ButtonFreeImage(ClientData instance)
 {
-    (void)instance;
+    Gv_FreeImage((Gv_Image)instance);
 }
 
 /*
@@ -408,7 +430,7 @@ GV_LOCAL int ButtonCommonSteps(Tcl_Interp *interp, GvButtonRec *butPtr)
 
     ClientData image = NULL;
     if (butPtr->image != NULL) {
-        image = ButtonGetImage(interp, butPtr, butPtr->image);
+        image = ButtonGetImage(interp, butPtr, butPtr->image, ButtonImageChanged);
         if (image == NULL) {
             return TCL_ERROR;
         }
@@ -419,7 +441,7 @@ GV_LOCAL int ButtonCommonSteps(Tcl_Interp *interp, GvButtonRec *butPtr)
     butPtr->imageInstance = image;
     image = NULL;
     if (butPtr->selectImage != NULL) {
-        image = ButtonGetImage(interp, butPtr, butPtr->selectImage);
+        image = ButtonGetImage(interp, butPtr, butPtr->selectImage, ButtonSelectImageChanged);
         if (image == NULL) {
             return TCL_ERROR;
         }
