@@ -50,6 +50,7 @@ static const GvCmd commandTable[] = {
     {"wm", Gv_WmCmd, NULL, 0, 1},
     {"button", NULL, Gv_ButtonObjCmd, 1, 0},
     {"checkbutton", NULL, Gv_CheckbuttonObjCmd, 1, 0},
+    {"entry", NULL, Gv_EntryObjCmd, 1, 0},
     {"frame", NULL, Gv_FrameObjCmd, 1, 1},
     {"label", NULL, Gv_LabelObjCmd, 1, 0},
     {"listbox", NULL, Gv_ListboxObjCmd, 1, 0},

@@ -33,5 +33,6 @@ proc gvScreenChanged {screen} {
 # Keyboard traversal, then the class bindings of the widgets.
 source [file join $::gv_library focus.tcl]
 source [file join $::gv_library button.tcl]
+source [file join $::gv_library entry.tcl]
 source [file join $::gv_library listbox.tcl]
 source [file join $::gv_library scale.tcl]

@@ -108,18 +108,72 @@ static int CBindCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const obj
 }
 
 /*
- * "gvtest::input move X Y | press B | release B": real mouse input (SendInput): an absolute
- * move to a screen position, or a press or release of button 1, 2 or 3.
+ * SendKeys --
+ *	Real keyboard input for "gvtest::input key VK ?VK ...?" (each virtual-key code pressed
+ *	and released in turn; a negative code is held down until the end of the list) and
+ *	"gvtest::input text STRING" (each character typed as a Unicode key).
+ */
+static int SendKeys(Tcl_Interp *interp, int isText, int objc, Tcl_Obj *const objv[])
+{
+    INPUT input;
+    int held[8];
+    int numHeld = 0;
+    int count = 0;
+    const char *text = isText ? Tcl_GetString(objv[2]) : NULL;
+    for (int i = 2; isText ? (*text != '\0') : (i < objc); i++) {
+        int vk = 0;
+        WORD scan = 0;
+        DWORD flags = 0;
+        if (isText) {
+            Tcl_UniChar ch = 0;
+            text += Tcl_UtfToUniChar(text, &ch);
+            scan = (WORD)ch;
+            flags = KEYEVENTF_UNICODE;
+        } else if (Tcl_GetIntFromObj(interp, objv[i], &vk) != TCL_OK) {
+            return TCL_ERROR;
+        }
+        memset(&input, 0, sizeof(input));
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = (WORD)(vk < 0 ? -vk : vk);
+        input.ki.wScan = scan;
+        input.ki.dwFlags = flags;
+        count += (int)SendInput(1, &input, sizeof(INPUT));
+        if (vk < 0 && numHeld < 8) {
+            held[numHeld++] = -vk;
+            continue;
+        }
+        input.ki.dwFlags = flags | KEYEVENTF_KEYUP;
+        count += (int)SendInput(1, &input, sizeof(INPUT));
+    }
+    while (numHeld > 0) {
+        memset(&input, 0, sizeof(input));
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = (WORD)held[--numHeld];
+        input.ki.dwFlags = KEYEVENTF_KEYUP;
+        count += (int)SendInput(1, &input, sizeof(INPUT));
+    }
+    Tcl_SetObjResult(interp, Tcl_NewIntObj(count));
+    return TCL_OK;
+}
+
+/*
+ * "gvtest::input move X Y | press B | release B | key VK ... | text STRING": real input
+ * (SendInput): an absolute move to a screen position, a press or release of button 1, 2 or
+ * 3, virtual keys or typed text (see SendKeys).
  */
 static int InputCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
 {
-    static const char *const ops[] = {"move", "press", "release", NULL};
+    static const char *const ops[] = {"move", "press", "release", "key", "text", NULL};
     int op;
     if (objc < 3 || Tcl_GetIndexFromObj(interp, objv[1], ops, "op", 0, &op) != TCL_OK) {
         if (objc < 3) {
-            Tcl_WrongNumArgs(interp, 1, objv, "move x y | press b | release b");
+            Tcl_WrongNumArgs(interp, 1, objv,
+                             "move x y | press b | release b | key vk ... | text string");
         }
         return TCL_ERROR;
+    }
+    if (op >= 3) {
+        return SendKeys(interp, op == 4, objc, objv);
     }
     INPUT input;
     memset(&input, 0, sizeof(input));
