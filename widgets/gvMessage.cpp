@@ -27,6 +27,21 @@
  * are owned copies made by the configuration engine (or by the variable trace for text);
  * NULL (or None) means "not set" for every pointer member.
  */
+/*
+ * GvMessageGeomKey: everything the layout of a message depends on, kept with the line width
+ * that the aspect search chose for it, so that a configure that changes none of it skips the
+ * search. Part of the widget record; text is an owned copy (Tcl_Alloc) freed by
+ * ForgetMessageGeometry; text == NULL: nothing remembered.
+ */
+typedef struct GvMessageGeomKey {
+    char *text;          /* copy of the text laid out, or NULL */
+    const char *textPtr; /* the widget's text pointer the current layout refers to */
+    Gv_Font font;        /* the font */
+    int width, aspect, justify, inset, padX, padY, screenWidth; /* the options and the screen */
+    int lineWidth;      /* the line width the layout was computed with */
+    int totalW, totalH; /* the size requested */
+} GvMessageGeomKey;
+
 typedef struct GvMessageRec {
     Gv_Window window;            /* the widget's window; NULL once destruction has begun */
     Display *display;            /* its display */
@@ -56,6 +71,7 @@ typedef struct GvMessageRec {
     Cursor cursor;               /* -cursor, or None */
     char *takeFocus;             /* -takefocus, or NULL */
     int flags;                   /* GV_MESSAGE_* */
+    GvMessageGeomKey lastGeom;   /* what the current layout was computed from */
 } GvMessageRec;
 
 #define OFF(field) ((int)offsetof(GvMessageRec, field))
@@ -108,7 +124,8 @@ GV_LOCAL int ConfigureMessage(Tcl_Interp *interp, GvMessageRec *msgPtr, int argc
                               int flags);
 
 /* Class procedures: only the world-changed procedure, so font changes recompute the widget. */
-static const GvClassProcs messageClassProcs = {NULL, MessageWorldChanged, NULL};
+GV_LOCAL void MessageFontChanged(ClientData instanceData);
+static const GvClassProcs messageClassProcs = {NULL, MessageFontChanged, NULL};
 
 /*
  * Gv_MessageCmd --
@@ -183,20 +200,83 @@ GV_LOCAL void SetMessageText(GvMessageRec *msgPtr, const char *value)
  * ComputeMessageGeometry --
  *	Lays the text out, searching (unless -width is positive) for the line width whose block,
  *	with border, highlight and padding, comes nearest to the wanted aspect; requests that
- *	size for the window and sets its internal border. Keeps the layout and its size.
+ *	size for the window and sets its internal border. Keeps the layout and its size, and
+ *	remembers what they were computed from: when none of it changed, the search is skipped.
  */
+GV_LOCAL void ComputeMessageGeometry(GvMessageRec *msgPtr);
+
+/* Drops the remembered layout inputs, so that the next geometry is computed afresh. */
+GV_LOCAL void ForgetMessageGeometry(GvMessageRec *msgPtr)
+{
+    if (msgPtr->lastGeom.text != NULL) {
+        Tcl_Free(msgPtr->lastGeom.text);
+    }
+    memset(&msgPtr->lastGeom, 0, sizeof(msgPtr->lastGeom));
+}
+
+/*
+ * SameMessageGeometry --
+ *	1 when key (filled from the current options) names the same inputs as the remembered
+ *	layout, so its line width and size still hold.
+ */
+GV_LOCAL int SameMessageGeometry(const GvMessageRec *msgPtr, const GvMessageGeomKey *key,
+                                 const char *text)
+{
+    const GvMessageGeomKey *last = &msgPtr->lastGeom;
+    return last->text != NULL && last->font == key->font && last->width == key->width &&
+           last->aspect == key->aspect && last->justify == key->justify &&
+           last->inset == key->inset && last->padX == key->padX && last->padY == key->padY &&
+           last->screenWidth == key->screenWidth && strcmp(last->text, text) == 0;
+}
+
 GV_LOCAL void ComputeMessageGeometry(GvMessageRec *msgPtr)
 {
     Gv_Window gvwin = msgPtr->window;
-    if (msgPtr->layout != NULL) {
-        Gv_FreeTextLayout(msgPtr->layout);
-        msgPtr->layout = NULL;
-    }
     if (gvwin == NULL || msgPtr->font == NULL) {
+        if (msgPtr->layout != NULL) {
+            Gv_FreeTextLayout(msgPtr->layout);
+            msgPtr->layout = NULL;
+        }
+        ForgetMessageGeometry(msgPtr);
         return;
     }
     const char *text = (msgPtr->text != NULL) ? msgPtr->text : "";
     int inset = msgPtr->borderWidth + msgPtr->highlightThickness;
+    GvMessageGeomKey key;
+    memset(&key, 0, sizeof(key));
+    key.font = msgPtr->font;
+    key.width = msgPtr->width;
+    key.aspect = msgPtr->aspect;
+    key.justify = msgPtr->justify;
+    key.inset = inset;
+    key.padX = msgPtr->padX;
+    key.padY = msgPtr->padY;
+    key.screenWidth = WidthOfScreen(Gv_Screen(gvwin));
+
+    int w = 0, h = 0;
+    long long totalW, totalH;
+    if (SameMessageGeometry(msgPtr, &key, text)) {
+        /* Nothing the layout depends on changed: keep it, or lay out once at the known width. */
+        if (msgPtr->layout == NULL || msgPtr->lastGeom.textPtr != msgPtr->text) {
+            if (msgPtr->layout != NULL) {
+                Gv_FreeTextLayout(msgPtr->layout);
+            }
+            msgPtr->layout = Gv_ComputeTextLayout(msgPtr->font, text, msgPtr->charCount,
+                                                  msgPtr->lastGeom.lineWidth,
+                                                  (Gv_Justify)msgPtr->justify, 0, &w, &h);
+            msgPtr->layoutWidth = w;
+            msgPtr->layoutHeight = h;
+            msgPtr->lastGeom.textPtr = msgPtr->text;
+        }
+        Gv_GeometryRequest(gvwin, msgPtr->lastGeom.totalW, msgPtr->lastGeom.totalH);
+        Gv_SetInternalBorder(gvwin, inset);
+        return;
+    }
+    if (msgPtr->layout != NULL) {
+        Gv_FreeTextLayout(msgPtr->layout);
+        msgPtr->layout = NULL;
+    }
+
     int tolerance = msgPtr->aspect / 10;
     if (tolerance < 5) {
         tolerance = 5;
@@ -209,12 +289,10 @@ GV_LOCAL void ComputeMessageGeometry(GvMessageRec *msgPtr)
         lineWidth = msgPtr->width;
         step = 0;
     } else {
-        lineWidth = WidthOfScreen(Gv_Screen(gvwin)) / 2;
+        lineWidth = key.screenWidth / 2;
         step = lineWidth / 2;
     }
 
-    int w = 0, h = 0;
-    long long totalW, totalH;
     for (;;) {
         msgPtr->layout = Gv_ComputeTextLayout(msgPtr->font, text, msgPtr->charCount, lineWidth,
                                               (Gv_Justify)msgPtr->justify, 0, &w, &h);
@@ -238,6 +316,16 @@ GV_LOCAL void ComputeMessageGeometry(GvMessageRec *msgPtr)
     }
     msgPtr->layoutWidth = w;
     msgPtr->layoutHeight = h;
+
+    ForgetMessageGeometry(msgPtr);
+    size_t len = strlen(text);
+    key.text = Tcl_Alloc((unsigned)len + 1);
+    memcpy(key.text, text, len + 1);
+    key.textPtr = msgPtr->text;
+    key.lineWidth = lineWidth;
+    key.totalW = (int)totalW;
+    key.totalH = (int)totalH;
+    msgPtr->lastGeom = key;
     Gv_GeometryRequest(gvwin, (int)totalW, (int)totalH);
     Gv_SetInternalBorder(gvwin, inset);
 }
@@ -277,6 +365,17 @@ GV_LOCAL void MessageWorldChanged(ClientData instanceData)
     }
     ComputeMessageGeometry(msgPtr);
     QueueMessageDisplay(msgPtr);
+}
+
+/*
+ * MessageFontChanged --
+ *	Class procedure called when fonts change: a font may have changed in place, so the
+ *	remembered layout inputs no longer hold.
+ */
+GV_LOCAL void MessageFontChanged(ClientData instanceData)
+{
+    ForgetMessageGeometry((GvMessageRec *)instanceData);
+    MessageWorldChanged(instanceData);
 }
 
 /*
@@ -525,6 +624,7 @@ GV_LOCAL void DestroyMessage(char *memPtr)
     if (msgPtr->layout != NULL) {
         Gv_FreeTextLayout(msgPtr->layout);
     }
+    ForgetMessageGeometry(msgPtr);
     if (msgPtr->textVariable != NULL) {
         Tcl_UntraceVar(msgPtr->interp, msgPtr->textVariable, TRACE_FLAGS, MessageTextVarProc,
                        (ClientData)msgPtr);
