@@ -122,17 +122,23 @@ GV_LOCAL int Initialize(Tcl_Interp *interp)
         int rc = Tcl_EvalObjEx(master, cmd, TCL_EVAL_GLOBAL);
         Tcl_DecrRefCount(cmd);
         if (rc != TCL_OK) {
+            Tcl_ResetResult(master);
             Tcl_SetResult(interp, (char *)"not allowed to start Gv by master's safe::GvInit",
                           TCL_STATIC);
             goto done;
         }
+        /* The master is still inside its "load": its result must not keep the arguments. */
         argString = Tcl_GetObjResult(master);
+        Tcl_IncrRefCount(argString);
+        Tcl_ResetResult(master);
     } else {
         argString = Tcl_GetVar2Ex(interp, "argv", NULL, TCL_GLOBAL_ONLY);
+        if (argString != NULL) {
+            Tcl_IncrRefCount(argString);
+        }
     }
 
     if (argString != NULL) {
-        Tcl_IncrRefCount(argString);
         int argc;
         if (Tcl_SplitList(interp, Tcl_GetString(argString), &argc, &argv) != TCL_OK) {
         argError:

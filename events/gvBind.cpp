@@ -359,8 +359,12 @@ int GvParseEventDescription(Tcl_Interp *interp, const char **eventStringPtr, GvE
 
     while (1) {
         p = GetField(p, field, (int)sizeof(field));
-        if (*p == '>') {
-            /* A field that ends the description is never a modifier. */
+        if (*p == '>' && GvStringToKeysym(field) != NoSymbol) {
+            /*
+             * A last field that names a keysym is the detail even when it also names a
+             * modifier, so that <Control-M> means the key M. A modifier alone (<Control>)
+             * leaves no type and no detail.
+             */
             break;
         }
         Tcl_HashEntry *hPtr = Tcl_FindHashEntry(&modTable, field);

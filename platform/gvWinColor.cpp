@@ -90,20 +90,12 @@ static int FindSystemColor(const char *name)
 
 /*
  * WidenChannel --
- *	A channel of n hex digits as 16 bits, repeating the digits so that the largest value of
- *	n digits becomes 0xffff ("f" -> 0xffff, "80" -> 0x8080, "abc" -> 0xabca).
+ *	A channel of n hex digits as 16 bits by the X11 rule v | (v << (4 * (4 - n))), kept to
+ *	16 bits: "f" -> 0xf00f, "ff" -> 0xffff, "800" -> 0x8800; four digits stay as they are.
  */
 static unsigned short WidenChannel(unsigned int v, int n)
 {
-    switch (n) {
-    case 1:
-        return (unsigned short)(v * 0x1111);
-    case 2:
-        return (unsigned short)(v * 0x101);
-    case 3:
-        return (unsigned short)((v << 4) | (v >> 8));
-    }
-    return (unsigned short)v;
+    return (unsigned short)((v | (v << (4 * (4 - n)))) & 0xffff);
 }
 
 /*

@@ -34,9 +34,42 @@ gv_display() {
   return 1
 }
 
-# gv_cleanup: stop what gv_display started.
+# gv_display_users: the pids of this prefix's Wine processes that use the private display
+# (the session's desktop process, programs left running), but not the wineserver or the
+# session services, which other runs of the same prefix may share.
+gv_display_users() {
+  python3 - "$WINEPREFIX" "$DISPLAY" <<'PY'
+import os, sys
+want = {b"WINEPREFIX=" + sys.argv[1].encode(), b"DISPLAY=" + sys.argv[2].encode()}
+shared = (b"wineserver", b"services.exe", b"winedevice.exe", b"plugplay.exe", b"svchost.exe",
+          b"rpcss.exe")
+for pid in os.listdir("/proc"):
+    if not pid.isdigit():
+        continue
+    try:
+        env = set(open("/proc/%s/environ" % pid, "rb").read().split(b"\0"))
+        cmd = open("/proc/%s/cmdline" % pid, "rb").read()
+    except OSError:
+        continue
+    if want <= env and b".exe" in cmd.lower() and not any(s in cmd for s in shared):
+        print(pid)
+PY
+}
+
+# gv_cleanup: stop what gv_display started. What still uses the display ends first, so that
+# no Wine process reports a broken X connection when Xvfb goes.
 gv_cleanup() {
   if [ -n "${GV_XVFB_PID:-}" ]; then
+    local pids i
+    pids=$(gv_display_users)
+    if [ -n "$pids" ]; then
+      kill $pids 2>/dev/null || true
+      # (a Wine process that ended may stay a zombie here: that counts as gone)
+      for i in $(seq 1 20); do
+        ps -o stat= -p "$(echo $pids | tr ' ' ,)" 2>/dev/null | grep -qv '^Z' || break
+        sleep 0.1
+      done
+    fi
     kill "$GV_XVFB_PID" 2>/dev/null || true
     wait "$GV_XVFB_PID" 2>/dev/null || true
     GV_XVFB_PID=
@@ -48,7 +81,9 @@ gv_wineserver() {
   wineserver -p30 >/dev/null 2>&1 || true
 }
 
-# gv_stdin FILE: a Windows program cannot read a Linux pipe, so a piped stdin is spooled to FILE.
+# gv_stdin_redirect: prints what a Windows program should read as standard input. It cannot
+# read a Linux pipe, so a piped stdin is spooled to a temporary file whose name is printed
+# (the caller removes it); a terminal or a file stays /dev/stdin.
 gv_stdin_redirect() {
   if [ -t 0 ]; then echo "/dev/stdin"; return; fi
   if [ -p /dev/stdin ]; then

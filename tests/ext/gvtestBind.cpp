@@ -207,12 +207,113 @@ static int InputCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const obj
     return TCL_OK;
 }
 
+/* "gvtest::keysymname VALUE": the binding engine's name of a keysym value, "" when none. */
+static int KeysymNameCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
+{
+    int value;
+    if (objc != 2) {
+        Tcl_WrongNumArgs(interp, 1, objv, "value");
+        return TCL_ERROR;
+    }
+    if (Tcl_GetIntFromObj(interp, objv[1], &value) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    const char *name = GvKeysymToString((KeySym)(unsigned int)value);
+    Tcl_SetObjResult(interp, Tcl_NewStringObj(name != NULL ? name : "", -1));
+    return TCL_OK;
+}
+
+/* Counts the calls of a C binding in the int its data points at. */
+static int CountBindProc(ClientData clientData, Tcl_Interp *, XEvent *, Gv_Window, KeySym)
+{
+    (*(int *)clientData)++;
+    return TCL_OK;
+}
+
+static int bindCount = 0;
+
+/*
+ * "gvtest::countbind TAG SEQUENCE": a C binding on a non-window tag that only counts its
+ * calls (no script to evaluate); "gvtest::countbind" alone returns the count and resets it.
+ */
+static int CountBindCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
+{
+    if (objc == 1) {
+        Tcl_SetObjResult(interp, Tcl_NewIntObj(bindCount));
+        bindCount = 0;
+        return TCL_OK;
+    }
+    if (objc != 3) {
+        Tcl_WrongNumArgs(interp, 1, objv, "?tag sequence?");
+        return TCL_ERROR;
+    }
+    Gv_Window mainWin = Gv_MainWindow(interp);
+    if (mainWin == NULL) {
+        return TCL_ERROR;
+    }
+    unsigned long mask = GvCreateBindingProcedure(
+        interp, mainWin->app->bindingTable, (ClientData)Gv_GetUid(Tcl_GetString(objv[1])),
+        Tcl_GetString(objv[2]), CountBindProc, NULL, (ClientData)&bindCount);
+    return (mask == 0) ? TCL_ERROR : TCL_OK;
+}
+
+/*
+ * "gvtest::dispatch WINDOW KEYSYM COUNT": hands one prepared KeyPress of KEYSYM (key code and
+ * state as event generate would set them) to Gv_HandleEvent COUNT times in a row and returns
+ * the time that took in microseconds. Nothing is queued and no script is evaluated here, so
+ * the figure is the dispatch and the binding engine themselves.
+ */
+static int DispatchCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
+{
+    int count;
+    if (objc != 4) {
+        Tcl_WrongNumArgs(interp, 1, objv, "window keysym count");
+        return TCL_ERROR;
+    }
+    Gv_Window mainWin = Gv_MainWindow(interp);
+    if (mainWin == NULL) {
+        return TCL_ERROR;
+    }
+    Gv_Window gvwin = Gv_NameToWindow(interp, Tcl_GetString(objv[1]), mainWin);
+    if (gvwin == NULL || Tcl_GetIntFromObj(interp, objv[3], &count) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    KeySym keysym = GvStringToKeysym(Tcl_GetString(objv[2]));
+    if (keysym == NoSymbol || count < 0) {
+        Tcl_AppendResult(interp, "bad keysym or count", (char *)NULL);
+        return TCL_ERROR;
+    }
+    Gv_MakeWindowExist(gvwin);
+    XEvent event;
+    memset(&event, 0, sizeof(event));
+    event.xkey.type = KeyPress;
+    event.xkey.serial = NextRequest(gvwin->xDisplay);
+    event.xkey.display = gvwin->xDisplay;
+    event.xkey.window = Gv_WindowId(gvwin);
+    event.xkey.root = XRootWindow(gvwin->xDisplay, gvwin->screen);
+    event.xkey.same_screen = True;
+    GvpSetKeycodeAndState(gvwin, keysym, &event);
+    Tcl_Time start, end;
+    Tcl_GetTime(&start);
+    for (int i = 0; i < count; i++) {
+        XEvent copy = event;
+        Gv_HandleEvent(&copy);
+    }
+    Tcl_GetTime(&end);
+    double us = (double)(end.sec - start.sec) * 1e6 + (double)(end.usec - start.usec);
+    Tcl_SetObjResult(interp, Tcl_NewDoubleObj(us));
+    return TCL_OK;
+}
+
 static int BindTestInit(Tcl_Interp *interp)
 {
     Tcl_CreateObjCommand(interp, "gvtest::pointer", PointerCmd, NULL, NULL);
     Tcl_CreateObjCommand(interp, "gvtest::pointerstate", PointerStateCmd, NULL, NULL);
     Tcl_CreateObjCommand(interp, "gvtest::cbind", CBindCmd, NULL, NULL);
     Tcl_CreateObjCommand(interp, "gvtest::input", InputCmd, NULL, NULL);
+    Tcl_CreateObjCommand(interp, "gvtest::keysymname", KeysymNameCmd, NULL, NULL);
+    Tcl_CreateObjCommand(interp, "gvtest::countbind", CountBindCmd, NULL, NULL);
+    Tcl_CreateObjCommand(interp, "gvtest::dispatch", DispatchCmd, NULL, NULL);
     return TCL_OK;
 }
 

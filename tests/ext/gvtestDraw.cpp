@@ -143,6 +143,16 @@ static int ColorSub(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
         want.green = (unsigned short)g;
         want.blue = (unsigned short)b;
         Tcl_SetObjResult(interp, HandleObj((unsigned long)Gv_GetColorByValue(gvwin, &want)));
+    } else if (strcmp(sub, "parse") == 0) {
+        /* The 16-bit channels and flags XParseColor gives, before any allocation rounds them. */
+        XColor c;
+        memset(&c, 0, sizeof(c));
+        if (!XParseColor(Gv_Display(gvwin), None, Tcl_GetString(objv[3]), &c)) {
+            Tcl_SetResult(interp, (char *)"no colour", TCL_STATIC);
+            return TCL_ERROR;
+        }
+        Tcl_SetObjResult(interp, Tcl_ObjPrintf("%04x/%04x/%04x %d", c.red, c.green, c.blue,
+                                               (int)c.flags));
     } else if (strcmp(sub, "free") == 0) {
         if (GetHandle(interp, objv[3], &h) != TCL_OK) {
             return TCL_ERROR;
