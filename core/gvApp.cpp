@@ -49,6 +49,7 @@ static const GvCmd commandTable[] = {
     {"winfo", NULL, Gv_WinfoObjCmd, 1, 1},
     {"wm", Gv_WmCmd, NULL, 0, 1},
     {"button", NULL, Gv_ButtonObjCmd, 1, 0},
+    {"canvas", NULL, Gv_CanvasObjCmd, 1, 1},
     {"checkbutton", NULL, Gv_CheckbuttonObjCmd, 1, 0},
     {"entry", NULL, Gv_EntryObjCmd, 1, 0},
     {"frame", NULL, Gv_FrameObjCmd, 1, 1},

@@ -35,6 +35,7 @@ void GvDeleteAllImages(void);
 void GvDestroyRegion(void);
 void GvDoConfigureNotify(void);
 void GvEventDeadWindow(void);
+void GvFillPolygon(void);
 void GvFocusDeadWindow(void);
 void GvFocusFilterEvent(void);
 void GvFocusKeyEvent(void);
@@ -44,6 +45,7 @@ void GvFreeBindingTags(void);
 void GvGenerateActivateEvents(void);
 void GvGetBitmapData(void);
 void GvGetBitmapPredefTable(void);
+void GvGetButtPoints(void);
 void GvGetCursorByName(void);
 void GvGetDefaultScreenName(void);
 void GvGetDisplay(void);
@@ -52,18 +54,26 @@ void GvGetDisplayOf(void);
 void GvGetFocusWin(void);
 void GvGetInterpNames(void);
 void GvGetMainInfoList(void);
+void GvGetMiterPoints(void);
 void GvGetPointerCoords(void);
 void GvGetServerInfo(void);
 void GvGrabDeadWindow(void);
 void GvGrabState(void);
 void GvInOutEvents(void);
+void GvIncludePoint(void);
 void GvInstallFrameMenu(void);
 void GvIntersectRegion(void);
 void GvKeysymToString(void);
+void GvLineToArea(void);
+void GvLineToPoint(void);
 void GvOptionClassChanged(void);
 void GvOptionDeadWindow(void);
+void GvOvalToArea(void);
+void GvOvalToPoint(void);
 void GvPointerDeadWindow(void);
 void GvPointerEvent(void);
+void GvPolygonToArea(void);
+void GvPolygonToPoint(void);
 void GvPositionInTree(void);
 void GvPutImage(void);
 void GvQueueEventForAllChildren(void);
@@ -79,6 +89,7 @@ void GvSetFocusWin(void);
 void GvSetPixmapColormap(void);
 void GvSetRegion(void);
 void GvStringToKeysym(void);
+void GvThickPolyLineToArea(void);
 void GvUnionRectWithRegion(void);
 void GvWinCancelMouseTimer(void);
 void GvWinClipboardRender(void);
@@ -122,12 +133,25 @@ void Gv_AllocCursorFromObj(void);
 void Gv_AllocFontFromObj(void);
 void Gv_AttachHWND(void);
 void Gv_BindEvent(void);
+void Gv_CanvasDrawableCoords(void);
+void Gv_CanvasEventuallyRedraw(void);
+void Gv_CanvasGetCoord(void);
+void Gv_CanvasGetCoordFromObj(void);
+void Gv_CanvasGetTextInfo(void);
+void Gv_CanvasGvwin(void);
+void Gv_CanvasSetOffset(void);
+void Gv_CanvasSetStippleOrigin(void);
+void Gv_CanvasTagsParseProc(void);
+void Gv_CanvasTagsPrintProc(void);
+void Gv_CanvasWindowCoords(void);
+void Gv_ChangeOutlineGC(void);
 void Gv_ChangeWindowAttributes(void);
 void Gv_CharBbox(void);
 void Gv_ClearSelection(void);
 void Gv_ClipboardAppend(void);
 void Gv_ClipboardClear(void);
 void Gv_ComputeTextLayout(void);
+void Gv_ConfigOutlineGC(void);
 void Gv_ConfigureInfo(void);
 void Gv_ConfigureValue(void);
 void Gv_ConfigureWidget(void);
@@ -139,7 +163,9 @@ void Gv_CreateErrorHandler(void);
 void Gv_CreateEventHandler(void);
 void Gv_CreateGenericHandler(void);
 void Gv_CreateImageType(void);
+void Gv_CreateItemType(void);
 void Gv_CreateOptionTable(void);
+void Gv_CreateOutline(void);
 void Gv_CreateSelHandler(void);
 void Gv_CreateWindow(void);
 void Gv_CreateWindowFromPath(void);
@@ -153,6 +179,7 @@ void Gv_DeleteEventHandler(void);
 void Gv_DeleteGenericHandler(void);
 void Gv_DeleteImage(void);
 void Gv_DeleteOptionTable(void);
+void Gv_DeleteOutline(void);
 void Gv_DeleteSelHandler(void);
 void Gv_DestroyWindow(void);
 void Gv_DisplayName(void);
@@ -200,6 +227,7 @@ void Gv_GetColormap(void);
 void Gv_GetCursor(void);
 void Gv_GetCursorFromData(void);
 void Gv_GetCursorFromObj(void);
+void Gv_GetDash(void);
 void Gv_GetFont(void);
 void Gv_GetFontFromObj(void);
 void Gv_GetFontMetrics(void);
@@ -208,6 +236,7 @@ void Gv_GetHINSTANCE(void);
 void Gv_GetHWND(void);
 void Gv_GetImage(void);
 void Gv_GetImageMasterData(void);
+void Gv_GetItemTypes(void);
 void Gv_GetNumMainWindows(void);
 void Gv_GetOption(void);
 void Gv_GetOptionInfo(void);
@@ -251,6 +280,7 @@ void Gv_PostscriptImage(void);
 void Gv_PreserveColormap(void);
 void Gv_QueueWindowEvent(void);
 void Gv_RedrawImage(void);
+void Gv_ResetOutlineGC(void);
 void Gv_ResizeWindow(void);
 void Gv_RestackWindow(void);
 void Gv_RestoreSavedOptions(void);
@@ -466,21 +496,21 @@ const struct GvStubsTable gvStubs = {
         (GvStubProc)Gv_3DVerticalBevel, /* 4 Gv_3DVerticalBevel */
         (GvStubProc)Gv_AddOption, /* 5 Gv_AddOption */
         (GvStubProc)Gv_BindEvent, /* 6 Gv_BindEvent */
-        NULL, /* 7 Gv_CanvasDrawableCoords */
-        NULL, /* 8 Gv_CanvasEventuallyRedraw */
-        NULL, /* 9 Gv_CanvasGetCoord */
-        NULL, /* 10 Gv_CanvasGetTextInfo */
+        (GvStubProc)Gv_CanvasDrawableCoords, /* 7 Gv_CanvasDrawableCoords */
+        (GvStubProc)Gv_CanvasEventuallyRedraw, /* 8 Gv_CanvasEventuallyRedraw */
+        (GvStubProc)Gv_CanvasGetCoord, /* 9 Gv_CanvasGetCoord */
+        (GvStubProc)Gv_CanvasGetTextInfo, /* 10 Gv_CanvasGetTextInfo */
         NULL, /* 11 Gv_CanvasPsBitmap */
         NULL, /* 12 Gv_CanvasPsColor */
         NULL, /* 13 Gv_CanvasPsFont */
         NULL, /* 14 Gv_CanvasPsPath */
         NULL, /* 15 Gv_CanvasPsStipple */
         NULL, /* 16 Gv_CanvasPsY */
-        NULL, /* 17 Gv_CanvasSetStippleOrigin */
-        NULL, /* 18 Gv_CanvasTagsParseProc */
-        NULL, /* 19 Gv_CanvasTagsPrintProc */
-        NULL, /* 20 Gv_CanvasGvwin */
-        NULL, /* 21 Gv_CanvasWindowCoords */
+        (GvStubProc)Gv_CanvasSetStippleOrigin, /* 17 Gv_CanvasSetStippleOrigin */
+        (GvStubProc)Gv_CanvasTagsParseProc, /* 18 Gv_CanvasTagsParseProc */
+        (GvStubProc)Gv_CanvasTagsPrintProc, /* 19 Gv_CanvasTagsPrintProc */
+        (GvStubProc)Gv_CanvasGvwin, /* 20 Gv_CanvasGvwin */
+        (GvStubProc)Gv_CanvasWindowCoords, /* 21 Gv_CanvasWindowCoords */
         (GvStubProc)Gv_ChangeWindowAttributes, /* 22 Gv_ChangeWindowAttributes */
         (GvStubProc)Gv_CharBbox, /* 23 Gv_CharBbox */
         (GvStubProc)Gv_ClearSelection, /* 24 Gv_ClearSelection */
@@ -498,7 +528,7 @@ const struct GvStubsTable gvStubs = {
         (GvStubProc)Gv_CreateEventHandler, /* 36 Gv_CreateEventHandler */
         (GvStubProc)Gv_CreateGenericHandler, /* 37 Gv_CreateGenericHandler */
         (GvStubProc)Gv_CreateImageType, /* 38 Gv_CreateImageType */
-        NULL, /* 39 Gv_CreateItemType */
+        (GvStubProc)Gv_CreateItemType, /* 39 Gv_CreateItemType */
         NULL, /* 40 Gv_CreatePhotoImageFormat */
         (GvStubProc)Gv_CreateSelHandler, /* 41 Gv_CreateSelHandler */
         (GvStubProc)Gv_CreateWindow, /* 42 Gv_CreateWindow */
@@ -558,7 +588,7 @@ const struct GvStubsTable gvStubs = {
         (GvStubProc)Gv_GetGC, /* 96 Gv_GetGC */
         (GvStubProc)Gv_GetImage, /* 97 Gv_GetImage */
         (GvStubProc)Gv_GetImageMasterData, /* 98 Gv_GetImageMasterData */
-        NULL, /* 99 Gv_GetItemTypes */
+        (GvStubProc)Gv_GetItemTypes, /* 99 Gv_GetItemTypes */
         NULL, /* 100 Gv_GetJoinStyle */
         NULL, /* 101 Gv_GetJustify */
         (GvStubProc)Gv_GetNumMainWindows, /* 102 Gv_GetNumMainWindows */
@@ -679,16 +709,16 @@ const struct GvStubsTable gvStubs = {
         NULL, /* 217 Gv_CreateSmoothMethod */
         NULL, /* 218 */
         NULL, /* 219 */
-        NULL, /* 220 Gv_GetDash */
-        NULL, /* 221 Gv_CreateOutline */
-        NULL, /* 222 Gv_DeleteOutline */
-        NULL, /* 223 Gv_ConfigOutlineGC */
-        NULL, /* 224 Gv_ChangeOutlineGC */
-        NULL, /* 225 Gv_ResetOutlineGC */
+        (GvStubProc)Gv_GetDash, /* 220 Gv_GetDash */
+        (GvStubProc)Gv_CreateOutline, /* 221 Gv_CreateOutline */
+        (GvStubProc)Gv_DeleteOutline, /* 222 Gv_DeleteOutline */
+        (GvStubProc)Gv_ConfigOutlineGC, /* 223 Gv_ConfigOutlineGC */
+        (GvStubProc)Gv_ChangeOutlineGC, /* 224 Gv_ChangeOutlineGC */
+        (GvStubProc)Gv_ResetOutlineGC, /* 225 Gv_ResetOutlineGC */
         NULL, /* 226 Gv_CanvasPsOutline */
         (GvStubProc)Gv_SetTSOrigin, /* 227 Gv_SetTSOrigin */
-        NULL, /* 228 Gv_CanvasGetCoordFromObj */
-        NULL, /* 229 Gv_CanvasSetOffset */
+        (GvStubProc)Gv_CanvasGetCoordFromObj, /* 228 Gv_CanvasGetCoordFromObj */
+        (GvStubProc)Gv_CanvasSetOffset, /* 229 Gv_CanvasSetOffset */
         NULL, /* 230 Gv_DitherPhoto */
         NULL, /* 231 Gv_PostscriptBitmap */
         NULL, /* 232 Gv_PostscriptColor */
@@ -734,7 +764,7 @@ const struct GvIntStubsTable gvIntStubs = {
         (GvStubProc)GvDoConfigureNotify, /* 17 GvDoConfigureNotify */
         NULL, /* 18 GvDrawInsetFocusHighlight */
         (GvStubProc)GvEventDeadWindow, /* 19 GvEventDeadWindow */
-        NULL, /* 20 GvFillPolygon */
+        (GvStubProc)GvFillPolygon, /* 20 GvFillPolygon */
         NULL, /* 21 GvFindStateNum */
         NULL, /* 22 GvFindStateString */
         (GvStubProc)GvFocusDeadWindow, /* 23 GvFocusDeadWindow */
@@ -745,30 +775,30 @@ const struct GvIntStubsTable gvIntStubs = {
         (GvStubProc)GvFreeBindingTags, /* 28 GvFreeBindingTags */
         (GvStubProc)GvpFreeCursor, /* 29 GvpFreeCursor */
         (GvStubProc)GvGetBitmapData, /* 30 GvGetBitmapData */
-        NULL, /* 31 GvGetButtPoints */
+        (GvStubProc)GvGetButtPoints, /* 31 GvGetButtPoints */
         (GvStubProc)GvGetCursorByName, /* 32 GvGetCursorByName */
         (GvStubProc)GvGetDefaultScreenName, /* 33 GvGetDefaultScreenName */
         (GvStubProc)GvGetDisplay, /* 34 GvGetDisplay */
         (GvStubProc)GvGetDisplayOf, /* 35 GvGetDisplayOf */
         (GvStubProc)GvGetFocusWin, /* 36 GvGetFocusWin */
         (GvStubProc)GvGetInterpNames, /* 37 GvGetInterpNames */
-        NULL, /* 38 GvGetMiterPoints */
+        (GvStubProc)GvGetMiterPoints, /* 38 GvGetMiterPoints */
         (GvStubProc)GvGetPointerCoords, /* 39 GvGetPointerCoords */
         (GvStubProc)GvGetServerInfo, /* 40 GvGetServerInfo */
         (GvStubProc)GvGrabDeadWindow, /* 41 GvGrabDeadWindow */
         (GvStubProc)GvGrabState, /* 42 GvGrabState */
-        NULL, /* 43 GvIncludePoint */
+        (GvStubProc)GvIncludePoint, /* 43 GvIncludePoint */
         (GvStubProc)GvInOutEvents, /* 44 GvInOutEvents */
         (GvStubProc)GvInstallFrameMenu, /* 45 GvInstallFrameMenu */
         (GvStubProc)GvKeysymToString, /* 46 GvKeysymToString */
-        NULL, /* 47 GvLineToArea */
-        NULL, /* 48 GvLineToPoint */
+        (GvStubProc)GvLineToArea, /* 47 GvLineToArea */
+        (GvStubProc)GvLineToPoint, /* 48 GvLineToPoint */
         NULL, /* 49 GvMakeBezierCurve */
         NULL, /* 50 GvMakeBezierPostscript */
         (GvStubProc)GvOptionClassChanged, /* 51 GvOptionClassChanged */
         (GvStubProc)GvOptionDeadWindow, /* 52 GvOptionDeadWindow */
-        NULL, /* 53 GvOvalToArea */
-        NULL, /* 54 GvOvalToPoint */
+        (GvStubProc)GvOvalToArea, /* 53 GvOvalToArea */
+        (GvStubProc)GvOvalToPoint, /* 54 GvOvalToPoint */
         (GvStubProc)GvpChangeFocus, /* 55 GvpChangeFocus */
         (GvStubProc)GvpCloseDisplay, /* 56 GvpCloseDisplay */
         (GvStubProc)GvpClaimFocus, /* 57 GvpClaimFocus */
@@ -784,8 +814,8 @@ const struct GvIntStubsTable gvIntStubs = {
         NULL, /* 67 GvpMenuNotifyToplevelCreate */
         (GvStubProc)GvpOpenDisplay, /* 68 GvpOpenDisplay */
         (GvStubProc)GvPointerEvent, /* 69 GvPointerEvent */
-        NULL, /* 70 GvPolygonToArea */
-        NULL, /* 71 GvPolygonToPoint */
+        (GvStubProc)GvPolygonToArea, /* 70 GvPolygonToArea */
+        (GvStubProc)GvPolygonToPoint, /* 71 GvPolygonToPoint */
         (GvStubProc)GvPositionInTree, /* 72 GvPositionInTree */
         (GvStubProc)GvpRedirectKeyEvent, /* 73 GvpRedirectKeyEvent */
         NULL, /* 74 GvpSetMainMenubar */
@@ -801,7 +831,7 @@ const struct GvIntStubsTable gvIntStubs = {
         (GvStubProc)GvSetClassProcs, /* 84 GvSetClassProcs */
         NULL, /* 85 GvSetWindowMenuBar */
         (GvStubProc)GvStringToKeysym, /* 86 GvStringToKeysym */
-        NULL, /* 87 GvThickPolyLineToArea */
+        (GvStubProc)GvThickPolyLineToArea, /* 87 GvThickPolyLineToArea */
         (GvStubProc)GvWmAddToColormapWindows, /* 88 GvWmAddToColormapWindows */
         (GvStubProc)GvWmDeadWindow, /* 89 GvWmDeadWindow */
         (GvStubProc)GvWmFocusToplevel, /* 90 GvWmFocusToplevel */

@@ -469,6 +469,7 @@ GV_INTERN int Gv_PlaceCmd(ClientData, Tcl_Interp *, int, const char **);
 GV_INTERN int Gv_WmCmd(ClientData, Tcl_Interp *, int, const char **);
 GV_INTERN int Gv_FontObjCmd(ClientData, Tcl_Interp *, int, Tcl_Obj *const[]);
 GV_INTERN int Gv_OptionObjCmd(ClientData, Tcl_Interp *, int, Tcl_Obj *const[]);
+GV_INTERN int Gv_CanvasObjCmd(ClientData, Tcl_Interp *, int, Tcl_Obj *const[]);
 GV_INTERN int Gv_EntryObjCmd(ClientData, Tcl_Interp *, int, Tcl_Obj *const[]);
 GV_INTERN int Gv_ListboxObjCmd(ClientData, Tcl_Interp *, int, Tcl_Obj *const[]);
 GV_INTERN int Gv_MessageCmd(ClientData, Tcl_Interp *, int, const char **);
