@@ -124,6 +124,9 @@ GV_INTERN void GvWinReleaseDrawableDC(Drawable d, HDC hdc, GvWinDCState *state);
 GV_INTERN HPALETTE GvWinSelectPalette(HDC dc, Colormap colormap);
 GV_INTERN void GvWinFillRect(HDC dc, int x, int y, int width, int height, int pixel);
 
+/* Keyboard news for the key cache (platform/gvWinKey.cpp): 1 dead key, 0 character, -1 layout. */
+GV_INTERN void GvWinKeyboardChanged(int what);
+
 /* The screen font of a font (platform/gvWinFont.cpp); NULL for none. */
 GV_INTERN HFONT GvWinGetFontHandle(Gv_Font font);
 

@@ -54,6 +54,7 @@ LRESULT CALLBACK GvWinChildProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         break;
     case WM_INPUTLANGCHANGE:
         UpdateInputLanguage((int)wParam);
+        GvWinKeyboardChanged(-1);
         result = 0;
         break;
     case WM_IME_COMPOSITION:
@@ -114,6 +115,11 @@ int Gv_TranslateWinEvent(void *hwndArg, unsigned int message, unsigned int wPara
     }
 
     switch (message) {
+    case WM_DEADCHAR:
+    case WM_SYSDEADCHAR:
+        /* Left to the default handling; the key cache must know that a dead key waits. */
+        GvWinKeyboardChanged(1);
+        return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
     case WM_CLOSE:
@@ -277,6 +283,7 @@ static void GetTranslatedChars(XKeyEvent *keyPtr)
     keyPtr->typedCount = 0;
     while (keyPtr->typedCount < 4 && NextQueuedChar(&msg, 1)) {
         unsigned int ch = (unsigned int)msg.wParam;
+        GvWinKeyboardChanged(0);
         if (ch > 0xff && keyPtr->typedCount <= 2) {
             keyPtr->typedChars[keyPtr->typedCount++] = (char)((ch >> 8) & 0xff);
         }
@@ -420,6 +427,7 @@ static void GenerateXEvent(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         case WM_CHAR: {
             /* A character without its key-down (sent directly, or from an input method). */
             event.type = KeyPress;
+            GvWinKeyboardChanged(0);
             keyPtr->send_event = -1;
             keyPtr->keycode = 0;
             keyPtr->typedCount = 1;

@@ -78,6 +78,96 @@ static void KeyStateFromMask(unsigned int state, BYTE keys[256])
 }
 
 /*
+ * GvKeyCache: the thread's answers of the keyboard layout, kept per layout because each one
+ * costs several calls into the system. Allocated zeroed (Tcl_Alloc) on first use by
+ * KeyCacheGet and kept for the thread; entries of 0 are not known yet. The keyboard state is
+ * per thread, so is this. `symbols` holds a key's symbol per modifier combination as long as
+ * no dead key may be pending (a pending one changes what the next key types); `codes` holds
+ * VkKeyScanA's answer for each character 0..255 (0: not asked yet, else answer + 2).
+ */
+#define GV_KEY_STATES 64 /* Shift, Control, Mod2 (Alt), Lock, Mod3, Mod1 */
+typedef struct GvKeyCache {
+    HKL layout;                                        /* the layout the entries belong to */
+    int deadKeyPending;                                /* a dead key was typed and not used yet */
+    KeySym symbols[GV_MAX_KEYCODE + 1][GV_KEY_STATES]; /* symbol + 1 per key and state */
+    int codes[256];                                    /* VkKeyScanA answer + 2 per character */
+} GvKeyCache;
+static Tcl_ThreadDataKey keyCacheKey;
+
+/* The bits of an event state that change what a key types, packed into 0..63. */
+static int KeyStateIndex(unsigned int state)
+{
+    return ((state & ShiftMask) ? 1 : 0) | ((state & ControlMask) ? 2 : 0) |
+           ((state & Mod2Mask) ? 4 : 0) | ((state & LockMask) ? 8 : 0) |
+           ((state & Mod3Mask) ? 16 : 0) | ((state & Mod1Mask) ? 32 : 0);
+}
+
+/* Thread exit handler: frees the thread's key cache. */
+static void KeyCacheExit(ClientData)
+{
+    GvKeyCache **cachePtr = (GvKeyCache **)Tcl_GetThreadData(&keyCacheKey, sizeof(GvKeyCache *));
+    if (*cachePtr != NULL) {
+        Tcl_Free((char *)*cachePtr);
+        *cachePtr = NULL;
+    }
+}
+
+/*
+ * KeyCacheGet --
+ *	The thread's key cache, emptied first when the keyboard layout is no longer the one its
+ *	entries came from.
+ */
+static GvKeyCache *KeyCacheGet(void)
+{
+    GvKeyCache **cachePtr = (GvKeyCache **)Tcl_GetThreadData(&keyCacheKey, sizeof(GvKeyCache *));
+    if (*cachePtr == NULL) {
+        *cachePtr = (GvKeyCache *)Tcl_Alloc(sizeof(GvKeyCache));
+        memset(*cachePtr, 0, sizeof(GvKeyCache));
+        (*cachePtr)->layout = GetKeyboardLayout(0);
+        Tcl_CreateThreadExitHandler(KeyCacheExit, NULL);
+    }
+    GvKeyCache *cache = *cachePtr;
+    HKL layout = GetKeyboardLayout(0);
+    if (layout != cache->layout) {
+        int pending = cache->deadKeyPending;
+        memset(cache, 0, sizeof(GvKeyCache));
+        cache->layout = layout;
+        cache->deadKeyPending = pending;
+    }
+    return cache;
+}
+
+/*
+ * GvWinKeyboardChanged --
+ *	Called by the message code: what = 1 a dead key was typed (its character waits for the
+ *	next key), 0 a typed character used it up, -1 the input language changed (every answer
+ *	of the layout is dropped).
+ */
+void GvWinKeyboardChanged(int what)
+{
+    GvKeyCache *cache = KeyCacheGet();
+    if (what < 0) {
+        HKL layout = cache->layout;
+        memset(cache, 0, sizeof(GvKeyCache));
+        cache->layout = layout;
+    } else {
+        cache->deadKeyPending = what;
+    }
+}
+
+/* The cached VkKeyScanA of a character: key in the low byte, shift state above, -1 none. */
+static SHORT CachedVkKeyScan(unsigned char ch)
+{
+    GvKeyCache *cache = KeyCacheGet();
+    if (cache->codes[ch] == 0) {
+        cache->codes[ch] = (int)VkKeyScanA((CHAR)ch) + 2;
+    }
+    return (SHORT)(cache->codes[ch] - 2);
+}
+
+static KeySym LayoutKeyToKeysym(unsigned int keycode, unsigned int state, int noAscii);
+
+/*
  * VirtualKeyToKeysym --
  *	The key symbol of a virtual key with the given modifier state. Unless noAscii is set, a
  *	key that types a printable character in the current layout gives that character and a
@@ -90,6 +180,38 @@ static KeySym VirtualKeyToKeysym(unsigned int keycode, unsigned int state, int n
     if (keycode > 0xff) {
         return NoSymbol;
     }
+    return LayoutKeyToKeysym(keycode, state, noAscii);
+}
+
+/*
+ * CachedKeyToKeysym --
+ *	VirtualKeyToKeysym for events that were not typed (generated ones): the answer comes from
+ *	the thread's cache while no dead key may be pending, and is kept there. The right-hand
+ *	modifier keys, whose symbol follows the keys held down, are always asked afresh.
+ */
+static KeySym CachedKeyToKeysym(unsigned int keycode, unsigned int state)
+{
+    if (keycode > GV_MAX_KEYCODE || keycode == VK_CONTROL || keycode == VK_SHIFT ||
+        keycode == VK_MENU) {
+        return VirtualKeyToKeysym(keycode, state, 0);
+    }
+    GvKeyCache *cache = KeyCacheGet();
+    if (cache->deadKeyPending) {
+        return VirtualKeyToKeysym(keycode, state, 0);
+    }
+    KeySym *entry = &cache->symbols[keycode][KeyStateIndex(state)];
+    if (*entry == 0) {
+        *entry = VirtualKeyToKeysym(keycode, state, 0) + 1;
+    }
+    return *entry - 1;
+}
+
+/*
+ * LayoutKeyToKeysym --
+ *	The body of VirtualKeyToKeysym for key codes 0..255.
+ */
+static KeySym LayoutKeyToKeysym(unsigned int keycode, unsigned int state, int noAscii)
+{
 
     /* The lock keys are never passed to ToAscii: that would disturb their lights. */
     int keypad = (keycode >= VK_NUMPAD0 && keycode <= VK_DIVIDE);
@@ -112,7 +234,7 @@ static KeySym VirtualKeyToKeysym(unsigned int keycode, unsigned int state, int n
         }
         if (result == 2) {
             /* A remembered dead key came out with this key: remember it again. */
-            SHORT scan = VkKeyScanA((CHAR)bytes[0]);
+            SHORT scan = CachedVkKeyScan(bytes[0]);
             if (scan != -1) {
                 UINT deadKey = (UINT)(scan & 0xff);
                 int shift = (scan >> 8) & 0xff;
@@ -151,6 +273,12 @@ static KeySym VirtualKeyToKeysym(unsigned int keycode, unsigned int state, int n
     return keymap[keycode];
 }
 
+/* VirtualKeyToKeysym for a typed key: always the layout's own answer. */
+static KeySym TypedKeyToKeysym(unsigned int keycode, unsigned int state)
+{
+    return VirtualKeyToKeysym(keycode, state, 0);
+}
+
 /*
  * GvpGetKeySym --
  *	The key symbol of a key event, from its key code and the low modifier bits of its state;
@@ -164,14 +292,17 @@ KeySym GvpGetKeySym(GvDisplayRec *dispPtr, XEvent *eventPtr)
     }
     unsigned int keycode = eventPtr->xkey.keycode;
     unsigned int state = eventPtr->xkey.state & 0xff;
-    KeySym sym = VirtualKeyToKeysym(keycode, state, 0);
+    /* Typed keys ask the layout itself (its dead-key state included); others may be cached. */
+    int typed = (eventPtr->xkey.send_event == -1 || eventPtr->xkey.send_event == -2);
+    KeySym (*lookup)(unsigned int, unsigned int) = typed ? TypedKeyToKeysym : CachedKeyToKeysym;
+    KeySym sym = lookup(keycode, state);
     if (sym == NoSymbol && (state & (ControlMask | Mod2Mask))) {
         state &= ~(ControlMask | Mod2Mask);
-        sym = VirtualKeyToKeysym(keycode, state, 0);
+        sym = lookup(keycode, state);
     }
     if (sym == NoSymbol && (state & ShiftMask)) {
         state &= ~ShiftMask;
-        sym = VirtualKeyToKeysym(keycode, state, 0);
+        sym = lookup(keycode, state);
     }
     return sym;
 }
@@ -306,7 +437,7 @@ static unsigned int KeysymToKeycode(KeySym keysym, int *shiftPtr)
         }
     }
     if (keysym >= 32 && keysym <= 0xff) {
-        SHORT scan = VkKeyScanA((CHAR)keysym);
+        SHORT scan = CachedVkKeyScan((unsigned char)keysym);
         if (scan != -1) {
             *shiftPtr = (scan >> 8) & 0xff;
             return (unsigned int)(scan & 0xff);

@@ -22,6 +22,7 @@ static const MessageName messageNames[] = {
     {"WM_SYSKEYDOWN", WM_SYSKEYDOWN},
     {"WM_SYSKEYUP", WM_SYSKEYUP},
     {"WM_SYSCHAR", WM_SYSCHAR},
+    {"WM_DEADCHAR", WM_DEADCHAR},
     {"WM_MOUSEMOVE", WM_MOUSEMOVE},
     {"WM_LBUTTONDOWN", WM_LBUTTONDOWN},
     {"WM_LBUTTONUP", WM_LBUTTONUP},
@@ -169,12 +170,15 @@ static int SerialCmd(ClientData, Tcl_Interp *interp, int, Tcl_Obj *const[])
     return TCL_OK;
 }
 
-/* "gvtest::keysym KEYCODE STATE": the key symbol of a key event, as 0x... */
+/*
+ * "gvtest::keysym KEYCODE STATE ?typed?": the key symbol of a key event, as 0x...; with
+ * "typed" the event is one from the keyboard (which always asks the layout itself).
+ */
 static int KeysymCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
 {
     int keycode, state;
-    if (objc != 3) {
-        Tcl_WrongNumArgs(interp, 1, objv, "keycode state");
+    if (objc != 3 && !(objc == 4 && strcmp(Tcl_GetString(objv[3]), "typed") == 0)) {
+        Tcl_WrongNumArgs(interp, 1, objv, "keycode state ?typed?");
         return TCL_ERROR;
     }
     GvDisplayRec *dispPtr = AppDisplay(interp);
@@ -188,6 +192,7 @@ static int KeysymCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const ob
     event.xkey.display = dispPtr->xDisplay;
     event.xkey.keycode = (unsigned int)keycode;
     event.xkey.state = (unsigned int)state;
+    event.xkey.send_event = (objc == 4) ? -1 : False;
     KeySym sym = GvpGetKeySym(dispPtr, &event);
     Tcl_SetObjResult(interp, Tcl_ObjPrintf("0x%x", (unsigned int)sym));
     return TCL_OK;
