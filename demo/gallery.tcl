@@ -56,6 +56,13 @@ radiobutton .choices.radios.push -text "Push-style" -value push -variable galler
     -indicatoron 0 -selectcolor #a0d0a0 -width 10
 pack .choices.radios.push -side top -pady 2
 
+# A line of mixed scripts: the characters the label's face lacks come from other installed
+# faces (arrows and Greek from a Latin face, Han from a CJK face). Tab and Shift-Tab move the
+# focus through the buttons above.
+label .scripts -text "Mixed scripts: a\u2192b \u00b0 \u20ac \u03a9 \u4e2d\u6587 \u65e5\u672c\u8a9e" \
+    -font {Arial 12} -anchor w
+pack .scripts -side top -fill x -padx 8 -pady 4
+
 # Under scripts/demo the gallery tells when it is drawn and then ends by itself.
 if {[info exists env(GV_DEMO_READY)]} {
     after 1500 {

@@ -10,19 +10,62 @@
 #include "gvConfig.h"
 #include <ctype.h>
 
+/* Characters per page of a character map, pages per map (the whole 16-bit range), bytes
+ * per page. */
+enum { GV_MAP_PAGE_CHARS = 1024, GV_MAP_PAGES = 64, GV_MAP_PAGE_BYTES = GV_MAP_PAGE_CHARS / 8 };
+
+/*
+ * GvFontFamily: an installed face as the sub-fonts see it: which characters it has (ranges
+ * from its character-map table, expanded into bit pages on first use) and how text is
+ * handed to GDI. One per face name per thread, in the thread's family list; allocated by
+ * GvFindFamily (Tcl_Alloc) and freed by GvReleaseFamily with its last sub-font. encoding
+ * NULL: text goes through the wide calls; else a symbol face whose name Tcl knows as an
+ * encoding, drawn with the narrow calls in that encoding. pages[i] NULL: not built yet.
+ */
+typedef struct GvFontFamily {
+    struct GvFontFamily *next;          /* next family of the thread */
+    int refCount;                       /* sub-fonts using it */
+    Gv_Uid faceName;                    /* the face's name */
+    Tcl_Encoding encoding;              /* see above */
+    int isSymbolFont;                   /* the face has a symbol character map */
+    int numRanges;                      /* entries of startCodes and endCodes */
+    unsigned short *startCodes;         /* first character of each range (Tcl_Alloc'd) or NULL */
+    unsigned short *endCodes;           /* last character of each range, or NULL */
+    unsigned char *pages[GV_MAP_PAGES]; /* bit b of byte i: character page*1024 + i*8 + b */
+} GvFontFamily;
+
+/* GvSubFont: one face a font draws with. A plain value inside GvWinFont; the font holds a
+ * reference on the family and (except for the base, slot 0) owns the HFONT. */
+typedef struct GvSubFont {
+    HFONT hFont;
+    GvFontFamily *family;
+} GvSubFont;
+
+/* Sub-font slots inside every font; more are allocated one at a time. */
+enum { GV_SUBFONT_SLOTS = 3 };
+
 /*
  * GvWinFont: a font on this platform. Allocated here (Tcl_Alloc, zeroed) by
  * GvpGetFontFromAttributes or GvpGetNativeFont; the generic record is its first member, so
- * config/gvFont.cpp frees the whole block after GvpDeleteFont released the HFONT.
+ * config/gvFont.cpp frees the whole block after GvpDeleteFont released the HFONT and the
+ * sub-fonts. subFonts points at staticSubFonts or at a Tcl_Alloc'd array (freed by
+ * GvpDeleteFont); slot 0 is the base face (hFont itself).
  */
 typedef struct GvWinFont {
-    GvFontRec font;  /* the generic part */
-    HFONT hFont;     /* the screen font; NULL after GvpDeleteFont */
-    int stock;       /* a stock object: never deleted */
-    int pixelSize;   /* tmHeight - tmInternalLeading */
-    Gv_Uid faceName; /* the face actually used */
-    int widths[128]; /* advance widths of characters 0..127 in the base face */
-    int asciiExact;  /* 1: a run of printable ASCII measures as the sum of its widths[] */
+    GvFontRec font;        /* the generic part */
+    HFONT hFont;           /* the screen font; NULL after GvpDeleteFont */
+    int stock;             /* a stock object: never deleted */
+    int pixelSize;         /* tmHeight - tmInternalLeading */
+    Gv_Uid faceName;       /* the face actually used */
+    Gv_Uid requested;      /* the family asked for, or NULL */
+    int weight;            /* tmWeight of the base face, given to the sub-fonts */
+    int italic, underline; /* the same for slant and underline */
+    GvSubFont staticSubFonts[GV_SUBFONT_SLOTS];
+    GvSubFont *subFonts; /* the sub-fonts; NULL before GvInitFont */
+    int numSubFonts;     /* sub-fonts in use */
+    int maxSubFonts;     /* slots of subFonts */
+    int widths[128];     /* advance widths of characters 0..127 in the base face */
+    int asciiExact;      /* 1: a run of printable ASCII measures as the sum of its widths[] */
 } GvWinFont;
 
 /* The stock font names. */
@@ -196,6 +239,545 @@ GV_LOCAL const char *GvFamilyOrAliasExists(HDC dc, const char *faceName)
     return NULL;
 }
 
+/*
+ * GvFamilyState: the thread's list of font families. Zeroed by Tcl_GetThreadData; the
+ * families are freed with their last sub-font.
+ */
+typedef struct GvFamilyState {
+    GvFontFamily *families;
+} GvFamilyState;
+static Tcl_ThreadDataKey familyKey;
+
+/* Big-endian fields of a TrueType table. */
+static unsigned int GvBE16(const unsigned char *p)
+{
+    return ((unsigned int)p[0] << 8) | p[1];
+}
+static unsigned long GvBE32(const unsigned char *p)
+{
+    return ((unsigned long)p[0] << 24) | ((unsigned long)p[1] << 16) | ((unsigned long)p[2] << 8) |
+           p[3];
+}
+
+/*
+ * GvParseCmap --
+ *	Reads the character ranges of a face from its 'cmap' table (size bytes, as the font file
+ *	holds them): the first subtable for platform 3 with encoding 1 (Unicode) or 0 (symbol) in
+ *	format 4. A symbol map marks the family and moves its segments in 0xF000..0xF0FF down to
+ *	0x00..0xFF, where callers address them. Every offset is checked against size, so a
+ *	damaged table gives no ranges. Returns 1 when a subtable was read.
+ */
+GV_LOCAL int GvParseCmap(const unsigned char *buf, unsigned long size, GvFontFamily *familyPtr)
+{
+    if (size < 4) {
+        return 0;
+    }
+    unsigned int numTables = GvBE16(buf + 2);
+    if (4 + 8 * (unsigned long)numTables > size) {
+        return 0;
+    }
+    for (unsigned int t = 0; t < numTables; t++) {
+        const unsigned char *rec = buf + 4 + 8 * t;
+        unsigned int platform = GvBE16(rec);
+        unsigned int encoding = GvBE16(rec + 2);
+        unsigned long offset = GvBE32(rec + 4);
+        if (platform != 3 || (encoding != 0 && encoding != 1)) {
+            continue;
+        }
+        if (offset > size || size - offset < 14 || GvBE16(buf + offset) != 4) {
+            continue;
+        }
+        unsigned int segCount = GvBE16(buf + offset + 6) / 2;
+        if (segCount == 0 || size - offset < 16 + 4 * (unsigned long)segCount) {
+            continue;
+        }
+        const unsigned char *ends = buf + offset + 14;
+        const unsigned char *starts = ends + 2 * segCount + 2;
+        familyPtr->startCodes =
+            (unsigned short *)Tcl_Alloc((unsigned)(segCount * sizeof(unsigned short)));
+        familyPtr->endCodes =
+            (unsigned short *)Tcl_Alloc((unsigned)(segCount * sizeof(unsigned short)));
+        familyPtr->isSymbolFont = (encoding == 0);
+        int n = 0;
+        for (unsigned int i = 0; i < segCount; i++) {
+            unsigned int start = GvBE16(starts + 2 * i);
+            unsigned int end = GvBE16(ends + 2 * i);
+            if (start > end || (start == 0xffff && end == 0xffff)) {
+                continue; /* the closing segment, or a damaged one */
+            }
+            if (familyPtr->isSymbolFont && start >= 0xf000 && end <= 0xf0ff) {
+                start -= 0xf000;
+                end -= 0xf000;
+            }
+            familyPtr->startCodes[n] = (unsigned short)start;
+            familyPtr->endCodes[n] = (unsigned short)end;
+            n++;
+        }
+        familyPtr->numRanges = n;
+        return 1;
+    }
+    return 0;
+}
+
+/*
+ * GvLoadRanges --
+ *	Fills a new family's character ranges from the face selected into dc: its 'cmap' table,
+ *	or, for a face without one (a bitmap font), the ranges GDI reports for it.
+ */
+GV_LOCAL void GvLoadRanges(HDC dc, GvFontFamily *familyPtr)
+{
+    const DWORD cmapTag = 0x70616d63; /* "cmap" in file byte order */
+    DWORD size = GetFontData(dc, cmapTag, 0, NULL, 0);
+    if (size != GDI_ERROR && size >= 4 && size < (1u << 24)) {
+        unsigned char *buf = (unsigned char *)Tcl_AttemptAlloc((unsigned)size);
+        if (buf != NULL) {
+            int ok = (GetFontData(dc, cmapTag, 0, buf, size) == size) &&
+                     GvParseCmap(buf, size, familyPtr);
+            Tcl_Free((char *)buf);
+            if (ok) {
+                return;
+            }
+        }
+    }
+    DWORD gsSize = GetFontUnicodeRanges(dc, NULL);
+    if (gsSize == 0 || gsSize > (1u << 20)) {
+        return;
+    }
+    GLYPHSET *gs = (GLYPHSET *)Tcl_Alloc((unsigned)gsSize);
+    if (GetFontUnicodeRanges(dc, gs) != 0 && gs->cRanges > 0 &&
+        gs->cRanges <= (gsSize - sizeof(GLYPHSET)) / sizeof(WCRANGE) + 1) {
+        familyPtr->startCodes = (unsigned short *)Tcl_Alloc(gs->cRanges * sizeof(unsigned short));
+        familyPtr->endCodes = (unsigned short *)Tcl_Alloc(gs->cRanges * sizeof(unsigned short));
+        int n = 0;
+        for (DWORD i = 0; i < gs->cRanges; i++) {
+            unsigned long last = (unsigned long)gs->ranges[i].wcLow + gs->ranges[i].cGlyphs;
+            if (gs->ranges[i].cGlyphs == 0) {
+                continue;
+            }
+            familyPtr->startCodes[n] = gs->ranges[i].wcLow;
+            familyPtr->endCodes[n] = (unsigned short)((last - 1 > 0xffff) ? 0xffff : last - 1);
+            n++;
+        }
+        familyPtr->numRanges = n;
+    }
+    Tcl_Free((char *)gs);
+}
+
+/*
+ * GvFindFamily --
+ *	The thread's family of the face selected into dc, with its reference count raised; a new
+ *	one is made (ranges read, no pages built yet) the first time a face is seen.
+ */
+GV_LOCAL GvFontFamily *GvFindFamily(HDC dc, Gv_Uid faceName)
+{
+    GvFamilyState *st = (GvFamilyState *)Tcl_GetThreadData(&familyKey, sizeof(GvFamilyState));
+    for (GvFontFamily *f = st->families; f != NULL; f = f->next) {
+        if (f->faceName == faceName) {
+            f->refCount++;
+            return f;
+        }
+    }
+    GvFontFamily *f = (GvFontFamily *)Tcl_Alloc(sizeof(GvFontFamily));
+    memset(f, 0, sizeof(GvFontFamily));
+    f->refCount = 1;
+    f->faceName = faceName;
+    GvLoadRanges(dc, f);
+    if (f->isSymbolFont) {
+        /* A symbol face Tcl has a table for ("Symbol") is drawn through that table. */
+        Tcl_DString lower;
+        Tcl_DStringInit(&lower);
+        Tcl_DStringAppend(&lower, faceName, -1);
+        Tcl_UtfToLower(Tcl_DStringValue(&lower));
+        f->encoding = Tcl_GetEncoding(NULL, Tcl_DStringValue(&lower));
+        Tcl_DStringFree(&lower);
+    }
+    f->next = st->families;
+    st->families = f;
+    return f;
+}
+
+/*
+ * GvReleaseFamily --
+ *	Drops one reference on a family; the last one frees it (pages, ranges, encoding).
+ */
+GV_LOCAL void GvReleaseFamily(GvFontFamily *familyPtr)
+{
+    if (familyPtr == NULL || --familyPtr->refCount > 0) {
+        return;
+    }
+    GvFamilyState *st = (GvFamilyState *)Tcl_GetThreadData(&familyKey, sizeof(GvFamilyState));
+    for (GvFontFamily **pp = &st->families; *pp != NULL; pp = &(*pp)->next) {
+        if (*pp == familyPtr) {
+            *pp = familyPtr->next;
+            break;
+        }
+    }
+    for (int i = 0; i < GV_MAP_PAGES; i++) {
+        if (familyPtr->pages[i] != NULL) {
+            Tcl_Free((char *)familyPtr->pages[i]);
+        }
+    }
+    if (familyPtr->startCodes != NULL) {
+        Tcl_Free((char *)familyPtr->startCodes);
+        Tcl_Free((char *)familyPtr->endCodes);
+    }
+    if (familyPtr->encoding != NULL) {
+        Tcl_FreeEncoding(familyPtr->encoding);
+    }
+    Tcl_Free((char *)familyPtr);
+}
+
+/*
+ * GvFamilyPage --
+ *	A page of a family's character map, built on first use: from the ranges, or, for a face
+ *	drawn through an encoding, from the characters that encoding converts.
+ */
+GV_LOCAL unsigned char *GvFamilyPage(GvFontFamily *f, unsigned int page)
+{
+    if (f->pages[page] != NULL) {
+        return f->pages[page];
+    }
+    unsigned char *bits = (unsigned char *)Tcl_Alloc(GV_MAP_PAGE_BYTES);
+    memset(bits, 0, GV_MAP_PAGE_BYTES);
+    unsigned int first = page * GV_MAP_PAGE_CHARS;
+    unsigned int last = first + GV_MAP_PAGE_CHARS - 1;
+    if (f->encoding == NULL) {
+        for (int r = 0; r < f->numRanges; r++) {
+            unsigned int lo = f->startCodes[r] > first ? f->startCodes[r] : first;
+            unsigned int hi = f->endCodes[r] < last ? f->endCodes[r] : last;
+            for (unsigned int c = lo; c <= hi && lo <= hi; c++) {
+                bits[(c - first) >> 3] |= (unsigned char)(1 << ((c - first) & 7));
+            }
+        }
+    } else {
+        for (unsigned int c = first; c <= last; c++) {
+            char src[TCL_UTF_MAX];
+            char dst[16];
+            int len = Tcl_UniCharToUtf((int)c, src);
+            int read, wrote, chars;
+            if (c > 0 &&
+                Tcl_UtfToExternal(NULL, f->encoding, src, len, TCL_ENCODING_STOPONERROR, NULL, dst,
+                                  sizeof(dst), &read, &wrote, &chars) == TCL_OK) {
+                bits[(c - first) >> 3] |= (unsigned char)(1 << ((c - first) & 7));
+            }
+        }
+    }
+    f->pages[page] = bits;
+    return bits;
+}
+
+/* Whether a family's map has a character. */
+GV_LOCAL int GvFamilyHasChar(GvFontFamily *f, unsigned int ch)
+{
+    if (f == NULL || ch > 0xffff) {
+        return 0;
+    }
+    unsigned char *bits = GvFamilyPage(f, ch / GV_MAP_PAGE_CHARS);
+    unsigned int i = ch % GV_MAP_PAGE_CHARS;
+    return (bits[i >> 3] >> (i & 7)) & 1;
+}
+
+/* Enters a character in a family's map (a character no face has: the base face shows it). */
+GV_LOCAL void GvFamilyAddChar(GvFontFamily *f, unsigned int ch)
+{
+    if (f == NULL || ch > 0xffff) {
+        return;
+    }
+    unsigned char *bits = GvFamilyPage(f, ch / GV_MAP_PAGE_CHARS);
+    unsigned int i = ch % GV_MAP_PAGE_CHARS;
+    bits[i >> 3] |= (unsigned char)(1 << (i & 7));
+}
+
+/* Callback of EnumFontFamiliesW: appends a family name, once, to the list of the
+ * GvFamilyList in lParam. */
+typedef struct GvFamilyList {
+    Tcl_Obj *list;      /* the names in the order GDI reports them */
+    Tcl_HashTable seen; /* name -> nothing: each family once (GDI repeats them per charset) */
+} GvFamilyList;
+static int CALLBACK GvWinFamilyListProc(const LOGFONTW *lfPtr, const TEXTMETRICW *, DWORD,
+                                        LPARAM lParam)
+{
+    GvFamilyList *fl = (GvFamilyList *)lParam;
+    Tcl_DString ds;
+    Tcl_DStringInit(&ds);
+    for (int i = 0; i < LF_FACESIZE && lfPtr->lfFaceName[i] != 0; i++) {
+        char buf[TCL_UTF_MAX];
+        int len = Tcl_UniCharToUtf(lfPtr->lfFaceName[i], buf);
+        Tcl_DStringAppend(&ds, buf, len);
+    }
+    int isNew;
+    Tcl_CreateHashEntry(&fl->seen, Tcl_DStringValue(&ds), &isNew);
+    if (isNew) {
+        Tcl_ListObjAppendElement(NULL, fl->list,
+                                 Tcl_NewStringObj(Tcl_DStringValue(&ds), Tcl_DStringLength(&ds)));
+    }
+    Tcl_DStringFree(&ds);
+    return 1;
+}
+
+/*
+ * GvListFamilies --
+ *	A new list (reference count 0) of the installed families, each once.
+ */
+GV_LOCAL Tcl_Obj *GvListFamilies(HDC dc)
+{
+    GvFamilyList fl;
+    fl.list = Tcl_NewListObj(0, NULL);
+    Tcl_InitHashTable(&fl.seen, TCL_STRING_KEYS);
+    EnumFontFamiliesW(dc, NULL, (FONTENUMPROCW)GvWinFamilyListProc, (LPARAM)&fl);
+    Tcl_DeleteHashTable(&fl.seen);
+    return fl.list;
+}
+
+/*
+ * GvSubFontSearch: the state of one search for a face that has a character: the font, the
+ * character, and the faces already tried (lower-case names -> nothing). A plain local value.
+ */
+typedef struct GvSubFontSearch {
+    GvWinFont *fontPtr;
+    unsigned int ch;
+    Tcl_HashTable tried;
+} GvSubFontSearch;
+
+/*
+ * GvMakeFace --
+ *	A screen font of the face with the font's attributes and base pixel size.
+ */
+GV_LOCAL HFONT GvMakeFace(GvWinFont *fontPtr, const char *faceName)
+{
+    LOGFONTW lf;
+    memset(&lf, 0, sizeof(lf));
+    lf.lfHeight = -fontPtr->pixelSize;
+    lf.lfWeight = fontPtr->weight;
+    lf.lfItalic = (BYTE)fontPtr->italic;
+    lf.lfUnderline = (BYTE)fontPtr->underline;
+    lf.lfStrikeOut = (BYTE)fontPtr->font.fa.overstrike;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lf.lfOutPrecision = OUT_TT_PRECIS;
+    lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    lf.lfQuality = DEFAULT_QUALITY;
+    lf.lfPitchAndFamily = DEFAULT_PITCH;
+    Tcl_DString ds;
+    int n = GvUtfToWide(faceName, (int)strlen(faceName), &ds);
+    if (n > LF_FACESIZE - 1) {
+        n = LF_FACESIZE - 1;
+    }
+    memcpy(lf.lfFaceName, Tcl_DStringValue(&ds), (size_t)n * sizeof(WCHAR));
+    lf.lfFaceName[n] = 0;
+    Tcl_DStringFree(&ds);
+    return CreateFontIndirectW(&lf);
+}
+
+/*
+ * GvAddSubFont --
+ *	Appends a sub-font (the array grows by one past the built-in slots); returns its index.
+ */
+GV_LOCAL int GvAddSubFont(GvWinFont *fontPtr, HFONT hFont, GvFontFamily *familyPtr)
+{
+    if (fontPtr->numSubFonts >= fontPtr->maxSubFonts) {
+        int max = fontPtr->numSubFonts + 1;
+        GvSubFont *subs = (GvSubFont *)Tcl_Alloc((unsigned)(max * sizeof(GvSubFont)));
+        memcpy(subs, fontPtr->subFonts, (size_t)fontPtr->numSubFonts * sizeof(GvSubFont));
+        if (fontPtr->subFonts != fontPtr->staticSubFonts) {
+            Tcl_Free((char *)fontPtr->subFonts);
+        }
+        fontPtr->subFonts = subs;
+        fontPtr->maxSubFonts = max;
+    }
+    fontPtr->subFonts[fontPtr->numSubFonts].hFont = hFont;
+    fontPtr->subFonts[fontPtr->numSubFonts].family = familyPtr;
+    return fontPtr->numSubFonts++;
+}
+
+/*
+ * GvTryFace --
+ *	Whether the face (not tried before in this search) exists and shows the character; a
+ *	symbol face never serves characters below 256. Makes it a new sub-font then and returns
+ *	its index, else -1.
+ */
+GV_LOCAL int GvTryFace(GvSubFontSearch *sp, const char *faceName)
+{
+    if (faceName == NULL || faceName[0] == '\0' || faceName[0] == '@') {
+        return -1; /* "@" names are the vertical forms of faces: never for horizontal text */
+    }
+    Tcl_DString lower;
+    Tcl_DStringInit(&lower);
+    Tcl_DStringAppend(&lower, faceName, -1);
+    Tcl_UtfToLower(Tcl_DStringValue(&lower));
+    int isNew;
+    Tcl_CreateHashEntry(&sp->tried, Tcl_DStringValue(&lower), &isNew);
+    Tcl_DStringFree(&lower);
+    if (!isNew) {
+        return -1;
+    }
+    GvWinFont *fontPtr = sp->fontPtr;
+    HDC dc = GvMeasureDC(fontPtr->hFont);
+    if (dc == NULL || !GvFamilyExists(dc, faceName)) {
+        return -1;
+    }
+    HFONT hFont = GvMakeFace(fontPtr, faceName);
+    if (hFont == NULL) {
+        return -1;
+    }
+    dc = GvMeasureDC(hFont);
+    WCHAR face[LF_FACESIZE + 1];
+    int n = GetTextFaceW(dc, LF_FACESIZE, face);
+    face[n > 0 ? (n < LF_FACESIZE ? n : LF_FACESIZE) : 0] = 0;
+    Tcl_DString ds;
+    Tcl_DStringInit(&ds);
+    for (int i = 0; face[i] != 0; i++) {
+        char buf[TCL_UTF_MAX];
+        Tcl_DStringAppend(&ds, buf, Tcl_UniCharToUtf(face[i], buf));
+    }
+    GvFontFamily *familyPtr = GvFindFamily(dc, Gv_GetUid(Tcl_DStringValue(&ds)));
+    Tcl_DStringFree(&ds);
+    if (GvFamilyHasChar(familyPtr, sp->ch) && !(familyPtr->isSymbolFont && sp->ch < 256)) {
+        return GvAddSubFont(fontPtr, hFont, familyPtr);
+    }
+    GvMeasureForget(hFont);
+    DeleteObject(hFont);
+    GvReleaseFamily(familyPtr);
+    return -1;
+}
+
+/* GvTryFace for a face and then each of its aliases. */
+GV_LOCAL int GvTryFaceAndAliases(GvSubFontSearch *sp, const char *faceName)
+{
+    int index = GvTryFace(sp, faceName);
+    const char *const *aliases = GvFontGetAliasList(faceName);
+    for (int i = 0; index < 0 && aliases != NULL && aliases[i] != NULL; i++) {
+        index = GvTryFace(sp, aliases[i]);
+    }
+    return index;
+}
+
+/* Whether a fallback row holds the name or one of its aliases. */
+GV_LOCAL int GvRowHolds(const char *const *row, const char *name)
+{
+    if (name == NULL) {
+        return 0;
+    }
+    const char *const *aliases = GvFontGetAliasList(name);
+    for (int j = 0; row[j] != NULL; j++) {
+        if (strcasecmp(row[j], name) == 0) {
+            return 1;
+        }
+        for (int k = 0; aliases != NULL && aliases[k] != NULL; k++) {
+            if (strcasecmp(row[j], aliases[k]) == 0) {
+                return 1;
+            }
+        }
+    }
+    return 0;
+}
+
+/*
+ * GvFindSubFont --
+ *	The index of the sub-font that draws a character: the base for ASCII, else the first
+ *	sub-font whose face has it, else a new sub-font found by trying, in order, the faces of
+ *	every fallback row that holds the font's family (asked for or obtained) or an alias of
+ *	it, the faces of the global class, and every installed family. When no face has the
+ *	character it is entered in the base face's map (so the search is not repeated) and the
+ *	base draws it.
+ */
+GV_LOCAL int GvFindSubFont(GvWinFont *fontPtr, unsigned int ch)
+{
+    if (ch < 128 || fontPtr->numSubFonts == 0) {
+        return 0;
+    }
+    for (int i = 0; i < fontPtr->numSubFonts; i++) {
+        if (GvFamilyHasChar(fontPtr->subFonts[i].family, ch)) {
+            return i;
+        }
+    }
+    GvSubFontSearch search;
+    search.fontPtr = fontPtr;
+    search.ch = ch;
+    Tcl_InitHashTable(&search.tried, TCL_STRING_KEYS);
+    int index = -1;
+    const char *const *const *rows = GvFontGetFallbacks();
+    for (int i = 0; index < 0 && rows[i] != NULL; i++) {
+        if (!GvRowHolds(rows[i], fontPtr->requested) && !GvRowHolds(rows[i], fontPtr->faceName)) {
+            continue;
+        }
+        for (int j = 0; index < 0 && rows[i][j] != NULL; j++) {
+            index = GvTryFaceAndAliases(&search, rows[i][j]);
+        }
+    }
+    const char *const *global = GvFontGetGlobalClass();
+    for (int i = 0; index < 0 && global[i] != NULL; i++) {
+        index = GvTryFaceAndAliases(&search, global[i]);
+    }
+    if (index < 0) {
+        HDC dc = GvMeasureDC(fontPtr->hFont);
+        if (dc != NULL) {
+            Tcl_Obj *families = GvListFamilies(dc);
+            Tcl_IncrRefCount(families);
+            int objc;
+            Tcl_Obj **objv;
+            Tcl_ListObjGetElements(NULL, families, &objc, &objv);
+            for (int i = 0; index < 0 && i < objc; i++) {
+                index = GvTryFace(&search, Tcl_GetString(objv[i]));
+            }
+            Tcl_DecrRefCount(families);
+        }
+    }
+    Tcl_DeleteHashTable(&search.tried);
+    if (index < 0) {
+        GvFamilyAddChar(fontPtr->subFonts[0].family, ch);
+        index = 0;
+    }
+    return index;
+}
+
+/*
+ * GvSubRunWidth --
+ *	Width of numBytes of UTF-8 text drawn with one sub-font, converted as its family wants.
+ */
+GV_LOCAL int GvSubRunWidth(GvSubFont *subPtr, const char *source, int numBytes)
+{
+    HDC dc = GvMeasureDC(subPtr->hFont);
+    SIZE size;
+    size.cx = 0;
+    if (dc == NULL) {
+        return 0;
+    }
+    Tcl_DString ds;
+    if (subPtr->family != NULL && subPtr->family->encoding != NULL) {
+        Tcl_UtfToExternalDString(subPtr->family->encoding, source, numBytes, &ds);
+        GetTextExtentPoint32A(dc, Tcl_DStringValue(&ds), Tcl_DStringLength(&ds), &size);
+    } else {
+        int n = GvUtfToWide(source, numBytes, &ds);
+        GetTextExtentPoint32W(dc, (const WCHAR *)Tcl_DStringValue(&ds), n, &size);
+    }
+    Tcl_DStringFree(&ds);
+    return size.cx;
+}
+
+/*
+ * GvNextRun --
+ *	The length in bytes of the run of characters from source (numBytes left, at least one
+ *	character) that one sub-font draws; its index goes to *subPtr.
+ */
+GV_LOCAL int GvNextRun(GvWinFont *fontPtr, const char *source, int numBytes, int *subPtr)
+{
+    const char *p = source;
+    const char *end = source + numBytes;
+    int sub = -1;
+    while (p < end) {
+        Tcl_UniChar ch;
+        int len = Tcl_UtfToUniChar(p, &ch);
+        int s = GvFindSubFont(fontPtr, ch);
+        if (sub >= 0 && s != sub) {
+            break;
+        }
+        sub = s;
+        p += len;
+    }
+    *subPtr = (sub < 0) ? 0 : sub;
+    return (int)(p - source);
+}
+
 /* The printable ASCII range measured from a font's widths[]. */
 enum { GV_ASCII_FIRST = 32, GV_ASCII_LAST = 126 };
 
@@ -227,6 +809,13 @@ GV_LOCAL void GvInitFont(Gv_Window gvwin, HFONT hFont, int overstrike, int stock
     fontPtr->hFont = hFont;
     fontPtr->stock = stock;
     fontPtr->pixelSize = tm.tmHeight - tm.tmInternalLeading;
+    fontPtr->weight = tm.tmWeight;
+    fontPtr->italic = tm.tmItalic ? 1 : 0;
+    fontPtr->underline = tm.tmUnderlined ? 1 : 0;
+    fontPtr->subFonts = fontPtr->staticSubFonts;
+    fontPtr->maxSubFonts = GV_SUBFONT_SLOTS;
+    fontPtr->numSubFonts = 0;
+    GvAddSubFont(fontPtr, hFont, GvFindFamily(dc, fontPtr->faceName));
     GvFontRec *f = &fontPtr->font;
     f->fid = (Font)fontPtr;
     f->fa.family = fontPtr->faceName;
@@ -357,16 +946,31 @@ GvFontRec *GvpGetFontFromAttributes(GvFontRec *gvFontPtr, Gv_Window gvwin,
         GvpDeleteFont(gvFontPtr);
     }
     GvInitFont(gvwin, hFont, faPtr->overstrike, stock, fontPtr);
+    fontPtr->requested = faPtr->family;
     return &fontPtr->font;
 }
 
 /*
  * GvpDeleteFont --
- *	Releases the screen font of a record (the record itself stays).
+ *	Releases the screen font and the sub-fonts of a record (the record itself stays).
  */
 void GvpDeleteFont(GvFontRec *gvFontPtr)
 {
     GvWinFont *fontPtr = (GvWinFont *)gvFontPtr;
+    for (int i = 0; i < fontPtr->numSubFonts; i++) {
+        GvSubFont *subPtr = &fontPtr->subFonts[i];
+        if (i > 0 && subPtr->hFont != NULL) {
+            GvMeasureForget(subPtr->hFont);
+            DeleteObject(subPtr->hFont);
+        }
+        GvReleaseFamily(subPtr->family);
+    }
+    if (fontPtr->subFonts != NULL && fontPtr->subFonts != fontPtr->staticSubFonts) {
+        Tcl_Free((char *)fontPtr->subFonts);
+    }
+    fontPtr->subFonts = NULL;
+    fontPtr->numSubFonts = 0;
+    fontPtr->maxSubFonts = 0;
     if (fontPtr->hFont != NULL) {
         GvMeasureForget(fontPtr->hFont);
     }
@@ -376,65 +980,53 @@ void GvpDeleteFont(GvFontRec *gvFontPtr)
     fontPtr->hFont = NULL;
 }
 
-/* Callback of EnumFontFamiliesW: appends the family name to the list in lParam. */
-static int CALLBACK GvWinFamilyListProc(const LOGFONTW *lfPtr, const TEXTMETRICW *, DWORD,
-                                        LPARAM lParam)
-{
-    Tcl_Obj *listPtr = (Tcl_Obj *)lParam;
-    Tcl_DString ds;
-    Tcl_DStringInit(&ds);
-    for (int i = 0; i < LF_FACESIZE && lfPtr->lfFaceName[i] != 0; i++) {
-        char buf[TCL_UTF_MAX];
-        int len = Tcl_UniCharToUtf(lfPtr->lfFaceName[i], buf);
-        Tcl_DStringAppend(&ds, buf, len);
-    }
-    Tcl_ListObjAppendElement(NULL, listPtr,
-                             Tcl_NewStringObj(Tcl_DStringValue(&ds), Tcl_DStringLength(&ds)));
-    Tcl_DStringFree(&ds);
-    return 1;
-}
-
 /*
  * GvpGetFontFamilies --
- *	Leaves the list of installed font families in the interpreter result.
+ *	Leaves the list of installed font families, each once, in the interpreter result.
  */
 void GvpGetFontFamilies(Tcl_Interp *interp, Gv_Window)
 {
     GvScreenDC sdc;
-    Tcl_Obj *listPtr = Tcl_NewListObj(0, NULL);
-    EnumFontFamiliesW(sdc.dc, NULL, (FONTENUMPROCW)GvWinFamilyListProc, (LPARAM)listPtr);
-    Tcl_SetObjResult(interp, listPtr);
+    Tcl_SetObjResult(interp, GvListFamilies(sdc.dc));
 }
 
 /*
  * GvpGetSubFonts --
- *	Leaves the face names used by a font in the interpreter result.
+ *	Leaves the face names of a font's sub-fonts (the base face first) in the interpreter
+ *	result.
  */
 void GvpGetSubFonts(Tcl_Interp *interp, Gv_Font gvfont)
 {
     GvWinFont *fontPtr = (GvWinFont *)gvfont;
     Tcl_Obj *listPtr = Tcl_NewListObj(0, NULL);
-    Tcl_ListObjAppendElement(NULL, listPtr, Tcl_NewStringObj(fontPtr->faceName, -1));
+    if (fontPtr->numSubFonts == 0) {
+        Tcl_ListObjAppendElement(NULL, listPtr, Tcl_NewStringObj(fontPtr->faceName, -1));
+    }
+    for (int i = 0; i < fontPtr->numSubFonts; i++) {
+        GvFontFamily *f = fontPtr->subFonts[i].family;
+        Tcl_ListObjAppendElement(NULL, listPtr,
+                                 Tcl_NewStringObj(f != NULL ? f->faceName : fontPtr->faceName, -1));
+    }
     Tcl_SetObjResult(interp, listPtr);
 }
 
 /*
  * GvCharWidth --
- *	Advance width of one character in the font: ASCII from the widths table, others from GDI.
+ *	Advance width of one character in the font: ASCII from the widths table, others from GDI
+ *	in the sub-font that draws them.
  */
 GV_LOCAL int GvCharWidth(GvWinFont *fontPtr, Tcl_UniChar ch)
 {
     if (ch < 128) {
         return fontPtr->widths[ch];
     }
-    HDC dc = GvMeasureDC(fontPtr->hFont);
-    WCHAR w = (WCHAR)ch;
-    SIZE size;
-    size.cx = 0;
-    if (dc != NULL) {
-        GetTextExtentPoint32W(dc, &w, 1, &size);
+    char buf[TCL_UTF_MAX];
+    int len = Tcl_UniCharToUtf(ch, buf);
+    int sub = GvFindSubFont(fontPtr, ch);
+    if (sub >= fontPtr->numSubFonts) {
+        return 0;
     }
-    return size.cx;
+    return GvSubRunWidth(&fontPtr->subFonts[sub], buf, len);
 }
 
 /*
@@ -460,21 +1052,24 @@ GV_LOCAL int GvAsciiRunWidth(const GvWinFont *fontPtr, const char *source, int n
 
 /*
  * GvGdiRunWidth --
- *	Width of numBytes of a UTF-8 string as GDI measures it in the font.
+ *	Width of numBytes of a UTF-8 string as GDI measures it, run by run of the sub-fonts that
+ *	draw its characters (printable ASCII runs of the base from the widths table).
  */
 GV_LOCAL int GvGdiRunWidth(GvWinFont *fontPtr, const char *source, int numBytes)
 {
-    HDC dc = GvMeasureDC(fontPtr->hFont);
-    if (dc == NULL) {
+    if (fontPtr->numSubFonts == 0) {
         return 0;
     }
-    Tcl_DString ds;
-    int n = GvUtfToWide(source, numBytes, &ds);
-    SIZE size;
-    size.cx = 0;
-    GetTextExtentPoint32W(dc, (const WCHAR *)Tcl_DStringValue(&ds), n, &size);
-    Tcl_DStringFree(&ds);
-    return size.cx;
+    int width = 0;
+    while (numBytes > 0) {
+        int sub;
+        int n = GvNextRun(fontPtr, source, numBytes, &sub);
+        int w = (sub == 0) ? GvAsciiRunWidth(fontPtr, source, n) : -1;
+        width += (w >= 0) ? w : GvSubRunWidth(&fontPtr->subFonts[sub], source, n);
+        source += n;
+        numBytes -= n;
+    }
+    return width;
 }
 
 /*
@@ -572,7 +1167,8 @@ static const int gvWinRop2[] = {R2_BLACK,       R2_MASKPEN,     R2_MASKPENNOT, R
 
 /*
  * Gv_DrawChars --
- *	Draws numBytes of a string with its baseline at (x, y) in the GC's foreground.
+ *	Draws numBytes of a string with its baseline at (x, y) in the GC's foreground, each run
+ *	of characters in the sub-font that has them.
  */
 void Gv_DrawChars(Display *display, Drawable drawable, GC gc, Gv_Font gvfont, const char *source,
                   int numBytes, int x, int y)
@@ -595,10 +1191,28 @@ void Gv_DrawChars(Display *display, Drawable drawable, GC gc, Gv_Font gvfont, co
     COLORREF oldColor = SetTextColor(dc, (COLORREF)(gc->foreground & 0xffffff));
     int oldMode = SetBkMode(dc, TRANSPARENT);
     HFONT oldFont = (HFONT)SelectObject(dc, fontPtr->hFont);
-    Tcl_DString ds;
-    int n = GvUtfToWide(source, numBytes, &ds);
-    TextOutW(dc, x, y, (const WCHAR *)Tcl_DStringValue(&ds), n);
-    Tcl_DStringFree(&ds);
+    while (numBytes > 0 && fontPtr->numSubFonts > 0) {
+        /* One run per sub-font, each placed at the measured end of the one before. */
+        int sub;
+        int n = GvNextRun(fontPtr, source, numBytes, &sub);
+        GvSubFont *subPtr = &fontPtr->subFonts[sub];
+        SelectObject(dc, subPtr->hFont);
+        Tcl_DString ds;
+        if (subPtr->family != NULL && subPtr->family->encoding != NULL) {
+            Tcl_UtfToExternalDString(subPtr->family->encoding, source, n, &ds);
+            TextOutA(dc, x, y, Tcl_DStringValue(&ds), Tcl_DStringLength(&ds));
+        } else {
+            int units = GvUtfToWide(source, n, &ds);
+            TextOutW(dc, x, y, (const WCHAR *)Tcl_DStringValue(&ds), units);
+        }
+        Tcl_DStringFree(&ds);
+        if (n < numBytes) {
+            int w = (sub == 0) ? GvAsciiRunWidth(fontPtr, source, n) : -1;
+            x += (w >= 0) ? w : GvSubRunWidth(subPtr, source, n);
+        }
+        source += n;
+        numBytes -= n;
+    }
     SelectObject(dc, oldFont);
     SetBkMode(dc, oldMode);
     SetTextColor(dc, oldColor);

@@ -783,6 +783,54 @@ static int PixelCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const obj
     return TCL_OK;
 }
 
+/*
+ * "gvtest::ink PATH X Y W H": the pixels of a rectangle of the window's client area read back
+ * from the screen, as H strings of W characters: "#" for a dark pixel (the sum of red, green
+ * and blue below 384), "." for a light one. Glyph shapes compare as these strings.
+ */
+static int InkCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
+{
+    int x, y, width, height;
+    if (objc != 6) {
+        Tcl_WrongNumArgs(interp, 1, objv, "path x y width height");
+        return TCL_ERROR;
+    }
+    if (Tcl_GetIntFromObj(interp, objv[2], &x) != TCL_OK ||
+        Tcl_GetIntFromObj(interp, objv[3], &y) != TCL_OK ||
+        Tcl_GetIntFromObj(interp, objv[4], &width) != TCL_OK ||
+        Tcl_GetIntFromObj(interp, objv[5], &height) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    if (width < 0 || height < 0 || width > 2000 || height > 2000) {
+        Tcl_SetObjResult(interp, Tcl_NewStringObj("bad rectangle size", -1));
+        return TCL_ERROR;
+    }
+    Gv_Window w = Gv_NameToWindow(interp, Tcl_GetString(objv[1]), Gv_MainWindow(interp));
+    if (w == NULL) {
+        return TCL_ERROR;
+    }
+    if (w->xid == None) {
+        Tcl_SetObjResult(interp, Tcl_NewStringObj("window has no native window", -1));
+        return TCL_ERROR;
+    }
+    HWND hwnd = (HWND)Gv_GetHWND(w->xid);
+    HDC dc = GetDC(hwnd);
+    Tcl_Obj *r = Tcl_NewListObj(0, NULL);
+    char *row = (char *)Tcl_Alloc((unsigned)width + 1);
+    for (int j = 0; j < height; j++) {
+        for (int i = 0; i < width; i++) {
+            COLORREF c = GetPixel(dc, x + i, y + j);
+            int sum = GetRValue(c) + GetGValue(c) + GetBValue(c);
+            row[i] = (c != CLR_INVALID && sum < 384) ? '#' : '.';
+        }
+        Tcl_ListObjAppendElement(NULL, r, Tcl_NewStringObj(row, width));
+    }
+    Tcl_Free(row);
+    ReleaseDC(hwnd, dc);
+    Tcl_SetObjResult(interp, r);
+    return TCL_OK;
+}
+
 /* "gvtest::counts": numbers of main windows and of windows of the application. */
 static int CountsCmd(ClientData, Tcl_Interp *interp, int, Tcl_Obj *const[])
 {
@@ -827,6 +875,7 @@ extern "C" __declspec(dllexport) int Gvtest_Init(Tcl_Interp *interp)
     Tcl_CreateObjCommand(interp, "gvtest::window", WindowCmd, NULL, NULL);
     Tcl_CreateObjCommand(interp, "gvtest::parseargv", ParseArgvCmd, NULL, NULL);
     Tcl_CreateObjCommand(interp, "gvtest::pixel", PixelCmd, NULL, NULL);
+    Tcl_CreateObjCommand(interp, "gvtest::ink", InkCmd, NULL, NULL);
     Tcl_CreateObjCommand(interp, "gvtest::counts", CountsCmd, NULL, NULL);
     Tcl_CreateObjCommand(interp, "gvtest::mainloop", MainLoopCmd, NULL, NULL);
     if (GvtestValueInit(interp) != TCL_OK) {

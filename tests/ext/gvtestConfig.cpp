@@ -476,6 +476,10 @@ static int FontCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv
         Tcl_SetObjResult(interp, Tcl_NewStringObj(buf, -1));
         break;
     case OP_SUBFONTS:
+        /* subfonts FONT ?TEXT?: the faces in use once TEXT has been measured. */
+        if (objc == 4) {
+            Gv_TextWidth(font, Tcl_GetString(objv[3]), -1);
+        }
         GvpGetSubFonts(interp, font);
         break;
     case OP_DRAW: {
