@@ -1,100 +1,232 @@
 #!/usr/bin/env python3
-"""Writes core/gvStubInit.cpp: the exported stubs tables of gvlib.
+"""Generates the stubs tables of gvlib from core/gvStubs.txt (run by CMake at build time).
 
-core/gvStubs.txt gives each table's slots. A slot holds the address of its function when the
-toolkit's sources define that function, NULL otherwise, so the tables fill up as subsystems
-are added. The file is rewritten only when its text changes.
+Usage: genstubs.py STUBS.TXT INCLUDE-DIR SOURCE-DIR
+
+core/gvStubs.txt lists the tables and their slots:
+
+    table NAME SIZE DECLS-HEADER   a table of SIZE slots, declared in DECLS-HEADER
+    include HEADER                 a project header that declares functions of the table
+    SLOT PROTOTYPE;                a filled slot: the function's prototype as its header has it
+    SLOT NAME                      a reserved slot, NULL until the function is written
+
+Written here:
+    INCLUDE-DIR/<DECLS-HEADER>     for each group of tables: typed table records (one
+                                   function pointer per slot), the table pointers an
+                                   extension's stub library fills, and with USE_GV_STUBS a
+                                   macro per function that calls through the table
+    SOURCE-DIR/gvStubInit.cpp      the tables themselves (part of gvlib): it includes the
+                                   project headers, so every name and type is checked by
+                                   the compiler against the function's real declaration
+    SOURCE-DIR/gvStubLib.cpp       the static stub library: the table pointers and
+                                   Gv_InitStubs
+
+A file is rewritten only when its text changes.
 """
 import os
 import re
 import sys
 
-top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-dirs = "core events config geometry widgets menus canvas text images platform".split()
-defn = re.compile(r"^(?!static|GV_LOCAL|typedef|extern|return|#|\s)[A-Za-z_][\w \*]*?\b([A-Za-z_]\w*)\s*\([^;]*$")
 
-defined = set()
-for d in dirs:
-    folder = os.path.join(top, d)
-    if not os.path.isdir(folder):
-        continue
-    for f in sorted(os.listdir(folder)):
-        if not f.endswith(".cpp") or f == "gvStubInit.cpp":
+def fail(path, lineno, message):
+    sys.stderr.write(f"{path}:{lineno}: {message}\n")
+    sys.exit(1)
+
+
+def read_tables(path):
+    """The tables of the slot file as a list of dicts (name, size, decls, includes, slots)."""
+    tables = []
+    proto = re.compile(r"^(?P<ret>.*?[\w\*\s])\b(?P<name>[A-Za-z_]\w*)\s*\((?P<args>.*)\)\s*;$")
+    for lineno, raw in enumerate(open(path), 1):
+        line = raw.strip()
+        if not line or line.startswith("#"):
             continue
-        in_comment = False
-        for line in open(os.path.join(folder, f), errors="replace"):
-            s = line.rstrip("\n")
-            if in_comment:
-                if "*/" in s:
-                    in_comment = False
-                continue
-            if s.startswith("/*"):
-                in_comment = "*/" not in s
-                continue
-            m = defn.match(s)
-            if m:
-                defined.add(m.group(1))
+        words = line.split()
+        if words[0] == "table":
+            if len(words) != 4 or not words[2].isdigit():
+                fail(path, lineno, "expected 'table NAME SIZE DECLS-HEADER'")
+            tables.append({"name": words[1], "size": int(words[2]), "decls": words[3],
+                           "includes": [], "slots": {}})
+            continue
+        if not tables:
+            fail(path, lineno, "a slot before the first table")
+        table = tables[-1]
+        if words[0] == "include":
+            table["includes"].append(words[1])
+            continue
+        if not words[0].isdigit():
+            fail(path, lineno, "expected 'SLOT PROTOTYPE;' or 'SLOT NAME'")
+        slot = int(words[0])
+        if slot >= table["size"] or slot in table["slots"]:
+            fail(path, lineno, f"slot {slot} is outside the table or given twice")
+        rest = line[len(words[0]):].strip()
+        if rest.endswith(";"):
+            m = proto.match(rest)
+            if not m:
+                fail(path, lineno, "cannot read the prototype")
+            table["slots"][slot] = (m.group("name"), m.group("ret").strip(), m.group("args"))
+        elif re.fullmatch(r"[A-Za-z_]\w*", rest):
+            table["slots"][slot] = (rest, None, None)
+        else:
+            fail(path, lineno, "a prototype must end with ';'")
+    names = {}
+    for t in tables:
+        for slot, (name, ret, _) in t["slots"].items():
+            if ret is not None and name in names:
+                sys.stderr.write(f"{path}: {name} is in two slots\n")
+                sys.exit(1)
+            names[name] = t["name"]
+    return tables
 
-tables = []
-for line in open(os.path.join(top, "core", "gvStubs.txt")):
-    line = line.strip()
-    if not line or line.startswith("#"):
-        continue
-    parts = line.split()
-    if parts[0] == "table":
-        tables.append((parts[1], int(parts[2]), {}))
-    else:
-        tables[-1][2][int(parts[0])] = parts[1]
 
-out = []
-out.append("/*")
-out.append(" * gvStubInit.cpp --")
-out.append(" *")
-out.append(" *\tThe exported stubs tables through which separately compiled extensions call the")
-out.append(" *\ttoolkit. Written by scripts/genstubs.py from core/gvStubs.txt; do not edit.")
-out.append(" */")
-out.append("#include <tcl.h>")
-out.append("")
-out.append("typedef void (*GvStubProc)(void);")
-out.append("")
-names = sorted({n for _, _, slots in tables for n in slots.values() if n in defined})
-out.append('extern "C" {')
-for n in names:
-    out.append(f"void {n}(void);")
-out.append("")
-out.append("struct GvStubHooks {")
-out.append("    const void *platStubs, *intStubs, *intPlatStubs, *intXlibStubs;")
-out.append("};")
-for name, size, slots in tables:
-    out.append("")
-    out.append(f"struct {name[0].upper() + name[1:]}Table {{")
-    out.append("    int magic;")
-    out.append("    const struct GvStubHooks *hooks;")
-    out.append(f"    GvStubProc slots[{size}];")
-    out.append("};")
-out.append("")
-out.append("extern const struct GvStubHooks gvStubHooks;")
-for name, size, slots in tables:
-    out.append(f"extern const struct {name[0].upper() + name[1:]}Table {name};")
-for name, size, slots in tables:
-    t = name[0].upper() + name[1:] + "Table"
-    out.append("")
-    hooks = "&gvStubHooks" if name == "gvStubs" else "NULL"
-    out.append(f"const struct {t} {name} = {{")
-    out.append(f"    TCL_STUB_MAGIC, {hooks}, {{")
-    for i in range(size):
-        n = slots.get(i)
-        val = f"(GvStubProc){n}" if n in defined else "NULL"
-        comment = f" /* {i} {n} */" if n else f" /* {i} */"
-        out.append(f"        {val},{comment}")
-    out.append("    }")
-    out.append("};")
-out.append("")
-out.append("const struct GvStubHooks gvStubHooks = {&gvPlatStubs, &gvIntStubs, &gvIntPlatStubs, &gvIntXlibStubs};")
-out.append("}")
-text = "\n".join(out) + "\n"
-path = os.path.join(top, "core", "gvStubInit.cpp")
-old = open(path).read() if os.path.exists(path) else None
-if old != text:
-    open(path, "w").write(text)
-    print(f"genstubs: {len(names)} functions in the stubs tables")
+def type_name(table):
+    return table["name"][0].upper() + table["name"][1:] + "Table"
+
+
+def decls_header(group, all_tables):
+    """The text of one typed declarations header for the tables of a group."""
+    guard = "GV_" + re.sub(r"\W", "_", group[0]["decls"].upper())
+    out = ["/*", f" * {group[0]['decls']} --", " *",
+           " *\tThe stubs tables " + ", ".join(t["name"] for t in group) + ": one typed function",
+           " *\tpointer per slot. Generated from core/gvStubs.txt by scripts/genstubs.py at build",
+           " *\ttime; do not edit. An extension built with USE_GV_STUBS calls the functions",
+           " *\tthrough the tables once Gv_InitStubs has filled the table pointers.", " */",
+           f"#ifndef {guard}", f"#define {guard}", ""]
+    seen = set()
+    for t in group:
+        for h in t["includes"]:
+            if h not in seen:
+                seen.add(h)
+                out.append(f'#include "{h}"')
+    if group[0]["name"] != "gvStubs":
+        # the public table's macros come after every declaration they would rename
+        out.append('#include "gvDecls.h"')
+    out += ["", '#ifdef __cplusplus', 'extern "C" {', '#endif', ""]
+    if group[0]["name"] == "gvStubs":
+        out.append("/* Forward declarations of every table record, and the hooks record. */")
+        for t in all_tables:
+            out.append(f"struct {type_name(t)};")
+        out += ["struct GvStubHooks {",
+                "    const struct GvPlatStubsTable *platStubs;",
+                "    const struct GvIntStubsTable *intStubs;",
+                "    const struct GvIntPlatStubsTable *intPlatStubs;",
+                "    const struct GvIntXlibStubsTable *intXlibStubs;", "};", ""]
+        out += ["/*", " * Gv_InitStubs --",
+                " *\tIn an extension linked with the stub library: requires package Gv (version as",
+                " *\tfor package require, exact when exact is non-zero) and fills the table",
+                " *\tpointers. Returns the version found, or NULL with a message in interp.", " */",
+                "const char *Gv_InitStubs(Tcl_Interp *interp, const char *version, int exact);",
+                ""]
+    for t in group:
+        out.append(f"struct {type_name(t)} {{")
+        out.append("    int magic;")
+        out.append("    const struct GvStubHooks *hooks;")
+        for i in range(t["size"]):
+            name, ret, args = t["slots"].get(i, (None, None, None))
+            if ret is None:
+                label = f" /* {name}, not written yet */" if name else ""
+                out.append(f"    void (*reserved{i})(void); /* {i} */{label}")
+            else:
+                out.append(f"    {ret} (*{name})({args}); /* {i} */")
+        out.append("};")
+        out.append(f"extern const struct {type_name(t)} *{t['name']}Ptr;")
+        out.append("")
+    out += ["#ifdef __cplusplus", "}", "#endif", ""]
+    out.append("#if defined(USE_GV_STUBS) && !defined(BUILD_gvlib)")
+    for t in group:
+        for i in sorted(t["slots"]):
+            name, ret, _ = t["slots"][i]
+            if ret is not None:
+                out.append(f"#define {name} ({t['name']}Ptr->{name})")
+    out += ["#endif", "", f"#endif /* {guard} */", ""]
+    return "\n".join(out)
+
+
+def init_file(tables, headers):
+    out = ["/*", " * gvStubInit.cpp --", " *",
+           " *\tThe stubs tables of gvlib. Generated from core/gvStubs.txt by scripts/genstubs.py",
+           " *\tat build time; do not edit. Each slot is initialised with its function, so the",
+           " *\tcompiler checks the name and the type against the project's declarations.", " */"]
+    for h in headers:
+        out.append(f'#include "{h}"')
+    out += ["", 'extern "C" {', "extern const struct GvStubHooks gvStubHooks;"]
+    for t in tables:
+        out.append(f"extern const struct {type_name(t)} {t['name']};")
+    for t in tables:
+        hooks = "&gvStubHooks" if t["name"] == "gvStubs" else "NULL"
+        out += ["", f"const struct {type_name(t)} {t['name']} = {{", f"    TCL_STUB_MAGIC,",
+                f"    {hooks},"]
+        for i in range(t["size"]):
+            name, ret, _ = t["slots"].get(i, (None, None, None))
+            if ret is None:
+                out.append(f"    NULL, /* {i}{' ' + name if name else ''} */")
+            else:
+                out.append(f"    {name}, /* {i} */")
+        out.append("};")
+    out += ["", "const struct GvStubHooks gvStubHooks = {&gvPlatStubs, &gvIntStubs, &gvIntPlatStubs,",
+            "                                        &gvIntXlibStubs};", "}", ""]
+    return "\n".join(out)
+
+
+def stub_library(tables, headers):
+    out = ["/*", " * gvStubLib.cpp --", " *",
+           " *\tThe stub library (libgvstub.a) that an extension links instead of gvlib: the",
+           " *\ttable pointers and Gv_InitStubs. Generated by scripts/genstubs.py; do not edit.",
+           " */"]
+    for h in headers:
+        out.append(f'#include "{h}"')
+    out += ["#include <string.h>", "", 'extern "C" {']
+    for t in tables:
+        out.append(f"const struct {type_name(t)} *{t['name']}Ptr = NULL;")
+    out += ["", "const char *Gv_InitStubs(Tcl_Interp *interp, const char *version, int exact)", "{",
+            "    ClientData data = NULL;",
+            '    const char *actual = Tcl_PkgRequireEx(interp, "Gv", version, 0, &data);',
+            "    if (actual == NULL) {", "        return NULL;", "    }",
+            "    if (exact && Tcl_PkgRequireEx(interp, \"Gv\", version, 1, NULL) == NULL) {",
+            "        return NULL;", "    }",
+            "    const struct GvStubsTable *tablePtr = (const struct GvStubsTable *)data;",
+            "    if (tablePtr == NULL || tablePtr->magic != (int)TCL_STUB_MAGIC ||",
+            "        tablePtr->hooks == NULL) {",
+            "        Tcl_SetResult(interp, (char *)\"this Gv offers no stubs table\", TCL_STATIC);",
+            "        return NULL;", "    }",
+            "    gvStubsPtr = tablePtr;",
+            "    gvPlatStubsPtr = tablePtr->hooks->platStubs;",
+            "    gvIntStubsPtr = tablePtr->hooks->intStubs;",
+            "    gvIntPlatStubsPtr = tablePtr->hooks->intPlatStubs;",
+            "    gvIntXlibStubsPtr = tablePtr->hooks->intXlibStubs;",
+            "    return actual;", "}", "}", ""]
+    return "\n".join(out)
+
+
+def write(path, text):
+    old = open(path).read() if os.path.exists(path) else None
+    if old != text:
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        open(path, "w").write(text)
+
+
+def main():
+    if len(sys.argv) != 4:
+        sys.stderr.write("usage: genstubs.py STUBS.TXT INCLUDE-DIR SOURCE-DIR\n")
+        sys.exit(2)
+    stubs, incdir, srcdir = sys.argv[1:]
+    tables = read_tables(stubs)
+    wanted = ["gvStubs", "gvPlatStubs", "gvIntStubs", "gvIntPlatStubs", "gvIntXlibStubs"]
+    if [t["name"] for t in tables] != wanted:
+        sys.stderr.write(f"{stubs}: the tables must be {' '.join(wanted)} in this order\n")
+        sys.exit(1)
+    groups = []
+    for t in tables:
+        if groups and groups[-1][0]["decls"] == t["decls"]:
+            groups[-1].append(t)
+        else:
+            groups.append([t])
+    for g in groups:
+        write(os.path.join(incdir, g[0]["decls"]), decls_header(g, tables))
+    headers = [g[0]["decls"] for g in groups]
+    write(os.path.join(srcdir, "gvStubInit.cpp"), init_file(tables, headers))
+    write(os.path.join(srcdir, "gvStubLib.cpp"), stub_library(tables, headers))
+
+
+if __name__ == "__main__":
+    main()
