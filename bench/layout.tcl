@@ -4,8 +4,38 @@
 # windows; MODE "pass": no resize at all, an unchanged re-configure of one slave schedules one
 # packer pass at idle, which computes the whole layout and finds nothing to move (the packer's
 # own cost). Prints "N MODE usPerRelayout".
+# MODE "widen": N labels gridded 40 to a row, centred in a fixed window; one label's text is
+# made wider (every slave moves) and narrower again, 10 times, against the same label given
+# a text of the same width (the grid's pass with nothing to move) in the same run. Prints
+# "N widen msPerWiden msPerSameWidth ratio configureEventsPerWiden".
 lassign $argv n mode
 package require Gv
+if {$mode eq "widen"} {
+    wm geometry . 1000x700+0+0
+    for {set i 0} {$i < $n} {incr i} {
+        label .l$i -text "L$i"
+        grid .l$i -row [expr {$i / 40}] -column [expr {$i % 40}]
+    }
+    update
+    set w .l[expr {$n / 2}]
+    set ::moves 0
+    bind Label <Configure> {incr ::moves}
+    proc relayout {texts} {
+        upvar #0 w w
+        set t [clock microseconds]
+        foreach text $texts {
+            $w configure -text $text
+            update
+        }
+        expr {([clock microseconds] - $t) / 1000.0 / [llength $texts]}
+    }
+    set same [relayout [lrepeat 20 [$w cget -text]]]
+    set ::moves 0
+    set widen [relayout [lrepeat 10 "a much wider label text" [$w cget -text]]]
+    puts [format "%d widen %.1f %.1f %.1f %d" $n $widen $same [expr {$widen / $same}] \
+        [expr {$::moves / 20}]]
+    exit 0
+}
 frame .f
 for {set i 0} {$i < $n} {incr i} {
     frame .f.s$i -width 20 -height 1

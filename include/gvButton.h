@@ -93,6 +93,8 @@ typedef struct GvButtonRec {
     Tcl_Obj *takeFocus;   /* -takefocus, or NULL */
     Tcl_Obj *command;     /* -command, or NULL */
     int flags;            /* GV_BUTTON_* */
+    int configuredWidth;  /* size at the last ConfigureNotify (0 before any): a move alone */
+    int configuredHeight; /* keeps the drawing, which the native window carries along */
 } GvButtonRec;
 
 /* The portable half (widgets/gvButton.cpp). */

@@ -892,7 +892,14 @@ GV_LOCAL void ButtonEventProc(ClientData clientData, XEvent *eventPtr)
         }
         break;
     case ConfigureNotify:
-        QueueRedisplay(butPtr);
+        /* Only a new size needs a new drawing: a moved window keeps its pixels, and Windows
+         * sends an exposure for any part of it that the move uncovered. */
+        if (eventPtr->xconfigure.width != butPtr->configuredWidth ||
+            eventPtr->xconfigure.height != butPtr->configuredHeight) {
+            butPtr->configuredWidth = eventPtr->xconfigure.width;
+            butPtr->configuredHeight = eventPtr->xconfigure.height;
+            QueueRedisplay(butPtr);
+        }
         break;
     case FocusIn:
     case FocusOut:

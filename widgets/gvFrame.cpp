@@ -52,6 +52,8 @@ typedef struct GvFrameRec {
     int container;               /* -container */
     char *use;                   /* -use, or NULL */
     int flags;                   /* GV_FRAME_* */
+    int configuredWidth;         /* size at the last ConfigureNotify (0 before any): a move */
+    int configuredHeight;        /* alone keeps the drawing, which the native window carries */
 } GvFrameRec;
 
 #define OFF(field) ((int)offsetof(GvFrameRec, field))
@@ -465,7 +467,14 @@ GV_LOCAL void FrameEventProc(ClientData clientData, XEvent *eventPtr)
         }
         break;
     case ConfigureNotify:
-        QueueFrameDisplay(framePtr);
+        /* Only a new size needs a new drawing: a moved window keeps its pixels, and Windows
+         * sends an exposure for any part of it that the move uncovered. */
+        if (eventPtr->xconfigure.width != framePtr->configuredWidth ||
+            eventPtr->xconfigure.height != framePtr->configuredHeight) {
+            framePtr->configuredWidth = eventPtr->xconfigure.width;
+            framePtr->configuredHeight = eventPtr->xconfigure.height;
+            QueueFrameDisplay(framePtr);
+        }
         break;
     case FocusIn:
     case FocusOut:

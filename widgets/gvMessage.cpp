@@ -72,6 +72,8 @@ typedef struct GvMessageRec {
     char *takeFocus;             /* -takefocus, or NULL */
     int flags;                   /* GV_MESSAGE_* */
     GvMessageGeomKey lastGeom;   /* what the current layout was computed from */
+    int configuredWidth;         /* size at the last ConfigureNotify (0 before any): a move */
+    int configuredHeight;        /* alone keeps the drawing, which the native window carries */
 } GvMessageRec;
 
 #define OFF(field) ((int)offsetof(GvMessageRec, field))
@@ -582,7 +584,14 @@ GV_LOCAL void MessageEventProc(ClientData clientData, XEvent *eventPtr)
         }
         break;
     case ConfigureNotify:
-        QueueMessageDisplay(msgPtr);
+        /* Only a new size needs a new drawing: a moved window keeps its pixels, and Windows
+         * sends an exposure for any part of it that the move uncovered. */
+        if (eventPtr->xconfigure.width != msgPtr->configuredWidth ||
+            eventPtr->xconfigure.height != msgPtr->configuredHeight) {
+            msgPtr->configuredWidth = eventPtr->xconfigure.width;
+            msgPtr->configuredHeight = eventPtr->xconfigure.height;
+            QueueMessageDisplay(msgPtr);
+        }
         break;
     case FocusIn:
     case FocusOut:
