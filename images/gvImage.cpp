@@ -41,6 +41,8 @@ void Gv_CreateOldImageType(Gv_ImageType *typePtr)
 void GvRegisterImageTypes(void)
 {
     Gv_CreateImageType(&gvBitmapImageType);
+    Gv_CreateImageType(&gvPhotoImageType);
+    GvRegisterPhotoFormats();
 }
 
 /* The type of that name (object-style first), or NULL; *oldPtr tells which list. */

@@ -1,0 +1,143 @@
+/*
+ * gvtestImage.cpp --
+ *
+ *	Test commands for photo images that only C can give:
+ *	  gvtest::photoput NAME X Y W H PIXELS   puts a W x H block of 4-byte red, green, blue,
+ *	                                         alpha pixels (a flat list of numbers)
+ *	  gvtest::photovalid NAME                the bounding box of the valid region: x y w h
+ *	  gvtest::photoexpand NAME W H           Gv_PhotoExpand
+ *	  gvtest::photosetsize NAME W H          Gv_PhotoSetSize
+ *	  gvtest::photooption NAME               registers the extension subcommand NAME, which
+ *	                                         returns its own words after the image name
+ */
+#include "gvInt.h"
+#include "../../images/gvPhotoInt.h"
+
+#include <string.h>
+
+extern "C" int GvtestRegister(int (*init)(Tcl_Interp *));
+
+/* The photo named by objv[1], or NULL with a message. */
+static GvPhotoMaster *PhotoArg(Tcl_Interp *interp, Tcl_Obj *nameObj)
+{
+    Gv_PhotoHandle h = Gv_FindPhoto(interp, Tcl_GetString(nameObj));
+    if (h == NULL) {
+        Tcl_AppendResult(interp, "no photo \"", Tcl_GetString(nameObj), "\"", (char *)NULL);
+    }
+    return (GvPhotoMaster *)h;
+}
+
+static int PhotoPutCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
+{
+    int x, y, w, h, n;
+    Tcl_Obj **elems;
+    if (objc != 7) {
+        Tcl_WrongNumArgs(interp, 1, objv, "name x y w h pixels");
+        return TCL_ERROR;
+    }
+    GvPhotoMaster *p = PhotoArg(interp, objv[1]);
+    if (p == NULL || Tcl_GetIntFromObj(interp, objv[2], &x) != TCL_OK ||
+        Tcl_GetIntFromObj(interp, objv[3], &y) != TCL_OK ||
+        Tcl_GetIntFromObj(interp, objv[4], &w) != TCL_OK ||
+        Tcl_GetIntFromObj(interp, objv[5], &h) != TCL_OK ||
+        Tcl_ListObjGetElements(interp, objv[6], &n, &elems) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    if (w <= 0 || h <= 0 || n != w * h * 4) {
+        Tcl_SetObjResult(interp, Tcl_NewStringObj("need w * h * 4 numbers", -1));
+        return TCL_ERROR;
+    }
+    unsigned char *pix = (unsigned char *)Tcl_Alloc((unsigned)n);
+    for (int i = 0; i < n; i++) {
+        int v;
+        if (Tcl_GetIntFromObj(interp, elems[i], &v) != TCL_OK) {
+            Tcl_Free((char *)pix);
+            return TCL_ERROR;
+        }
+        pix[i] = (unsigned char)v;
+    }
+    Gv_PhotoBlock block;
+    block.pixelPtr = pix;
+    block.width = w;
+    block.height = h;
+    block.pitch = w * 4;
+    block.pixelSize = 4;
+    block.offset[0] = 0;
+    block.offset[1] = 1;
+    block.offset[2] = 2;
+    block.offset[3] = 3;
+    Gv_PhotoPutBlock((Gv_PhotoHandle)p, &block, x, y, w, h);
+    Tcl_Free((char *)pix);
+    return TCL_OK;
+}
+
+static int PhotoValidCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
+{
+    if (objc != 2) {
+        Tcl_WrongNumArgs(interp, 1, objv, "name");
+        return TCL_ERROR;
+    }
+    GvPhotoMaster *p = PhotoArg(interp, objv[1]);
+    if (p == NULL) {
+        return TCL_ERROR;
+    }
+    XRectangle box;
+    GvClipBox(p->validRegion, &box);
+    Tcl_Obj *l = Tcl_NewObj();
+    Tcl_ListObjAppendElement(NULL, l, Tcl_NewIntObj(box.x));
+    Tcl_ListObjAppendElement(NULL, l, Tcl_NewIntObj(box.y));
+    Tcl_ListObjAppendElement(NULL, l, Tcl_NewIntObj(box.width));
+    Tcl_ListObjAppendElement(NULL, l, Tcl_NewIntObj(box.height));
+    Tcl_SetObjResult(interp, l);
+    return TCL_OK;
+}
+
+/* gvtest::photoexpand and gvtest::photosetsize (client data 1). */
+static int PhotoSizeCmd(ClientData cd, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
+{
+    int w, h;
+    if (objc != 4) {
+        Tcl_WrongNumArgs(interp, 1, objv, "name w h");
+        return TCL_ERROR;
+    }
+    GvPhotoMaster *p = PhotoArg(interp, objv[1]);
+    if (p == NULL || Tcl_GetIntFromObj(interp, objv[2], &w) != TCL_OK ||
+        Tcl_GetIntFromObj(interp, objv[3], &h) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    if (cd != NULL) {
+        Gv_PhotoSetSize((Gv_PhotoHandle)p, w, h);
+    } else {
+        Gv_PhotoExpand((Gv_PhotoHandle)p, w, h);
+    }
+    return TCL_OK;
+}
+
+/* The extension subcommand: its words after the image name. */
+static int EchoOption(Gv_PhotoHandle, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
+{
+    Tcl_SetObjResult(interp, Tcl_NewListObj(objc - 1, objv + 1));
+    return TCL_OK;
+}
+
+static int PhotoOptionCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
+{
+    if (objc != 3) {
+        Tcl_WrongNumArgs(interp, 1, objv, "image name");
+        return TCL_ERROR;
+    }
+    Gv_CreatePhotoOption(interp, Tcl_GetString(objv[2]), EchoOption);
+    return TCL_OK;
+}
+
+static int ImageTestInit(Tcl_Interp *interp)
+{
+    Tcl_CreateObjCommand(interp, "gvtest::photoput", PhotoPutCmd, NULL, NULL);
+    Tcl_CreateObjCommand(interp, "gvtest::photovalid", PhotoValidCmd, NULL, NULL);
+    Tcl_CreateObjCommand(interp, "gvtest::photoexpand", PhotoSizeCmd, NULL, NULL);
+    Tcl_CreateObjCommand(interp, "gvtest::photosetsize", PhotoSizeCmd, (ClientData)1, NULL);
+    Tcl_CreateObjCommand(interp, "gvtest::photooption", PhotoOptionCmd, NULL, NULL);
+    return TCL_OK;
+}
+
+static int registered = GvtestRegister(ImageTestInit);
