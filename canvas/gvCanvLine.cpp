@@ -2,11 +2,13 @@
  * gvCanvLine.cpp --
  *
  *	The "line" canvas item type: an open polyline of any width with cap and join styles,
- *	dashes and stipples, and looks for the current and the disabled item.
+ *	arrowheads at either end, optional smoothing, dashes and stipples, and looks for the
+ *	current and the disabled item.
  */
 #include "gvCanvas.h"
 #include <math.h>
 #include <stddef.h>
+#include <stdio.h>
 #include <string.h>
 
 /*
@@ -17,11 +19,38 @@
 typedef struct GvLineItem {
     Gv_Item header;
     Gv_Outline outline;
+    Gv_Canvas canvas; /* the owning canvas (for the arrow shape's distances) */
     int numPoints;
-    double *coordPtr; /* x0 y0 x1 y1 ..., owned */
+    double *coordPtr; /* x0 y0 x1 y1 ..., owned; the ends are the necks when arrows exist */
     int capStyle;
     int joinStyle;
+    GC arrowGC; /* the line GC with width 0, for filling arrowheads */
+    int arrow;  /* ARROW_* */
+    float arrowShapeA, arrowShapeB, arrowShapeC;
+    double *firstArrowPtr;         /* 6 points (tip first), owned, or NULL */
+    double *lastArrowPtr;          /* 6 points (tip first), owned, or NULL */
+    double firstNeck[2];           /* where the shaft ends inside the first arrowhead */
+    double lastNeck[2];            /* where the shaft ends inside the last arrowhead */
+    const Gv_SmoothMethod *smooth; /* NULL: not smoothed */
+    int splineSteps;
 } GvLineItem;
+
+#define ARROW_NONE 0
+#define ARROW_FIRST 1
+#define ARROW_LAST 2
+#define ARROW_BOTH 3
+#define PTS_IN_ARROW 6
+
+GV_LOCAL int ArrowParseProc(ClientData, Tcl_Interp *interp, Gv_Window, const char *value,
+                            char *widgRec, int offset);
+GV_LOCAL const char *ArrowPrintProc(ClientData, Gv_Window, char *widgRec, int offset,
+                                    Tcl_FreeProc **freeProcPtr);
+GV_LOCAL int ArrowShapeParseProc(ClientData, Tcl_Interp *interp, Gv_Window, const char *value,
+                                 char *widgRec, int offset);
+GV_LOCAL const char *ArrowShapePrintProc(ClientData, Gv_Window, char *widgRec, int offset,
+                                         Tcl_FreeProc **freeProcPtr);
+static Gv_CustomOptionProcs arrowOption = {ArrowParseProc, ArrowPrintProc, NULL};
+static Gv_CustomOptionProcs arrowShapeOption = {ArrowShapeParseProc, ArrowShapePrintProc, NULL};
 
 #define OFF(f) ((int)offsetof(GvLineItem, f))
 #define NODEF GV_CFG_DONT_SET_DEFAULT
@@ -35,6 +64,9 @@ static Gv_ConfigTemplate configSpecs[] = {
     {GV_CFG_BITMAP, "-activestipple", NULL, NULL, NULL, OFF(outline.activeStipple), NULLOK, NULL},
     {GV_CFG_CUSTOM, "-activewidth", NULL, NULL, "0.0", OFF(outline.activeWidth), NODEF,
      &gvCanvasPixelOption},
+    {GV_CFG_CUSTOM, "-arrow", NULL, NULL, "none", OFF(arrow), NODEF, &arrowOption},
+    {GV_CFG_CUSTOM, "-arrowshape", NULL, NULL, "8 10 3", OFF(arrowShapeA), NODEF,
+     &arrowShapeOption},
     {GV_CFG_CAP_STYLE, "-capstyle", NULL, NULL, "butt", OFF(capStyle), NODEF, NULL},
     {GV_CFG_COLOR, "-fill", NULL, NULL, "black", OFF(outline.color), NULLOK, NULL},
     {GV_CFG_CUSTOM, "-dash", NULL, NULL, NULL, OFF(outline.dash), NULLOK, &gvCanvasDashOption},
@@ -49,6 +81,8 @@ static Gv_ConfigTemplate configSpecs[] = {
     {GV_CFG_JOIN_STYLE, "-joinstyle", NULL, NULL, "round", OFF(joinStyle), NODEF, NULL},
     {GV_CFG_CUSTOM, "-offset", NULL, NULL, "0,0", OFF(outline.tsoffset), NODEF,
      &gvCanvasOffsetOption},
+    {GV_CFG_CUSTOM, "-smooth", NULL, NULL, "0", OFF(smooth), NODEF, &gvCanvasSmoothOption},
+    {GV_CFG_INT, "-splinesteps", NULL, NULL, "12", OFF(splineSteps), NODEF, NULL},
     {GV_CFG_CUSTOM, "-state", NULL, NULL, NULL, OFF(header.state), NULLOK, &gvCanvasStateOption},
     {GV_CFG_BITMAP, "-stipple", NULL, NULL, NULL, OFF(outline.stipple), NULLOK, NULL},
     {GV_CFG_CUSTOM, "-tags", NULL, NULL, NULL, 0, NULLOK, &gvCanvasTagsOption},
@@ -111,10 +145,20 @@ GV_LOCAL int CreateLine(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPtr, 
 {
     GvLineItem *linePtr = (GvLineItem *)itemPtr;
     Gv_CreateOutline(&linePtr->outline);
+    linePtr->canvas = canvas;
     linePtr->numPoints = 0;
     linePtr->coordPtr = NULL;
     linePtr->capStyle = CapButt;
     linePtr->joinStyle = JoinRound;
+    linePtr->arrowGC = None;
+    linePtr->arrow = ARROW_NONE;
+    linePtr->arrowShapeA = 8.0f;
+    linePtr->arrowShapeB = 10.0f;
+    linePtr->arrowShapeC = 3.0f;
+    linePtr->firstArrowPtr = NULL;
+    linePtr->lastArrowPtr = NULL;
+    linePtr->smooth = NULL;
+    linePtr->splineSteps = 12;
 
     int i;
     for (i = 0; i < objc; i++) {
@@ -132,6 +176,118 @@ GV_LOCAL int CreateLine(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPtr, 
 error:
     DeleteLine(canvas, itemPtr, canvas->display);
     return TCL_ERROR;
+}
+
+/*
+ * ComputeArrowhead --
+ *	The 6 points of an arrowhead with its tip at tip and its shaft coming from from, and the
+ *	neck where the shaft ends inside it.
+ */
+GV_LOCAL void ComputeArrowhead(GvLineItem *linePtr, double width, double *tip, double *from,
+                               double *poly, double *neck)
+{
+    double shapeA = linePtr->arrowShapeA + 0.001;
+    double shapeB = linePtr->arrowShapeB + 0.001;
+    double shapeC = linePtr->arrowShapeC + width / 2.0 + 0.001;
+    double fracHeight = (width / 2.0) / shapeC;
+    double backup = fracHeight * shapeB + shapeA * (1.0 - fracHeight) / 2.0;
+    double dx = tip[0] - from[0], dy = tip[1] - from[1];
+    double length = hypot(dx, dy);
+    double sinTheta = 0, cosTheta = 0;
+    if (length != 0) {
+        sinTheta = dy / length;
+        cosTheta = dx / length;
+    }
+    double vertX = tip[0] - shapeA * cosTheta;
+    double vertY = tip[1] - shapeA * sinTheta;
+    poly[0] = poly[10] = tip[0];
+    poly[1] = poly[11] = tip[1];
+    double temp = shapeC * sinTheta;
+    poly[2] = tip[0] - shapeB * cosTheta + temp;
+    poly[8] = poly[2] - 2 * temp;
+    temp = shapeC * cosTheta;
+    poly[3] = tip[1] - shapeB * sinTheta - temp;
+    poly[9] = poly[3] + 2 * temp;
+    poly[4] = poly[2] * fracHeight + vertX * (1.0 - fracHeight);
+    poly[5] = poly[3] * fracHeight + vertY * (1.0 - fracHeight);
+    poly[6] = poly[8] * fracHeight + vertX * (1.0 - fracHeight);
+    poly[7] = poly[9] * fracHeight + vertY * (1.0 - fracHeight);
+    neck[0] = tip[0] - backup * cosTheta;
+    neck[1] = tip[1] - backup * sinTheta;
+}
+
+/* Recomputes (or drops) the arrowheads after a change of points, width or arrow options. */
+GV_LOCAL void ConfigureArrows(Gv_Canvas canvas, GvLineItem *linePtr)
+{
+    int wantFirst = (linePtr->arrow & ARROW_FIRST) && linePtr->numPoints >= 2;
+    int wantLast = (linePtr->arrow & ARROW_LAST) && linePtr->numPoints >= 2;
+    if (!wantFirst && linePtr->firstArrowPtr != NULL) {
+        Tcl_Free((char *)linePtr->firstArrowPtr);
+        linePtr->firstArrowPtr = NULL;
+    }
+    if (!wantLast && linePtr->lastArrowPtr != NULL) {
+        Tcl_Free((char *)linePtr->lastArrowPtr);
+        linePtr->lastArrowPtr = NULL;
+    }
+    double width = EffectiveWidth(canvas, linePtr);
+    double *c = linePtr->coordPtr;
+    int n = linePtr->numPoints;
+    if (wantFirst) {
+        if (linePtr->firstArrowPtr == NULL) {
+            linePtr->firstArrowPtr =
+                (double *)Tcl_Alloc((unsigned)(2 * PTS_IN_ARROW * sizeof(double)));
+        }
+        ComputeArrowhead(linePtr, width, c, c + 2, linePtr->firstArrowPtr, linePtr->firstNeck);
+    }
+    if (wantLast) {
+        if (linePtr->lastArrowPtr == NULL) {
+            linePtr->lastArrowPtr =
+                (double *)Tcl_Alloc((unsigned)(2 * PTS_IN_ARROW * sizeof(double)));
+        }
+        ComputeArrowhead(linePtr, width, c + 2 * n - 2, c + 2 * n - 4, linePtr->lastArrowPtr,
+                         linePtr->lastNeck);
+    }
+}
+
+/*
+ * ShaftPoints --
+ *	The points the line is drawn and hit-tested through: the coordinates with the ends moved
+ *	to the arrowheads' necks, smoothed when asked. Returns the count and sets *pointsPtr to
+ *	linePtr->coordPtr or to an array the caller frees (*allocatedPtr 1).
+ */
+GV_LOCAL int ShaftPoints(Gv_Canvas canvas, GvLineItem *linePtr, double **pointsPtr,
+                         int *allocatedPtr)
+{
+    int n = linePtr->numPoints;
+    double *c = linePtr->coordPtr;
+    *allocatedPtr = 0;
+    if (linePtr->firstArrowPtr != NULL || linePtr->lastArrowPtr != NULL) {
+        double *copy = (double *)Tcl_Alloc((unsigned)(2 * n * sizeof(double)));
+        memcpy(copy, c, 2 * (size_t)n * sizeof(double));
+        if (linePtr->firstArrowPtr != NULL) {
+            copy[0] = linePtr->firstNeck[0];
+            copy[1] = linePtr->firstNeck[1];
+        }
+        if (linePtr->lastArrowPtr != NULL) {
+            copy[2 * n - 2] = linePtr->lastNeck[0];
+            copy[2 * n - 1] = linePtr->lastNeck[1];
+        }
+        c = copy;
+        *allocatedPtr = 1;
+    }
+    if (linePtr->smooth != NULL && n > 2) {
+        int bound = linePtr->smooth->coordProc(canvas, c, n, linePtr->splineSteps, NULL, NULL);
+        double *smoothed = (double *)Tcl_Alloc((unsigned)(2 * bound * sizeof(double)));
+        int count = linePtr->smooth->coordProc(canvas, c, n, linePtr->splineSteps, NULL, smoothed);
+        if (*allocatedPtr) {
+            Tcl_Free((char *)c);
+        }
+        *pointsPtr = smoothed;
+        *allocatedPtr = 1;
+        return count;
+    }
+    *pointsPtr = c;
+    return n;
 }
 
 /* Recomputes the line's box from its points, width and joins. */
@@ -164,6 +320,14 @@ GV_LOCAL void ComputeLineBbox(Gv_Canvas canvas, GvLineItem *linePtr)
                                  miter + 2)) {
                 GvIncludePoint(itemPtr, miter);
                 GvIncludePoint(itemPtr, miter + 2);
+            }
+        }
+    }
+    double *arrows[2] = {linePtr->firstArrowPtr, linePtr->lastArrowPtr};
+    for (double *a : arrows) {
+        if (a != NULL) {
+            for (int i = 0; i < PTS_IN_ARROW; i++) {
+                GvIncludePoint(itemPtr, a + 2 * i);
             }
         }
     }
@@ -216,6 +380,7 @@ GV_LOCAL int LineCoords(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPtr, 
     }
     linePtr->coordPtr = coords;
     linePtr->numPoints = objc / 2;
+    ConfigureArrows(canvas, linePtr);
     ComputeLineBbox(canvas, linePtr);
     return TCL_OK;
 }
@@ -238,18 +403,36 @@ GV_LOCAL int ConfigureLine(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPt
         itemPtr->redrawFlags &= ~GV_ITEM_STATE_DEPENDANT;
     }
     XGCValues gcValues;
-    GC newGC = None;
+    GC newGC = None, arrowGC = None;
     int mask = Gv_ConfigOutlineGC(&gcValues, canvas, itemPtr, o);
     if (mask) {
-        gcValues.cap_style = linePtr->capStyle;
+        /* With arrowheads the shaft keeps butt ends, so that it does not stick out of them. */
+        if (linePtr->arrow == ARROW_NONE) {
+            gcValues.cap_style = linePtr->capStyle;
+            mask |= GCCapStyle;
+        }
         gcValues.join_style = linePtr->joinStyle;
-        mask |= GCCapStyle | GCJoinStyle;
+        mask |= GCJoinStyle;
         newGC = Gv_GetGC(gvwin, (unsigned long)mask, &gcValues);
+        gcValues.line_width = 0;
+        arrowGC = Gv_GetGC(gvwin, (unsigned long)mask, &gcValues);
     }
     if (o->gc != None) {
         Gv_FreeGC(canvas->display, o->gc);
     }
+    if (linePtr->arrowGC != None) {
+        Gv_FreeGC(canvas->display, linePtr->arrowGC);
+    }
     o->gc = newGC;
+    linePtr->arrowGC = arrowGC;
+    if (linePtr->splineSteps < 1) {
+        linePtr->splineSteps = 1;
+    } else if (linePtr->splineSteps > 100) {
+        linePtr->splineSteps = 100;
+    }
+    if (GvItemState(canvas, itemPtr) != GV_STATE_HIDDEN) {
+        ConfigureArrows(canvas, linePtr);
+    }
     ComputeLineBbox(canvas, linePtr);
     return TCL_OK;
 }
@@ -262,10 +445,22 @@ GV_LOCAL void DeleteLine(Gv_Canvas, Gv_Item *itemPtr, Display *display)
         Tcl_Free((char *)linePtr->coordPtr);
         linePtr->coordPtr = NULL;
     }
+    if (linePtr->arrowGC != None) {
+        Gv_FreeGC(display, linePtr->arrowGC);
+        linePtr->arrowGC = None;
+    }
+    if (linePtr->firstArrowPtr != NULL) {
+        Tcl_Free((char *)linePtr->firstArrowPtr);
+        linePtr->firstArrowPtr = NULL;
+    }
+    if (linePtr->lastArrowPtr != NULL) {
+        Tcl_Free((char *)linePtr->lastArrowPtr);
+        linePtr->lastArrowPtr = NULL;
+    }
     Gv_FreeOptions(configSpecs, (char *)itemPtr, display, 0);
 }
 
-/* Draws the polyline (a dot for a single point). */
+/* Draws the polyline (a dot for a single point) and its arrowheads. */
 GV_LOCAL void DisplayLine(Gv_Canvas canvas, Gv_Item *itemPtr, Display *display, Drawable d, int,
                           int, int, int)
 {
@@ -273,15 +468,21 @@ GV_LOCAL void DisplayLine(Gv_Canvas canvas, Gv_Item *itemPtr, Display *display, 
     if (linePtr->outline.gc == None || linePtr->numPoints == 0) {
         return;
     }
+    double *c;
+    int allocated;
+    int n = ShaftPoints(canvas, linePtr, &c, &allocated);
     XPoint staticPoints[200];
-    int n = linePtr->numPoints;
     XPoint *points =
         (n <= 200) ? staticPoints : (XPoint *)Tcl_Alloc((unsigned)(n * sizeof(XPoint)));
     for (int i = 0; i < n; i++) {
-        Gv_CanvasDrawableCoords(canvas, linePtr->coordPtr[2 * i], linePtr->coordPtr[2 * i + 1],
-                                &points[i].x, &points[i].y);
+        Gv_CanvasDrawableCoords(canvas, c[2 * i], c[2 * i + 1], &points[i].x, &points[i].y);
     }
-    Gv_ChangeOutlineGC(canvas, itemPtr, &linePtr->outline);
+    if (allocated) {
+        Tcl_Free((char *)c);
+    }
+    if (Gv_ChangeOutlineGC(canvas, itemPtr, &linePtr->outline) && linePtr->arrowGC != None) {
+        Gv_CanvasSetOffset(canvas, linePtr->arrowGC, &linePtr->outline.tsoffset);
+    }
     if (n == 1) {
         int dot = (int)(EffectiveWidth(canvas, linePtr) + 0.5);
         if (dot < 1) {
@@ -292,13 +493,26 @@ GV_LOCAL void DisplayLine(Gv_Canvas canvas, Gv_Item *itemPtr, Display *display, 
     } else {
         XDrawLines(display, d, linePtr->outline.gc, points, n, CoordModeOrigin);
     }
-    Gv_ResetOutlineGC(canvas, itemPtr, &linePtr->outline);
     if (points != staticPoints) {
         Tcl_Free((char *)points);
     }
+    if (linePtr->firstArrowPtr != NULL) {
+        GvFillPolygon(canvas, linePtr->firstArrowPtr, PTS_IN_ARROW, display, d, linePtr->arrowGC,
+                      None);
+    }
+    if (linePtr->lastArrowPtr != NULL) {
+        GvFillPolygon(canvas, linePtr->lastArrowPtr, PTS_IN_ARROW, display, d, linePtr->arrowGC,
+                      None);
+    }
+    if (Gv_ResetOutlineGC(canvas, itemPtr, &linePtr->outline) && linePtr->arrowGC != None) {
+        XSetTSOrigin(display, linePtr->arrowGC, 0, 0);
+    }
 }
 
-/* Distance from a point to the line, caps and joins included. */
+GV_LOCAL double LinePointsToPoint(GvLineItem *linePtr, double *c, int n, double width,
+                                  double *pointPtr);
+
+/* Distance from a point to the line, caps, joins and arrowheads included. */
 GV_LOCAL double LineToPoint(Gv_Canvas canvas, Gv_Item *itemPtr, double *pointPtr)
 {
     GvLineItem *linePtr = (GvLineItem *)itemPtr;
@@ -306,15 +520,37 @@ GV_LOCAL double LineToPoint(Gv_Canvas canvas, Gv_Item *itemPtr, double *pointPtr
     if (width < 1.0) {
         width = 1.0;
     }
-    double *c = linePtr->coordPtr;
-    int n = linePtr->numPoints;
-    if (n == 0) {
+    if (linePtr->numPoints == 0) {
         return 1.0e36;
     }
-    if (n == 1) {
+    if (linePtr->numPoints == 1) {
+        double *c = linePtr->coordPtr;
         double dist = hypot(c[0] - pointPtr[0], c[1] - pointPtr[1]) - width / 2.0;
         return (dist < 0) ? 0 : dist;
     }
+    double *c;
+    int allocated;
+    int n = ShaftPoints(canvas, linePtr, &c, &allocated);
+    double bestDist = LinePointsToPoint(linePtr, c, n, width, pointPtr);
+    if (allocated) {
+        Tcl_Free((char *)c);
+    }
+    double *arrows[2] = {linePtr->firstArrowPtr, linePtr->lastArrowPtr};
+    for (double *a : arrows) {
+        if (a != NULL) {
+            double dist = GvPolygonToPoint(a, PTS_IN_ARROW, pointPtr);
+            if (dist < bestDist) {
+                bestDist = dist;
+            }
+        }
+    }
+    return bestDist;
+}
+
+/* Distance from a point to a polyline of width, caps and joins included. */
+GV_LOCAL double LinePointsToPoint(GvLineItem *linePtr, double *c, int n, double width,
+                                  double *pointPtr)
+{
     double bestDist = 1.0e36;
     for (int i = 0; i < n - 1; i++) {
         double poly[10];
@@ -366,8 +602,20 @@ GV_LOCAL int LineToArea(Gv_Canvas canvas, Gv_Item *itemPtr, double *rectPtr)
                           linePtr->coordPtr[0] + radius, linePtr->coordPtr[1] + radius};
         return GvOvalToArea(oval, rectPtr);
     }
-    return GvThickPolyLineToArea(linePtr->coordPtr, linePtr->numPoints, width, linePtr->capStyle,
-                                 linePtr->joinStyle, rectPtr);
+    double *c;
+    int allocated;
+    int n = ShaftPoints(canvas, linePtr, &c, &allocated);
+    int result = GvThickPolyLineToArea(c, n, width, linePtr->capStyle, linePtr->joinStyle, rectPtr);
+    if (allocated) {
+        Tcl_Free((char *)c);
+    }
+    double *arrows[2] = {linePtr->firstArrowPtr, linePtr->lastArrowPtr};
+    for (double *a : arrows) {
+        if (a != NULL && GvPolygonToArea(a, PTS_IN_ARROW, rectPtr) != result) {
+            return 0;
+        }
+    }
+    return result;
 }
 
 GV_LOCAL void ScaleLine(Gv_Canvas canvas, Gv_Item *itemPtr, double originX, double originY,
@@ -379,6 +627,7 @@ GV_LOCAL void ScaleLine(Gv_Canvas canvas, Gv_Item *itemPtr, double originX, doub
         c[0] = originX + scaleX * (c[0] - originX);
         c[1] = originY + scaleY * (c[1] - originY);
     }
+    ConfigureArrows(canvas, linePtr);
     ComputeLineBbox(canvas, linePtr);
 }
 
@@ -389,5 +638,76 @@ GV_LOCAL void TranslateLine(Gv_Canvas canvas, Gv_Item *itemPtr, double deltaX, d
         linePtr->coordPtr[2 * i] += deltaX;
         linePtr->coordPtr[2 * i + 1] += deltaY;
     }
+    ConfigureArrows(canvas, linePtr);
     ComputeLineBbox(canvas, linePtr);
+}
+
+/* -arrow: none, first, last or both. */
+GV_LOCAL int ArrowParseProc(ClientData, Tcl_Interp *interp, Gv_Window, const char *value,
+                            char *widgRec, int offset)
+{
+    static const char *const names[] = {"none", "first", "last", "both"};
+    int *arrowPtr = (int *)(widgRec + offset);
+    size_t length = (value != NULL) ? strlen(value) : 0;
+    if (length == 0) {
+        *arrowPtr = ARROW_NONE;
+        return TCL_OK;
+    }
+    for (int i = 0; i < 4; i++) {
+        if (length > 0 && strncmp(value, names[i], length) == 0) {
+            *arrowPtr = i;
+            return TCL_OK;
+        }
+    }
+    Tcl_AppendResult(interp, "bad arrow spec \"", value, "\": must be none, first, last, or both",
+                     (char *)NULL);
+    *arrowPtr = ARROW_NONE;
+    return TCL_ERROR;
+}
+
+GV_LOCAL const char *ArrowPrintProc(ClientData, Gv_Window, char *widgRec, int offset,
+                                    Tcl_FreeProc **freeProcPtr)
+{
+    static const char *const names[] = {"none", "first", "last", "both"};
+    int arrow = *(int *)(widgRec + offset);
+    *freeProcPtr = NULL;
+    return names[arrow & 3];
+}
+
+/* -arrowshape: a list of three canvas distances. */
+GV_LOCAL int ArrowShapeParseProc(ClientData, Tcl_Interp *interp, Gv_Window, const char *value,
+                                 char *widgRec, int)
+{
+    GvLineItem *linePtr = (GvLineItem *)widgRec;
+    int argc;
+    const char **argv = NULL;
+    if (Tcl_SplitList(interp, value, &argc, &argv) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    double a, b, c;
+    if (argc != 3 || Gv_CanvasGetCoord(interp, linePtr->canvas, argv[0], &a) != TCL_OK ||
+        Gv_CanvasGetCoord(interp, linePtr->canvas, argv[1], &b) != TCL_OK ||
+        Gv_CanvasGetCoord(interp, linePtr->canvas, argv[2], &c) != TCL_OK) {
+        Tcl_ResetResult(interp);
+        Tcl_AppendResult(interp, "bad arrow shape \"", value, "\": must be list with three numbers",
+                         (char *)NULL);
+        Tcl_Free((char *)argv);
+        return TCL_ERROR;
+    }
+    linePtr->arrowShapeA = (float)a;
+    linePtr->arrowShapeB = (float)b;
+    linePtr->arrowShapeC = (float)c;
+    Tcl_Free((char *)argv);
+    return TCL_OK;
+}
+
+GV_LOCAL const char *ArrowShapePrintProc(ClientData, Gv_Window, char *widgRec, int,
+                                         Tcl_FreeProc **freeProcPtr)
+{
+    GvLineItem *linePtr = (GvLineItem *)widgRec;
+    char *buffer = Tcl_Alloc(120);
+    snprintf(buffer, 120, "%.5g %.5g %.5g", linePtr->arrowShapeA, linePtr->arrowShapeB,
+             linePtr->arrowShapeC);
+    *freeProcPtr = TCL_DYNAMIC;
+    return buffer;
 }

@@ -964,3 +964,222 @@ void GvFillPolygon(Gv_Canvas canvas, double *coordPtr, int numPoints, Display *d
         Tcl_Free((char *)pointPtr);
     }
 }
+
+/* ---------------------------------------------------------------------------------------- */
+/* Smoothing.                                                                                */
+
+const Gv_SmoothMethod gvBezierSmoothMethod = {"bezier", GvMakeBezierCurve, NULL};
+Gv_CustomOptionProcs gvCanvasSmoothOption = {GvSmoothParseProc, GvSmoothPrintProc, NULL};
+
+/*
+ * SmoothAssoc: one registered method of an interpreter. Allocated by Gv_CreateSmoothMethod,
+ * freed when replaced or when the interpreter is deleted (SmoothMethodCleanup).
+ */
+typedef struct SmoothAssoc {
+    struct SmoothAssoc *nextPtr;
+    Gv_SmoothMethod smooth;
+} SmoothAssoc;
+
+GV_LOCAL void SmoothMethodCleanup(ClientData clientData, Tcl_Interp *)
+{
+    SmoothAssoc *ptr = (SmoothAssoc *)clientData;
+    while (ptr != NULL) {
+        SmoothAssoc *next = ptr->nextPtr;
+        Tcl_Free((char *)ptr);
+        ptr = next;
+    }
+}
+
+/* Registers a smoothing method for an interpreter, replacing one of the same name. */
+void Gv_CreateSmoothMethod(Tcl_Interp *interp, const Gv_SmoothMethod *method)
+{
+    SmoothAssoc *methods = (SmoothAssoc *)Tcl_GetAssocData(interp, "smoothMethod", NULL);
+    SmoothAssoc *prevPtr = NULL;
+    for (SmoothAssoc *ptr = methods; ptr != NULL; prevPtr = ptr, ptr = ptr->nextPtr) {
+        if (strcmp(ptr->smooth.name, method->name) == 0) {
+            if (prevPtr == NULL) {
+                methods = ptr->nextPtr;
+            } else {
+                prevPtr->nextPtr = ptr->nextPtr;
+            }
+            Tcl_Free((char *)ptr);
+            break;
+        }
+    }
+    SmoothAssoc *ptr = (SmoothAssoc *)Tcl_Alloc(sizeof(SmoothAssoc));
+    ptr->smooth = *method;
+    ptr->nextPtr = methods;
+    Tcl_SetAssocData(interp, "smoothMethod", SmoothMethodCleanup, (ClientData)ptr);
+}
+
+/* The -smooth option: a registered method's name (a prefix), or a boolean. */
+int GvSmoothParseProc(ClientData, Tcl_Interp *interp, Gv_Window, const char *value, char *widgRec,
+                      int offset)
+{
+    const Gv_SmoothMethod **smoothPtr = (const Gv_SmoothMethod **)(widgRec + offset);
+    if (value == NULL || *value == '\0') {
+        *smoothPtr = NULL;
+        return TCL_OK;
+    }
+    size_t length = strlen(value);
+    const Gv_SmoothMethod *smooth = NULL;
+    SmoothAssoc *methods =
+        (interp != NULL) ? (SmoothAssoc *)Tcl_GetAssocData(interp, "smoothMethod", NULL) : NULL;
+    for (SmoothAssoc *ptr = methods; ptr != NULL; ptr = ptr->nextPtr) {
+        if (strncmp(value, ptr->smooth.name, length) == 0) {
+            if (smooth != NULL) {
+                Tcl_AppendResult(interp, "ambigeous smooth method \"", value, "\"", (char *)NULL);
+                return TCL_ERROR;
+            }
+            smooth = &ptr->smooth;
+        }
+    }
+    if (smooth != NULL) {
+        *smoothPtr = smooth;
+        return TCL_OK;
+    }
+    int b;
+    if (Tcl_GetBoolean(interp, value, &b) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    *smoothPtr = b ? &gvBezierSmoothMethod : NULL;
+    return TCL_OK;
+}
+
+const char *GvSmoothPrintProc(ClientData, Gv_Window, char *widgRec, int offset,
+                              Tcl_FreeProc **freeProcPtr)
+{
+    const Gv_SmoothMethod *smooth = *(const Gv_SmoothMethod **)(widgRec + offset);
+    *freeProcPtr = NULL;
+    return (smooth != NULL) ? smooth->name : "0";
+}
+
+/* The steps of one cubic Bezier segment (t = 1/steps .. 1), as doubles. */
+void GvBezierPoints(double control[], int numSteps, double *coordPtr)
+{
+    for (int i = 1; i <= numSteps; i++, coordPtr += 2) {
+        double t = ((double)i) / ((double)numSteps);
+        double t2 = t * t, t3 = t2 * t;
+        double u = 1.0 - t, u2 = u * u, u3 = u2 * u;
+        coordPtr[0] =
+            control[0] * u3 + 3.0 * (control[2] * t * u2 + control[4] * t2 * u) + control[6] * t3;
+        coordPtr[1] =
+            control[1] * u3 + 3.0 * (control[3] * t * u2 + control[5] * t2 * u) + control[7] * t3;
+    }
+}
+
+/* The same as drawable pixels. */
+void GvBezierScreenPoints(Gv_Canvas canvas, double control[], int numSteps, XPoint *xPointPtr)
+{
+    for (int i = 1; i <= numSteps; i++, xPointPtr++) {
+        double t = ((double)i) / ((double)numSteps);
+        double t2 = t * t, t3 = t2 * t;
+        double u = 1.0 - t, u2 = u * u, u3 = u2 * u;
+        Gv_CanvasDrawableCoords(
+            canvas,
+            control[0] * u3 + 3.0 * (control[2] * t * u2 + control[4] * t2 * u) + control[6] * t3,
+            control[1] * u3 + 3.0 * (control[3] * t * u2 + control[5] * t2 * u) + control[7] * t3,
+            &xPointPtr->x, &xPointPtr->y);
+    }
+}
+
+/*
+ * GvMakeBezierCurve --
+ *	Smooths a polyline (closed when its ends coincide) into Bezier segments, into xPoints
+ *	and/or dblPoints. Returns the number of points made; with both outputs NULL an upper
+ *	bound of it.
+ */
+int GvMakeBezierCurve(Gv_Canvas canvas, double *pointPtr, int numPoints, int numSteps,
+                      XPoint xPoints[], double dblPoints[])
+{
+    if (xPoints == NULL && dblPoints == NULL) {
+        return 1 + numPoints * numSteps;
+    }
+    int outputPoints = 0;
+    int closed = (pointPtr[0] == pointPtr[2 * numPoints - 2]) &&
+                 (pointPtr[1] == pointPtr[2 * numPoints - 1]);
+    double control[8];
+    if (closed) {
+        control[0] = 0.5 * pointPtr[2 * numPoints - 4] + 0.5 * pointPtr[0];
+        control[1] = 0.5 * pointPtr[2 * numPoints - 3] + 0.5 * pointPtr[1];
+        control[2] = 0.167 * pointPtr[2 * numPoints - 4] + 0.833 * pointPtr[0];
+        control[3] = 0.167 * pointPtr[2 * numPoints - 3] + 0.833 * pointPtr[1];
+        control[4] = 0.833 * pointPtr[0] + 0.167 * pointPtr[2];
+        control[5] = 0.833 * pointPtr[1] + 0.167 * pointPtr[3];
+        control[6] = 0.5 * pointPtr[0] + 0.5 * pointPtr[2];
+        control[7] = 0.5 * pointPtr[1] + 0.5 * pointPtr[3];
+        if (xPoints != NULL) {
+            Gv_CanvasDrawableCoords(canvas, control[0], control[1], &xPoints->x, &xPoints->y);
+            GvBezierScreenPoints(canvas, control, numSteps, xPoints + 1);
+            xPoints += numSteps + 1;
+        }
+        if (dblPoints != NULL) {
+            dblPoints[0] = control[0];
+            dblPoints[1] = control[1];
+            GvBezierPoints(control, numSteps, dblPoints + 2);
+            dblPoints += 2 * (numSteps + 1);
+        }
+        outputPoints += numSteps + 1;
+    } else {
+        if (xPoints != NULL) {
+            Gv_CanvasDrawableCoords(canvas, pointPtr[0], pointPtr[1], &xPoints->x, &xPoints->y);
+            xPoints += 1;
+        }
+        if (dblPoints != NULL) {
+            dblPoints[0] = pointPtr[0];
+            dblPoints[1] = pointPtr[1];
+            dblPoints += 2;
+        }
+        outputPoints += 1;
+    }
+    for (int i = 2; i < numPoints; i++, pointPtr += 2) {
+        if ((i == 2) && !closed) {
+            control[0] = pointPtr[0];
+            control[1] = pointPtr[1];
+            control[2] = 0.333 * pointPtr[0] + 0.667 * pointPtr[2];
+            control[3] = 0.333 * pointPtr[1] + 0.667 * pointPtr[3];
+        } else {
+            control[0] = 0.5 * pointPtr[0] + 0.5 * pointPtr[2];
+            control[1] = 0.5 * pointPtr[1] + 0.5 * pointPtr[3];
+            control[2] = 0.167 * pointPtr[0] + 0.833 * pointPtr[2];
+            control[3] = 0.167 * pointPtr[1] + 0.833 * pointPtr[3];
+        }
+        if ((i == numPoints - 1) && !closed) {
+            control[4] = .667 * pointPtr[2] + .333 * pointPtr[4];
+            control[5] = .667 * pointPtr[3] + .333 * pointPtr[5];
+            control[6] = pointPtr[4];
+            control[7] = pointPtr[5];
+        } else {
+            control[4] = .833 * pointPtr[2] + .167 * pointPtr[4];
+            control[5] = .833 * pointPtr[3] + .167 * pointPtr[5];
+            control[6] = 0.5 * pointPtr[2] + 0.5 * pointPtr[4];
+            control[7] = 0.5 * pointPtr[3] + 0.5 * pointPtr[5];
+        }
+        if (((pointPtr[0] == pointPtr[2]) && (pointPtr[1] == pointPtr[3])) ||
+            ((pointPtr[2] == pointPtr[4]) && (pointPtr[3] == pointPtr[5]))) {
+            /* A doubled point: no curve, just the end. */
+            if (xPoints != NULL) {
+                Gv_CanvasDrawableCoords(canvas, control[6], control[7], &xPoints[0].x,
+                                        &xPoints[0].y);
+                xPoints++;
+            }
+            if (dblPoints != NULL) {
+                dblPoints[0] = control[6];
+                dblPoints[1] = control[7];
+                dblPoints += 2;
+            }
+            outputPoints += 1;
+            continue;
+        }
+        if (xPoints != NULL) {
+            GvBezierScreenPoints(canvas, control, numSteps, xPoints);
+            xPoints += numSteps;
+        }
+        if (dblPoints != NULL) {
+            GvBezierPoints(control, numSteps, dblPoints);
+            dblPoints += 2 * numSteps;
+        }
+        outputPoints += numSteps;
+    }
+    return outputPoints;
+}

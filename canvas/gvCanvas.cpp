@@ -127,11 +127,14 @@ GV_LOCAL void InitCanvas(void)
         return;
     }
     GvCanvasInitUids();
-    /* Built-in types in lookup order: rectangle, line, oval. */
-    gvRectangleType.nextPtr = &gvLineType;
-    gvLineType.nextPtr = &gvOvalType;
-    gvOvalType.nextPtr = NULL;
-    typeList = &gvRectangleType;
+    /* The built-in types in lookup order. */
+    static Gv_ItemType *const builtIn[] = {&gvRectangleType, &gvTextType, &gvLineType,
+                                           &gvPolygonType,   &gvOvalType, &gvArcType};
+    const int n = (int)(sizeof(builtIn) / sizeof(builtIn[0]));
+    for (int i = 0; i < n; i++) {
+        builtIn[i]->nextPtr = (i + 1 < n) ? builtIn[i + 1] : NULL;
+    }
+    typeList = builtIn[0];
 }
 
 /* Registers a type; one of the same name registered before is replaced. */

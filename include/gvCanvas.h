@@ -148,6 +148,19 @@ typedef struct Gv_Outline {
     Pixmap stipple, activeStipple, disabledStipple;
 } Gv_Outline;
 
+/*
+ * Gv_SmoothMethod: a way of smoothing a polyline. Static data of its provider; the registry of
+ * an interpreter links them (Gv_CreateSmoothMethod). coordProc with NULL outputs returns an
+ * upper bound of the points it makes.
+ */
+typedef struct Gv_SmoothMethod {
+    const char *name;
+    int (*coordProc)(Gv_Canvas canvas, double *pointPtr, int numPoints, int numSteps,
+                     XPoint xPoints[], double dblPoints[]);
+    int (*postscriptProc)(Tcl_Interp *interp, Gv_Canvas canvas, double *coordPtr, int numPoints,
+                          int numSteps);
+} Gv_SmoothMethod;
+
 /* Canvas flags (GvCanvasRec.flags). */
 #define GV_CANVAS_REDRAW_PENDING 0x1
 #define GV_CANVAS_REDRAW_BORDERS 0x2
@@ -248,6 +261,19 @@ GV_EXTERN int Gv_ConfigOutlineGC(XGCValues *gcValues, Gv_Canvas canvas, Gv_Item 
 GV_EXTERN int Gv_ChangeOutlineGC(Gv_Canvas canvas, Gv_Item *item, Gv_Outline *outline);
 GV_EXTERN int Gv_ResetOutlineGC(Gv_Canvas canvas, Gv_Item *item, Gv_Outline *outline);
 
+/* Smoothing. */
+GV_EXTERN void Gv_CreateSmoothMethod(Tcl_Interp *interp, const Gv_SmoothMethod *method);
+GV_INTERN int GvSmoothParseProc(ClientData clientData, Tcl_Interp *interp, Gv_Window gvwin,
+                                const char *value, char *widgRec, int offset);
+GV_INTERN const char *GvSmoothPrintProc(ClientData clientData, Gv_Window gvwin, char *widgRec,
+                                        int offset, Tcl_FreeProc **freeProcPtr);
+GV_INTERN int GvMakeBezierCurve(Gv_Canvas canvas, double *pointPtr, int numPoints, int numSteps,
+                                XPoint xPoints[], double dblPoints[]);
+GV_INTERN void GvBezierScreenPoints(Gv_Canvas canvas, double control[], int numSteps,
+                                    XPoint *xPointPtr);
+GV_INTERN void GvBezierPoints(double control[], int numSteps, double *coordPtr);
+extern "C" const Gv_SmoothMethod gvBezierSmoothMethod;
+
 /* Geometry. */
 GV_INTERN double GvLineToPoint(double end1Ptr[2], double end2Ptr[2], double pointPtr[2]);
 GV_INTERN int GvLineToArea(double end1Ptr[2], double end2Ptr[2], double rectPtr[4]);
@@ -279,6 +305,9 @@ GV_INTERN void GvFillPolygon(Gv_Canvas canvas, double *coordPtr, int numPoints, 
 extern "C" Gv_ItemType gvRectangleType;
 extern "C" Gv_ItemType gvOvalType;
 extern "C" Gv_ItemType gvLineType;
+extern "C" Gv_ItemType gvPolygonType;
+extern "C" Gv_ItemType gvArcType;
+extern "C" Gv_ItemType gvTextType;
 
 /* Shared custom options of the item types (canvas/gvCanvUtil.cpp). */
 extern "C" Gv_CustomOptionProcs gvCanvasTagsOption;
@@ -286,6 +315,7 @@ extern "C" Gv_CustomOptionProcs gvCanvasDashOption;
 extern "C" Gv_CustomOptionProcs gvCanvasStateOption;
 extern "C" Gv_CustomOptionProcs gvCanvasPixelOption;
 extern "C" Gv_CustomOptionProcs gvCanvasOffsetOption;
+extern "C" Gv_CustomOptionProcs gvCanvasSmoothOption;
 
 /*
  * GvTagSearch: the state of one walk over the items matching a tagOrId. One per widget command

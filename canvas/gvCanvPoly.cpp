@@ -1,0 +1,536 @@
+/*
+ * gvCanvPoly.cpp --
+ *
+ *	The "polygon" canvas item type: a closed shape with a fill and an optional outline, which
+ *	may be smoothed. The coordinates are kept closed: a closing point is added when the given
+ *	list does not end where it starts.
+ */
+#include "gvCanvas.h"
+#include <math.h>
+#include <stddef.h>
+#include <string.h>
+
+/*
+ * GvPolygonItem: one polygon. Allocated by the canvas (the header zeroed), filled by
+ * CreatePolygon; DeletePolygon releases the coordinates, GCs and options before the canvas
+ * frees it. coordPtr NULL: no points.
+ */
+typedef struct GvPolygonItem {
+    Gv_Item header;
+    Gv_Outline outline;
+    int numPoints;       /* includes the closing point */
+    int pointsAllocated; /* capacity of coordPtr in points */
+    double *coordPtr;    /* owned */
+    int joinStyle;
+    GvOffsetSpec tsoffset;
+    XColor *fillColor, *activeFillColor, *disabledFillColor;
+    Pixmap fillStipple, activeFillStipple, disabledFillStipple;
+    GC fillGC;
+    const Gv_SmoothMethod *smooth;
+    int splineSteps;
+    int autoClosed; /* the closing point was added by the item */
+} GvPolygonItem;
+
+#define OFF(f) ((int)offsetof(GvPolygonItem, f))
+#define NODEF GV_CFG_DONT_SET_DEFAULT
+#define NULLOK GV_CFG_NULL_OK
+
+static Gv_ConfigTemplate configSpecs[] = {
+    {GV_CFG_CUSTOM, "-activedash", NULL, NULL, NULL, OFF(outline.activeDash), NULLOK,
+     &gvCanvasDashOption},
+    {GV_CFG_COLOR, "-activefill", NULL, NULL, NULL, OFF(activeFillColor), NULLOK, NULL},
+    {GV_CFG_COLOR, "-activeoutline", NULL, NULL, NULL, OFF(outline.activeColor), NULLOK, NULL},
+    {GV_CFG_BITMAP, "-activeoutlinestipple", NULL, NULL, NULL, OFF(outline.activeStipple), NULLOK,
+     NULL},
+    {GV_CFG_BITMAP, "-activestipple", NULL, NULL, NULL, OFF(activeFillStipple), NULLOK, NULL},
+    {GV_CFG_CUSTOM, "-activewidth", NULL, NULL, "0.0", OFF(outline.activeWidth), NODEF,
+     &gvCanvasPixelOption},
+    {GV_CFG_CUSTOM, "-dash", NULL, NULL, NULL, OFF(outline.dash), NULLOK, &gvCanvasDashOption},
+    {GV_CFG_PIXELS, "-dashoffset", NULL, NULL, "0", OFF(outline.offset), NODEF, NULL},
+    {GV_CFG_CUSTOM, "-disableddash", NULL, NULL, NULL, OFF(outline.disabledDash), NULLOK,
+     &gvCanvasDashOption},
+    {GV_CFG_COLOR, "-disabledfill", NULL, NULL, NULL, OFF(disabledFillColor), NULLOK, NULL},
+    {GV_CFG_COLOR, "-disabledoutline", NULL, NULL, NULL, OFF(outline.disabledColor), NULLOK, NULL},
+    {GV_CFG_BITMAP, "-disabledoutlinestipple", NULL, NULL, NULL, OFF(outline.disabledStipple),
+     NULLOK, NULL},
+    {GV_CFG_BITMAP, "-disabledstipple", NULL, NULL, NULL, OFF(disabledFillStipple), NULLOK, NULL},
+    {GV_CFG_CUSTOM, "-disabledwidth", NULL, NULL, "0.0", OFF(outline.disabledWidth), NODEF,
+     &gvCanvasPixelOption},
+    {GV_CFG_COLOR, "-fill", NULL, NULL, "black", OFF(fillColor), NULLOK, NULL},
+    {GV_CFG_JOIN_STYLE, "-joinstyle", NULL, NULL, "round", OFF(joinStyle), NODEF, NULL},
+    {GV_CFG_CUSTOM, "-offset", NULL, NULL, "0,0", OFF(tsoffset), 0, &gvCanvasOffsetOption},
+    {GV_CFG_COLOR, "-outline", NULL, NULL, NULL, OFF(outline.color), NULLOK, NULL},
+    {GV_CFG_CUSTOM, "-outlineoffset", NULL, NULL, "0,0", OFF(outline.tsoffset), 0,
+     &gvCanvasOffsetOption},
+    {GV_CFG_BITMAP, "-outlinestipple", NULL, NULL, NULL, OFF(outline.stipple), NULLOK, NULL},
+    {GV_CFG_CUSTOM, "-smooth", NULL, NULL, "0", OFF(smooth), NODEF, &gvCanvasSmoothOption},
+    {GV_CFG_INT, "-splinesteps", NULL, NULL, "12", OFF(splineSteps), NODEF, NULL},
+    {GV_CFG_CUSTOM, "-state", NULL, NULL, NULL, OFF(header.state), NULLOK, &gvCanvasStateOption},
+    {GV_CFG_BITMAP, "-stipple", NULL, NULL, NULL, OFF(fillStipple), NULLOK, NULL},
+    {GV_CFG_CUSTOM, "-tags", NULL, NULL, NULL, 0, NULLOK, &gvCanvasTagsOption},
+    {GV_CFG_CUSTOM, "-width", NULL, NULL, "1.0", OFF(outline.width), NODEF, &gvCanvasPixelOption},
+    {GV_CFG_END, NULL, NULL, NULL, NULL, 0, 0, NULL},
+};
+
+GV_LOCAL int CreatePolygon(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPtr, int objc,
+                           Tcl_Obj *const objv[]);
+GV_LOCAL int ConfigurePolygon(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPtr, int objc,
+                              Tcl_Obj *const objv[], int flags);
+GV_LOCAL int PolygonCoords(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPtr, int objc,
+                           Tcl_Obj *const objv[]);
+GV_LOCAL void DeletePolygon(Gv_Canvas canvas, Gv_Item *itemPtr, Display *display);
+GV_LOCAL void DisplayPolygon(Gv_Canvas canvas, Gv_Item *itemPtr, Display *display, Drawable dst,
+                             int x, int y, int width, int height);
+GV_LOCAL double PolygonToPoint(Gv_Canvas canvas, Gv_Item *itemPtr, double *pointPtr);
+GV_LOCAL int PolygonToArea(Gv_Canvas canvas, Gv_Item *itemPtr, double *rectPtr);
+GV_LOCAL void ScalePolygon(Gv_Canvas canvas, Gv_Item *itemPtr, double originX, double originY,
+                           double scaleX, double scaleY);
+GV_LOCAL void TranslatePolygon(Gv_Canvas canvas, Gv_Item *itemPtr, double deltaX, double deltaY);
+
+Gv_ItemType gvPolygonType = {
+    "polygon",
+    (int)sizeof(GvPolygonItem),
+    CreatePolygon,
+    configSpecs,
+    ConfigurePolygon,
+    PolygonCoords,
+    DeletePolygon,
+    DisplayPolygon,
+    GV_TYPE_OBJS,
+    PolygonToPoint,
+    PolygonToArea,
+    NULL,
+    ScalePolygon,
+    TranslatePolygon,
+    NULL,
+    NULL,
+    NULL,
+    NULL,
+    NULL,
+    NULL,
+};
+
+/* The effective outline width of the item's look. */
+GV_LOCAL double EffectiveWidth(Gv_Canvas canvas, GvPolygonItem *polyPtr)
+{
+    Gv_Item *itemPtr = &polyPtr->header;
+    double width = polyPtr->outline.width;
+    if (canvas->currentItemPtr == itemPtr) {
+        if (polyPtr->outline.activeWidth > width) {
+            width = polyPtr->outline.activeWidth;
+        }
+    } else if (GvItemState(canvas, itemPtr) == GV_STATE_DISABLED) {
+        if (polyPtr->outline.disabledWidth > 0) {
+            width = polyPtr->outline.disabledWidth;
+        }
+    }
+    return width;
+}
+
+GV_LOCAL int CreatePolygon(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPtr, int objc,
+                           Tcl_Obj *const objv[])
+{
+    GvPolygonItem *polyPtr = (GvPolygonItem *)itemPtr;
+    Gv_CreateOutline(&polyPtr->outline);
+    polyPtr->numPoints = 0;
+    polyPtr->pointsAllocated = 0;
+    polyPtr->coordPtr = NULL;
+    polyPtr->joinStyle = JoinRound;
+    memset(&polyPtr->tsoffset, 0, sizeof(GvOffsetSpec));
+    polyPtr->fillColor = polyPtr->activeFillColor = polyPtr->disabledFillColor = NULL;
+    polyPtr->fillStipple = polyPtr->activeFillStipple = polyPtr->disabledFillStipple = None;
+    polyPtr->fillGC = None;
+    polyPtr->smooth = NULL;
+    polyPtr->splineSteps = 12;
+    polyPtr->autoClosed = 0;
+
+    int i;
+    for (i = 0; i < objc; i++) {
+        const char *s = Tcl_GetString(objv[i]);
+        if (s[0] == '-' && s[1] >= 'a' && s[1] <= 'z') {
+            break;
+        }
+    }
+    if (i > 0 && PolygonCoords(interp, canvas, itemPtr, i, objv) != TCL_OK) {
+        goto error;
+    }
+    if (ConfigurePolygon(interp, canvas, itemPtr, objc - i, objv + i, 0) == TCL_OK) {
+        return TCL_OK;
+    }
+error:
+    DeletePolygon(canvas, itemPtr, canvas->display);
+    return TCL_ERROR;
+}
+
+/*
+ * PolyPoints --
+ *	The points drawn and tested: the smoothed ones (an array the caller frees, *allocatedPtr
+ *	1) or the coordinates.
+ */
+GV_LOCAL int PolyPoints(Gv_Canvas canvas, GvPolygonItem *polyPtr, double **pointsPtr,
+                        int *allocatedPtr)
+{
+    *allocatedPtr = 0;
+    if (polyPtr->smooth != NULL && polyPtr->numPoints > 2) {
+        int bound = polyPtr->smooth->coordProc(canvas, polyPtr->coordPtr, polyPtr->numPoints,
+                                               polyPtr->splineSteps, NULL, NULL);
+        double *pts = (double *)Tcl_Alloc((unsigned)(2 * (bound + 1) * sizeof(double)));
+        int n = polyPtr->smooth->coordProc(canvas, polyPtr->coordPtr, polyPtr->numPoints,
+                                           polyPtr->splineSteps, NULL, pts);
+        /* Close the smoothed outline. */
+        if (n > 0 && (pts[0] != pts[2 * n - 2] || pts[1] != pts[2 * n - 1])) {
+            pts[2 * n] = pts[0];
+            pts[2 * n + 1] = pts[1];
+            n++;
+        }
+        *pointsPtr = pts;
+        *allocatedPtr = 1;
+        return n;
+    }
+    *pointsPtr = polyPtr->coordPtr;
+    return polyPtr->numPoints;
+}
+
+/* Recomputes the polygon's box. */
+GV_LOCAL void ComputePolygonBbox(Gv_Canvas canvas, GvPolygonItem *polyPtr)
+{
+    Gv_Item *itemPtr = &polyPtr->header;
+    if (polyPtr->numPoints < 1 || GvItemState(canvas, itemPtr) == GV_STATE_HIDDEN) {
+        itemPtr->x1 = itemPtr->y1 = itemPtr->x2 = itemPtr->y2 = -1;
+        return;
+    }
+    double *c = polyPtr->coordPtr;
+    itemPtr->x1 = itemPtr->x2 = (int)c[0];
+    itemPtr->y1 = itemPtr->y2 = (int)c[1];
+    for (int i = 1; i < polyPtr->numPoints; i++) {
+        GvIncludePoint(itemPtr, c + 2 * i);
+    }
+    if (polyPtr->outline.gc != None) {
+        double width = EffectiveWidth(canvas, polyPtr);
+        int bloat = (int)((width + 1.5) / 2.0);
+        itemPtr->x1 -= bloat;
+        itemPtr->y1 -= bloat;
+        itemPtr->x2 += bloat;
+        itemPtr->y2 += bloat;
+        if (polyPtr->joinStyle == JoinMiter && polyPtr->numPoints > 3) {
+            int n = polyPtr->numPoints;
+            double miter[4];
+            if (GvGetMiterPoints(c + 2 * n - 4, c, c + 2, width, miter, miter + 2)) {
+                GvIncludePoint(itemPtr, miter);
+                GvIncludePoint(itemPtr, miter + 2);
+            }
+            for (int i = 1; i < n - 1; i++) {
+                if (GvGetMiterPoints(c + 2 * (i - 1), c + 2 * i, c + 2 * (i + 1), width, miter,
+                                     miter + 2)) {
+                    GvIncludePoint(itemPtr, miter);
+                    GvIncludePoint(itemPtr, miter + 2);
+                }
+            }
+        }
+    }
+    itemPtr->x1 -= 1;
+    itemPtr->y1 -= 1;
+    itemPtr->x2 += 1;
+    itemPtr->y2 += 1;
+}
+
+/* No arguments: the given coordinates. Otherwise sets them (closing the polygon). */
+GV_LOCAL int PolygonCoords(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPtr, int objc,
+                           Tcl_Obj *const objv[])
+{
+    GvPolygonItem *polyPtr = (GvPolygonItem *)itemPtr;
+    if (objc == 0) {
+        Tcl_Obj *obj = Tcl_NewListObj(0, NULL);
+        int n = 2 * (polyPtr->numPoints - polyPtr->autoClosed);
+        for (int i = 0; i < n; i++) {
+            Tcl_ListObjAppendElement(NULL, obj, Tcl_NewDoubleObj(polyPtr->coordPtr[i]));
+        }
+        Tcl_SetObjResult(interp, obj);
+        return TCL_OK;
+    }
+    if (objc == 1) {
+        if (Tcl_ListObjGetElements(interp, objv[0], &objc, (Tcl_Obj ***)&objv) != TCL_OK) {
+            return TCL_ERROR;
+        }
+    }
+    if (objc & 1) {
+        Tcl_SetObjResult(interp,
+                         Tcl_NewStringObj("odd number of coordinates specified for polygon", -1));
+        return TCL_ERROR;
+    }
+    double *coords = (double *)Tcl_Alloc((unsigned)(sizeof(double) * (objc + 2)));
+    for (int i = 0; i < objc; i++) {
+        if (Gv_CanvasGetCoordFromObj(interp, canvas, objv[i], &coords[i]) != TCL_OK) {
+            Tcl_Free((char *)coords);
+            return TCL_ERROR;
+        }
+    }
+    int numPoints = objc / 2;
+    polyPtr->autoClosed = 0;
+    if (objc > 2 && (coords[objc - 2] != coords[0] || coords[objc - 1] != coords[1])) {
+        coords[objc] = coords[0];
+        coords[objc + 1] = coords[1];
+        numPoints++;
+        polyPtr->autoClosed = 1;
+    }
+    if (polyPtr->coordPtr != NULL) {
+        Tcl_Free((char *)polyPtr->coordPtr);
+    }
+    polyPtr->coordPtr = coords;
+    polyPtr->numPoints = numPoints;
+    polyPtr->pointsAllocated = objc / 2 + 1;
+    ComputePolygonBbox(canvas, polyPtr);
+    return TCL_OK;
+}
+
+GV_LOCAL int ConfigurePolygon(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPtr, int objc,
+                              Tcl_Obj *const objv[], int flags)
+{
+    GvPolygonItem *polyPtr = (GvPolygonItem *)itemPtr;
+    Gv_Window gvwin = canvas->window;
+    if (Gv_ConfigureWidget(interp, gvwin, configSpecs, objc, (const char **)objv, (char *)polyPtr,
+                           flags | GV_CFG_OBJS) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    Gv_Outline *o = &polyPtr->outline;
+    if (o->activeWidth > o->width || o->activeDash.number != 0 || o->activeColor != NULL ||
+        o->activeStipple != None || polyPtr->activeFillColor != NULL ||
+        polyPtr->activeFillStipple != None) {
+        itemPtr->redrawFlags |= GV_ITEM_STATE_DEPENDANT;
+    } else {
+        itemPtr->redrawFlags &= ~GV_ITEM_STATE_DEPENDANT;
+    }
+    int state = GvItemState(canvas, itemPtr);
+    if (state != GV_STATE_HIDDEN) {
+        XGCValues gcValues;
+        GC newGC = None;
+        int mask = Gv_ConfigOutlineGC(&gcValues, canvas, itemPtr, o);
+        if (mask) {
+            gcValues.cap_style = CapRound;
+            gcValues.join_style = polyPtr->joinStyle;
+            mask |= GCCapStyle | GCJoinStyle;
+            newGC = Gv_GetGC(gvwin, (unsigned long)mask, &gcValues);
+        }
+        if (o->gc != None) {
+            Gv_FreeGC(canvas->display, o->gc);
+        }
+        o->gc = newGC;
+
+        XColor *color = polyPtr->fillColor;
+        Pixmap stipple = polyPtr->fillStipple;
+        if (canvas->currentItemPtr == itemPtr) {
+            if (polyPtr->activeFillColor != NULL) {
+                color = polyPtr->activeFillColor;
+            }
+            if (polyPtr->activeFillStipple != None) {
+                stipple = polyPtr->activeFillStipple;
+            }
+        } else if (state == GV_STATE_DISABLED) {
+            if (polyPtr->disabledFillColor != NULL) {
+                color = polyPtr->disabledFillColor;
+            }
+            if (polyPtr->disabledFillStipple != None) {
+                stipple = polyPtr->disabledFillStipple;
+            }
+        }
+        newGC = None;
+        if (color != NULL) {
+            gcValues.foreground = color->pixel;
+            mask = GCForeground;
+            if (stipple != None) {
+                gcValues.stipple = stipple;
+                gcValues.fill_style = FillStippled;
+                mask |= GCStipple | GCFillStyle;
+            }
+            newGC = Gv_GetGC(gvwin, (unsigned long)mask, &gcValues);
+        }
+        if (polyPtr->fillGC != None) {
+            Gv_FreeGC(canvas->display, polyPtr->fillGC);
+        }
+        polyPtr->fillGC = newGC;
+    }
+    if (polyPtr->splineSteps < 1) {
+        polyPtr->splineSteps = 1;
+    } else if (polyPtr->splineSteps > 100) {
+        polyPtr->splineSteps = 100;
+    }
+    ComputePolygonBbox(canvas, polyPtr);
+    return TCL_OK;
+}
+
+GV_LOCAL void DeletePolygon(Gv_Canvas, Gv_Item *itemPtr, Display *display)
+{
+    GvPolygonItem *polyPtr = (GvPolygonItem *)itemPtr;
+    Gv_DeleteOutline(display, &polyPtr->outline);
+    if (polyPtr->coordPtr != NULL) {
+        Tcl_Free((char *)polyPtr->coordPtr);
+        polyPtr->coordPtr = NULL;
+    }
+    if (polyPtr->fillGC != None) {
+        Gv_FreeGC(display, polyPtr->fillGC);
+        polyPtr->fillGC = None;
+    }
+    Gv_FreeOptions(configSpecs, (char *)itemPtr, display, 0);
+}
+
+GV_LOCAL void DisplayPolygon(Gv_Canvas canvas, Gv_Item *itemPtr, Display *display, Drawable d, int,
+                             int, int, int)
+{
+    GvPolygonItem *polyPtr = (GvPolygonItem *)itemPtr;
+    if ((polyPtr->fillGC == None && polyPtr->outline.gc == None) || polyPtr->numPoints < 1) {
+        return;
+    }
+    if (polyPtr->fillGC != None) {
+        Gv_CanvasSetOffset(canvas, polyPtr->fillGC, &polyPtr->tsoffset);
+    }
+    Gv_ChangeOutlineGC(canvas, itemPtr, &polyPtr->outline);
+    if (polyPtr->numPoints < 3) {
+        short x, y;
+        int dot = (int)(EffectiveWidth(canvas, polyPtr) + 0.5);
+        if (dot < 1) {
+            dot = 1;
+        }
+        Gv_CanvasDrawableCoords(canvas, polyPtr->coordPtr[0], polyPtr->coordPtr[1], &x, &y);
+        GC gc = (polyPtr->outline.gc != None) ? polyPtr->outline.gc : polyPtr->fillGC;
+        XFillArc(display, d, gc, x - dot / 2, y - dot / 2, (unsigned)dot + 1, (unsigned)dot + 1, 0,
+                 64 * 360);
+    } else {
+        double *pts;
+        int allocated;
+        int n = PolyPoints(canvas, polyPtr, &pts, &allocated);
+        GvFillPolygon(canvas, pts, n, display, d, polyPtr->fillGC, polyPtr->outline.gc);
+        if (allocated) {
+            Tcl_Free((char *)pts);
+        }
+    }
+    Gv_ResetOutlineGC(canvas, itemPtr, &polyPtr->outline);
+    if (polyPtr->fillGC != None) {
+        XSetTSOrigin(display, polyPtr->fillGC, 0, 0);
+    }
+}
+
+/* The distance from a point to the edges of a polyline of width (round joins). */
+GV_LOCAL double EdgesToPoint(double *c, int n, double width, double *pointPtr)
+{
+    double best = 1.0e36;
+    for (int i = 0; i < n - 1; i++) {
+        double poly[10];
+        GvGetButtPoints(c + 2 * i + 2, c + 2 * i, width, 0, poly, poly + 2);
+        GvGetButtPoints(c + 2 * i, c + 2 * i + 2, width, 0, poly + 4, poly + 6);
+        poly[8] = poly[0];
+        poly[9] = poly[1];
+        double dist = GvPolygonToPoint(poly, 5, pointPtr);
+        if (dist <= 0.0) {
+            return 0.0;
+        }
+        if (dist < best) {
+            best = dist;
+        }
+        dist = hypot(c[2 * i] - pointPtr[0], c[2 * i + 1] - pointPtr[1]) - width / 2.0;
+        if (dist <= 0.0) {
+            return 0.0;
+        }
+        if (dist < best) {
+            best = dist;
+        }
+    }
+    return best;
+}
+
+/* Distance from a point: 0 inside (filled or not), else to the outline. */
+GV_LOCAL double PolygonToPoint(Gv_Canvas canvas, Gv_Item *itemPtr, double *pointPtr)
+{
+    GvPolygonItem *polyPtr = (GvPolygonItem *)itemPtr;
+    if (polyPtr->numPoints < 1) {
+        return 1.0e36;
+    }
+    double width = EffectiveWidth(canvas, polyPtr);
+    double *pts;
+    int allocated;
+    int n = PolyPoints(canvas, polyPtr, &pts, &allocated);
+    double best;
+    if (n == 1) {
+        best = hypot(pts[0] - pointPtr[0], pts[1] - pointPtr[1]);
+    } else {
+        best = GvPolygonToPoint(pts, n, pointPtr);
+    }
+    if (best > 0.0 && polyPtr->outline.gc != None) {
+        double radius = width / 2.0;
+        if (polyPtr->joinStyle == JoinRound) {
+            best -= radius;
+            if (best < 0) {
+                best = 0;
+            }
+        }
+        if (best > 0 && width > 1 && n > 1) {
+            double e = EdgesToPoint(pts, n, width, pointPtr);
+            if (e < best) {
+                best = e;
+            }
+        }
+    }
+    if (allocated) {
+        Tcl_Free((char *)pts);
+    }
+    return best;
+}
+
+/* -1, 0 or 1 against an area; an unfilled interior does not count. */
+GV_LOCAL int PolygonToArea(Gv_Canvas canvas, Gv_Item *itemPtr, double *rectPtr)
+{
+    GvPolygonItem *polyPtr = (GvPolygonItem *)itemPtr;
+    if (polyPtr->numPoints < 2 || GvItemState(canvas, itemPtr) == GV_STATE_HIDDEN) {
+        return -1;
+    }
+    double width = EffectiveWidth(canvas, polyPtr);
+    if (polyPtr->numPoints == 2) {
+        double r = width / 2.0;
+        double oval[4] = {polyPtr->coordPtr[0] - r, polyPtr->coordPtr[1] - r,
+                          polyPtr->coordPtr[0] + r, polyPtr->coordPtr[1] + r};
+        return GvOvalToArea(oval, rectPtr);
+    }
+    double *pts;
+    int allocated;
+    int n = PolyPoints(canvas, polyPtr, &pts, &allocated);
+    int result;
+    if (polyPtr->fillGC != None) {
+        result = GvPolygonToArea(pts, n, rectPtr);
+    } else {
+        result = ((pts[0] >= rectPtr[0]) && (pts[0] <= rectPtr[2]) && (pts[1] >= rectPtr[1]) &&
+                  (pts[1] <= rectPtr[3]))
+                     ? 1
+                     : -1;
+    }
+    if (result != 0 && polyPtr->outline.gc != None) {
+        double w = (width < 1.0) ? 1.0 : width;
+        if (GvThickPolyLineToArea(pts, n, w, CapButt, polyPtr->joinStyle, rectPtr) != result) {
+            result = 0;
+        }
+    }
+    if (allocated) {
+        Tcl_Free((char *)pts);
+    }
+    return result;
+}
+
+GV_LOCAL void ScalePolygon(Gv_Canvas canvas, Gv_Item *itemPtr, double originX, double originY,
+                           double scaleX, double scaleY)
+{
+    GvPolygonItem *polyPtr = (GvPolygonItem *)itemPtr;
+    for (int i = 0; i < polyPtr->numPoints; i++) {
+        double *c = polyPtr->coordPtr + 2 * i;
+        c[0] = originX + scaleX * (c[0] - originX);
+        c[1] = originY + scaleY * (c[1] - originY);
+    }
+    ComputePolygonBbox(canvas, polyPtr);
+}
+
+GV_LOCAL void TranslatePolygon(Gv_Canvas canvas, Gv_Item *itemPtr, double deltaX, double deltaY)
+{
+    GvPolygonItem *polyPtr = (GvPolygonItem *)itemPtr;
+    for (int i = 0; i < polyPtr->numPoints; i++) {
+        polyPtr->coordPtr[2 * i] += deltaX;
+        polyPtr->coordPtr[2 * i + 1] += deltaY;
+    }
+    ComputePolygonBbox(canvas, polyPtr);
+}
