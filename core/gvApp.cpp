@@ -59,6 +59,7 @@ static const GvCmd commandTable[] = {
     {"radiobutton", NULL, Gv_RadiobuttonObjCmd, 1, 0},
     {"scale", NULL, Gv_ScaleObjCmd, 1, 0},
     {"scrollbar", Gv_ScrollbarCmd, NULL, 1, 1},
+    {"text", Gv_TextCmd, NULL, 1, 1},
     {"toplevel", NULL, Gv_ToplevelObjCmd, 0, 1},
     {NULL, NULL, NULL, 0, 0},
 };

@@ -9,6 +9,7 @@
 #define GV_TEXT_H
 
 #include "gvInt.h"
+#include "gvConfig.h"
 #include <stddef.h>
 
 struct GvBTree;
@@ -150,23 +151,88 @@ typedef struct GvTextSearch {
     int linesLeft;              /* lines still to scan, including the current one */
 } GvTextSearch;
 
-/*
- * GvTextTag: one per tag of a widget. Allocated by the widget (Tcl_Alloc), freed when the tag
- * is deleted or the widget is destroyed. The tree maintains tagRoot and toggleCount.
- */
-typedef struct GvTextTag {
-    const char *name;     /* key of the tag table's entry */
-    int priority;         /* 0 = lowest */
-    GvBTreeNode *tagRoot; /* lowest node holding every toggle; NULL: no toggles */
-    int toggleCount;      /* toggle segments of the tag in the whole tree */
-    char *elideString;    /* non-NULL when -elide was given */
-    int elide;            /* its boolean value */
-    void *options;        /* the tag's display options (widget code); NULL: none */
-} GvTextTag;
+/* Tab stops (GvTextGetTabs); allocated with Tcl_Alloc as one block, freed by its owner. */
+#define GV_TAB_LEFT 0
+#define GV_TAB_RIGHT 1
+#define GV_TAB_CENTER 2
+#define GV_TAB_NUMERIC 3
+typedef struct GvTextTab {
+    int location;  /* pixels from the left margin */
+    int alignment; /* GV_TAB_* */
+} GvTextTab;
+typedef struct GvTextTabArray {
+    int numTabs;
+    GvTextTab tabs[1]; /* numTabs entries */
+} GvTextTabArray;
+
+/* Wrap modes (-wrap of the widget and of tags). */
+#define GV_WRAP_NULL 0
+#define GV_WRAP_NONE 1
+#define GV_WRAP_CHAR 2
+#define GV_WRAP_WORD 3
 
 /*
- * GvText: the part of the widget record that the tree reads. The widget (text/gvText*.cpp)
- * keeps its own fields after these.
+ * GvTextTag: one per tag of a widget. Allocated by GvTextCreateTag (Tcl_Alloc, zeroed), freed
+ * by GvTextFreeTag when the tag is deleted or the widget is destroyed. The tree maintains
+ * tagRoot and toggleCount; the option members are owned by the configuration engine (NULL or
+ * None: not given).
+ */
+typedef struct GvTextTag {
+    const char *name;        /* key of the tag table's entry */
+    int priority;            /* 0 = lowest */
+    GvBTreeNode *tagRoot;    /* lowest node holding every toggle; NULL: no toggles */
+    int toggleCount;         /* toggle segments of the tag in the whole tree */
+    char *elideString;       /* -elide; non-NULL when given */
+    int elide;               /* its boolean value */
+    Gv_3DBorder border;      /* -background */
+    char *borderWidthString; /* -borderwidth */
+    int borderWidth;
+    char *reliefString; /* -relief */
+    int relief;
+    Pixmap bgStipple;    /* -bgstipple */
+    XColor *fgColor;     /* -foreground */
+    Gv_Font font;        /* -font */
+    Pixmap fgStipple;    /* -fgstipple */
+    char *justifyString; /* -justify */
+    int justify;
+    char *lMargin1String; /* -lmargin1 */
+    int lMargin1;
+    char *lMargin2String; /* -lmargin2 */
+    int lMargin2;
+    char *offsetString; /* -offset */
+    int offset;
+    char *overstrikeString; /* -overstrike */
+    int overstrike;
+    char *rMarginString; /* -rmargin */
+    int rMargin;
+    char *spacing1String; /* -spacing1 */
+    int spacing1;
+    char *spacing2String; /* -spacing2 */
+    int spacing2;
+    char *spacing3String; /* -spacing3 */
+    int spacing3;
+    char *tabString;          /* -tabs */
+    GvTextTabArray *tabArray; /* parsed -tabs, or NULL */
+    char *underlineString;    /* -underline */
+    int underline;
+    int wrapMode;       /* -wrap; GV_WRAP_NULL: not given */
+    int affectsDisplay; /* 1 when any display option is given */
+} GvTextTag;
+
+/* GvText.flags */
+#define GV_TEXT_GOT_SELECTION 0x1
+#define GV_TEXT_INSERT_ON 0x2
+#define GV_TEXT_GOT_FOCUS 0x4
+#define GV_TEXT_BUTTON_DOWN 0x8
+#define GV_TEXT_UPDATE_SCROLLBARS 0x10
+
+struct GvTextDInfo;
+struct GvTextUndo;
+
+/*
+ * GvText: one per text widget. Allocated by Gv_TextCmd (Tcl_Alloc, zeroed), freed through
+ * Tcl_EventuallyFree after its window is destroyed (DestroyText). The tree reads the first six
+ * members. Option members are owned by the configuration engine; NULL (None) means "not set".
  */
 typedef struct GvText {
     GvBTree *tree;           /* the text; NULL only during creation and tear-down */
@@ -175,6 +241,56 @@ typedef struct GvText {
     Tcl_HashTable markTable; /* mark name -> GvTextSegment* (a mark) */
     GvTextTag *selTagPtr;    /* the "sel" tag; NULL: none */
     int hasFocus;            /* non-zero when the widget has the focus */
+    Gv_Window window;        /* the widget's window; NULL once it is destroyed */
+    Display *display;
+    Tcl_Interp *interp;
+    Tcl_Command widgetCmd;
+    Tcl_HashTable windowTable; /* path name -> embedded window segment */
+    Tcl_HashTable imageTable;  /* image name -> embedded image segment */
+    int state;                 /* GV_STATE_NORMAL or GV_STATE_DISABLED */
+    Gv_3DBorder border;        /* -background */
+    int borderWidth;
+    int padX, padY;
+    int relief;
+    int highlightWidth;
+    XColor *highlightBgColor;
+    XColor *highlightColor;
+    Cursor cursor;
+    XColor *fgColor;
+    Gv_Font font;
+    int charWidth; /* width of "0", at least 1 */
+    int spacing1, spacing2, spacing3;
+    char *tabOptionString;    /* -tabs */
+    GvTextTabArray *tabArray; /* parsed, or NULL */
+    int wrapMode;             /* GV_WRAP_* */
+    int width, height;        /* characters and lines */
+    int setGrid;
+    int prevWidth, prevHeight;  /* window size at the last relayout */
+    GvTextIndex topIndex;       /* first character shown (display module) */
+    struct GvTextDInfo *dInfo;  /* display information, or NULL */
+    Gv_3DBorder selBorder;      /* -selectbackground (shared with "sel") */
+    char *selBorderWidthString; /* -selectborderwidth */
+    XColor *selFgColor;         /* -selectforeground */
+    int exportSelection;
+    GvTextIndex selIndex;      /* where the selection handler goes on */
+    int abortSelections;       /* text or "sel" changed during a retrieval */
+    GvTextSegment *insertMark; /* "insert" */
+    Gv_3DBorder insertBorder;
+    int insertWidth, insertBorderWidth;
+    int insertOnTime, insertOffTime;
+    Tcl_TimerToken insertBlinkHandler;
+    Gv_BindingTable bindingTable; /* tag bindings, NULL until the first "tag bind" */
+    GvTextSegment *currentMark;   /* "current" */
+    XEvent pickEvent;
+    int numCurTags;
+    GvTextTag **curTags; /* tags of the current character (Tcl_Alloc), or NULL */
+    char *takeFocus;
+    char *xScrollCmd, *yScrollCmd;
+    int flags;                   /* GV_TEXT_* */
+    int undo;                    /* -undo */
+    int maxUndo;                 /* -maxundo; <= 0: no limit */
+    int autoSeparators;          /* -autoseparators */
+    struct GvTextUndo *undoInfo; /* undo and redo stacks; NULL: none yet */
 } GvText;
 
 /* The exported segment types. */
@@ -214,5 +330,87 @@ GV_INTERN int GvBTreeBytesInLine(GvTextLine *linePtr);
 GV_INTERN GvTextSegment *GvpTextNewCharSeg(const char *s, int n);
 GV_INTERN GvTextSegment *GvTextIndexToSeg(const GvTextIndex *indexPtr, int *offsetPtr);
 GV_INTERN int GvTextIndexCmp(const GvTextIndex *a, const GvTextIndex *b);
+
+/* Room for a printed index ("line.char"). */
+#define GV_TEXT_INDEX_SPACE 32
+
+/* gvTextIndex.cpp */
+GV_INTERN GvTextIndex *GvTextMakeByteIndex(GvBTree *tree, int lineNumber, int byteOffset,
+                                           GvTextIndex *indexPtr);
+GV_INTERN GvTextIndex *GvTextMakeCharIndex(GvBTree *tree, int lineNumber, int charOffset,
+                                           GvTextIndex *indexPtr);
+GV_INTERN int GvTextSegToOffset(const GvTextSegment *segPtr, const GvTextLine *linePtr);
+GV_INTERN int GvTextGetIndex(Tcl_Interp *interp, GvText *text, const char *string,
+                             GvTextIndex *indexPtr);
+GV_INTERN void GvTextPrintIndex(const GvTextIndex *indexPtr, char *buffer);
+GV_INTERN Tcl_Obj *GvTextNewIndexObj(const GvTextIndex *indexPtr);
+GV_INTERN void GvTextIndexForwBytes(const GvTextIndex *srcPtr, int count, GvTextIndex *dstPtr);
+GV_INTERN void GvTextIndexBackBytes(const GvTextIndex *srcPtr, int count, GvTextIndex *dstPtr);
+GV_INTERN void GvTextIndexForwChars(const GvTextIndex *srcPtr, int count, GvTextIndex *dstPtr);
+GV_INTERN void GvTextIndexBackChars(const GvTextIndex *srcPtr, int count, GvTextIndex *dstPtr);
+GV_INTERN int GvTextMarkCmd(GvText *text, Tcl_Interp *interp, int argc, const char **argv);
+GV_INTERN GvTextSegment *GvTextSetMark(GvText *text, const char *name, GvTextIndex *indexPtr);
+GV_INTERN void GvTextMarkSegToIndex(GvText *text, GvTextSegment *markPtr, GvTextIndex *indexPtr);
+GV_INTERN int GvTextMarkNameToIndex(GvText *text, const char *name, GvTextIndex *indexPtr);
+
+/* gvTextTag.cpp */
+GV_INTERN GvTextTag *GvTextCreateTag(GvText *text, const char *name);
+GV_INTERN void GvTextFreeTag(GvText *text, GvTextTag *tag);
+GV_INTERN int GvTextTagCmd(GvText *text, Tcl_Interp *interp, int argc, const char **argv);
+GV_INTERN void GvTextSortTags(int numTags, GvTextTag **tags);
+GV_INTERN void GvTextBindProc(ClientData clientData, XEvent *eventPtr);
+GV_INTERN void GvTextPickCurrent(GvText *text, XEvent *eventPtr);
+GV_INTERN int GvTextSyncSelTag(Tcl_Interp *interp, GvText *text);
+GV_INTERN void GvTextFreeSelTag(GvText *text);
+GV_INTERN void GvTextClaimSelection(GvText *text);
+GV_INTERN void GvTextTagRange(GvText *text, GvTextIndex *i1, GvTextIndex *i2, GvTextTag *tag,
+                              int add);
+
+/* gvText.cpp */
+GV_INTERN Gv_CustomOptionProcs textWrapModeOption;
+GV_INTERN int Gv_TextCmd(ClientData clientData, Tcl_Interp *interp, int argc, const char **argv);
+GV_INTERN void GvTextLostSelection(ClientData clientData);
+GV_INTERN GvTextTabArray *GvTextGetTabs(Tcl_Interp *interp, Gv_Window gvwin, const char *string);
+GV_INTERN int gvTextDebug;
+GV_INTERN void GvTextInsertString(GvText *text, GvTextIndex *indexPtr, const char *string);
+GV_INTERN void GvTextDeleteRange(GvText *text, GvTextIndex *i1Ptr, GvTextIndex *i2Ptr);
+GV_INTERN void GvTextGetRange(GvTextIndex *i1, GvTextIndex *i2, Tcl_DString *dsPtr);
+
+/* gvTextSearch.cpp */
+GV_INTERN int GvTextSearchCmd(GvText *text, Tcl_Interp *interp, int argc, const char **argv);
+GV_INTERN int GvTextDumpCmd(GvText *text, Tcl_Interp *interp, int argc, const char **argv);
+
+/* gvTextUndo.cpp */
+GV_INTERN void GvTextUndoInsert(GvText *text, GvTextIndex *at, const char *chars);
+GV_INTERN void GvTextUndoDelete(GvText *text, GvTextIndex *i1, GvTextIndex *i2);
+GV_INTERN int GvTextEditCmd(GvText *text, Tcl_Interp *interp, int argc, const char **argv);
+GV_INTERN void GvTextFreeUndo(GvText *text);
+
+/* gvTextDisp.cpp: the display module */
+GV_INTERN void GvTextCreateDInfo(GvText *text);
+GV_INTERN void GvTextFreeDInfo(GvText *text);
+GV_INTERN void GvTextChanged(GvText *text, GvTextIndex *index1Ptr, GvTextIndex *index2Ptr);
+GV_INTERN void GvTextRedrawTag(GvText *text, GvTextIndex *index1Ptr, GvTextIndex *index2Ptr,
+                               GvTextTag *tag, int withTag);
+GV_INTERN void GvTextRedrawRegion(GvText *text, int x, int y, int width, int height);
+GV_INTERN void GvTextRelayoutWindow(GvText *text);
+GV_INTERN void GvTextEventuallyRepick(GvText *text);
+GV_INTERN void GvTextSetYView(GvText *text, GvTextIndex *indexPtr, int pickPlace);
+GV_INTERN int GvTextCharBbox(GvText *text, GvTextIndex *indexPtr, int *xPtr, int *yPtr,
+                             int *widthPtr, int *heightPtr);
+GV_INTERN int GvTextDLineInfo(GvText *text, GvTextIndex *indexPtr, int *xPtr, int *yPtr,
+                              int *widthPtr, int *heightPtr, int *basePtr);
+GV_INTERN void GvTextPixelIndex(GvText *text, int x, int y, GvTextIndex *indexPtr);
+GV_INTERN int GvTextSeeCmd(GvText *text, Tcl_Interp *interp, int argc, const char **argv);
+GV_INTERN int GvTextXviewCmd(GvText *text, Tcl_Interp *interp, int argc, const char **argv);
+GV_INTERN int GvTextYviewCmd(GvText *text, Tcl_Interp *interp, int argc, const char **argv);
+GV_INTERN int GvTextScanCmd(GvText *text, Tcl_Interp *interp, int argc, const char **argv);
+
+/* gvTextWind.cpp / gvTextImage.cpp: embedded items */
+GV_INTERN int GvTextWindowCmd(GvText *text, Tcl_Interp *interp, int argc, const char **argv);
+GV_INTERN int GvTextImageCmd(GvText *text, Tcl_Interp *interp, int argc, const char **argv);
+GV_INTERN int GvTextWindowIndex(GvText *text, const char *name, GvTextIndex *indexPtr);
+GV_INTERN int GvTextImageIndex(GvText *text, const char *name, GvTextIndex *indexPtr);
+GV_INTERN const char *GvTextEmbeddedName(GvText *text, GvTextSegment *segPtr);
 
 #endif /* GV_TEXT_H */

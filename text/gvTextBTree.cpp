@@ -1123,11 +1123,14 @@ GvTextSegment *GvTextIndexToSeg(const GvTextIndex *indexPtr, int *offsetPtr)
     return s;
 }
 
-/* Compares two indices of one tree: negative, 0 or positive. */
+/* Compares two indices of one tree: -1, 0 or 1. */
 int GvTextIndexCmp(const GvTextIndex *a, const GvTextIndex *b)
 {
+    int d;
     if (a->linePtr == b->linePtr) {
-        return a->byteIndex - b->byteIndex;
+        d = a->byteIndex - b->byteIndex;
+    } else {
+        d = GvBTreeLineIndex(a->linePtr) - GvBTreeLineIndex(b->linePtr);
     }
-    return GvBTreeLineIndex(a->linePtr) - GvBTreeLineIndex(b->linePtr);
+    return d < 0 ? -1 : d > 0;
 }

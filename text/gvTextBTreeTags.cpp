@@ -267,8 +267,14 @@ void GvBTreeStartSearchBack(GvTextIndex *index1Ptr, GvTextIndex *index2Ptr, GvTe
         searchPtr->lastSegment = NULL;
     }
     searchPtr->linesLeft = GvBTreeLineIndex(backOne.linePtr) - GvBTreeLineIndex(stop.linePtr) + 1;
-    if (searchPtr->linesLeft == 1 && stop.byteIndex >= backOne.byteIndex) {
-        searchPtr->linesLeft = 0;
+    if (searchPtr->linesLeft == 1) {
+        /* empty when the stop lies at or after the first index (a toggle exactly at the
+         * last toggle's position, reached from a later line, still counts) */
+        int startByte =
+            index1Ptr->linePtr == backOne.linePtr ? index1Ptr->byteIndex : backOne.byteIndex + 1;
+        if (stop.byteIndex >= startByte) {
+            searchPtr->linesLeft = 0;
+        }
     }
 }
 
