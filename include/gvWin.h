@@ -129,6 +129,8 @@ GV_INTERN void GvWinKeyboardChanged(int what);
 
 /* The screen font of a font (platform/gvWinFont.cpp); NULL for none. */
 GV_INTERN HFONT GvWinGetFontHandle(Gv_Font font);
+GV_INTERN int GvWinCmapRanges(const unsigned char *buf, unsigned long size, int *isSymbolPtr,
+                              Tcl_Obj *listPtr);
 
 /* platform/gvWinX.cpp */
 GV_INTERN void GvWinXInit(HINSTANCE hInstance);

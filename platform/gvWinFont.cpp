@@ -320,6 +320,30 @@ GV_LOCAL int GvParseCmap(const unsigned char *buf, unsigned long size, GvFontFam
 }
 
 /*
+ * GvWinCmapRanges --
+ *	The character ranges that a face with the given 'cmap' table (size bytes) would get, as
+ *	a list of {start end} pairs appended to listPtr; *isSymbolPtr tells whether the table is
+ *	a symbol map. Returns 1 when a subtable was read. For checks of the table reader.
+ */
+int GvWinCmapRanges(const unsigned char *buf, unsigned long size, int *isSymbolPtr,
+                    Tcl_Obj *listPtr)
+{
+    GvFontFamily f;
+    memset(&f, 0, sizeof(f));
+    int ok = GvParseCmap(buf, size, &f);
+    for (int i = 0; i < f.numRanges; i++) {
+        Tcl_Obj *pair[2] = {Tcl_NewIntObj(f.startCodes[i]), Tcl_NewIntObj(f.endCodes[i])};
+        Tcl_ListObjAppendElement(NULL, listPtr, Tcl_NewListObj(2, pair));
+    }
+    if (f.startCodes != NULL) {
+        Tcl_Free((char *)f.startCodes);
+        Tcl_Free((char *)f.endCodes);
+    }
+    *isSymbolPtr = f.isSymbolFont;
+    return ok;
+}
+
+/*
  * GvLoadRanges --
  *	Fills a new family's character ranges from the face selected into dc: its 'cmap' table,
  *	or, for a face without one (a bitmap font), the ranges GDI reports for it.
