@@ -107,7 +107,6 @@ GV_INTERN int GvLookupColorName(const char *name, unsigned char rgb[3]);
 GV_INTERN GvBorder *GvpGetBorder(void);
 GV_INTERN void GvpFreeBorder(GvBorder *borderPtr);
 GV_INTERN void GvpGetShadows(GvBorder *borderPtr, Gv_Window gvwin);
-GV_INTERN int GvWinGetBorderPixels(Gv_Window gvwin, Gv_3DBorder border, int which);
 GV_INTERN Tcl_Obj *GvDebugBorder(Gv_Window gvwin, const char *name);
 
 /* GCs (config/gvGC.cpp). */

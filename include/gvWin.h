@@ -123,6 +123,8 @@ GV_INTERN void GvWinReleaseDrawableDC(Drawable d, HDC hdc, GvWinDCState *state);
 /* Colours and solid fills (platform/gvWinColor.cpp, platform/gvWinDraw.cpp). */
 GV_INTERN HPALETTE GvWinSelectPalette(HDC dc, Colormap colormap);
 GV_INTERN void GvWinFillRect(HDC dc, int x, int y, int width, int height, int pixel);
+/* A pixel of a 3-D border: GV_3D_FLAT_GC, _LIGHT_GC, _DARK_GC, GV_3D_LIGHT2 or _DARK2. */
+GV_INTERN int GvWinGetBorderPixels(Gv_Window gvwin, Gv_3DBorder border, int which);
 
 /* Keyboard news for the key cache (platform/gvWinKey.cpp): 1 dead key, 0 character, -1 layout. */
 GV_INTERN void GvWinKeyboardChanged(int what);
