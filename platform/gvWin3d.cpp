@@ -273,4 +273,3 @@ void Gv_3DHorizontalBevel(Gv_Window gvwin, Drawable drawable, Gv_3DBorder border
     }
     GvWinReleaseDrawableDC(drawable, dc, &state);
 }
-

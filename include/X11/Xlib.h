@@ -17,6 +17,19 @@
 #include <stddef.h>
 #include <X11/X.h>
 
+/*
+ * GV_XAPI: the one export rule of the Xlib subset. Every function declared here is part of
+ * the toolkit's C interface and exported by gvlib (its Xlib-subset stubs table reaches most of
+ * them too); everything else imports them.
+ */
+#ifndef GV_XAPI
+#ifdef BUILD_gvlib
+#define GV_XAPI __declspec(dllexport)
+#else
+#define GV_XAPI __declspec(dllimport)
+#endif
+#endif
+
 #ifndef _Xconst
 #define _Xconst const
 #endif
@@ -948,230 +961,186 @@ extern "C" {
 #endif
 
 /* Display connection */
-Display *XOpenDisplay(_Xconst char *display_name);
-int XCloseDisplay(Display *display);
-int XFlush(Display *display);
-int XSync(Display *display, Bool discard);
-int XBell(Display *display, int percent);
-int XForceScreenSaver(Display *display, int mode);
-int XNoOp(Display *display);
-int XFree(void *data);
-XErrorHandler XSetErrorHandler(XErrorHandler handler);
-char *XDisplayName(_Xconst char *string);
-char *XServerVendor(Display *display);
-int XVendorRelease(Display *display);
-char *XDisplayString(Display *display);
-Window XRootWindow(Display *display, int screen_number);
-int XDefaultScreen(Display *display);
-int XScreenCount(Display *display);
-int XDisplayWidth(Display *display, int screen_number);
-int XDisplayHeight(Display *display, int screen_number);
-int XDisplayWidthMM(Display *display, int screen_number);
-int XDisplayHeightMM(Display *display, int screen_number);
+GV_XAPI int XBell(Display *display, int percent);
+GV_XAPI int XForceScreenSaver(Display *display, int mode);
+GV_XAPI int XFree(void *data);
+GV_XAPI XErrorHandler XSetErrorHandler(XErrorHandler handler);
+GV_XAPI Window XRootWindow(Display *display, int screen_number);
 
 /* Windows */
-int XDestroyWindow(Display *display, Window w);
-int XMapWindow(Display *display, Window w);
-int XUnmapWindow(Display *display, Window w);
-int XMoveWindow(Display *display, Window w, int x, int y);
-int XResizeWindow(Display *display, Window w, unsigned int width, unsigned int height);
-int XMoveResizeWindow(Display *display, Window w, int x, int y, unsigned int width,
-                      unsigned int height);
-int XConfigureWindow(Display *display, Window w, unsigned int value_mask, XWindowChanges *values);
-int XRaiseWindow(Display *display, Window w);
-int XLowerWindow(Display *display, Window w);
-int XClearWindow(Display *display, Window w);
-int XClearArea(Display *display, Window w, int x, int y, unsigned int width, unsigned int height,
-               Bool exposures);
-int XChangeWindowAttributes(Display *display, Window w, unsigned long valuemask,
-                            XSetWindowAttributes *attributes);
-Status XGetWindowAttributes(Display *display, Window w, XWindowAttributes *attributes_return);
-int XSetWindowBackground(Display *display, Window w, unsigned long background_pixel);
-int XSetWindowBackgroundPixmap(Display *display, Window w, Pixmap background_pixmap);
-int XSetWindowBorder(Display *display, Window w, unsigned long border_pixel);
-int XSetWindowBorderPixmap(Display *display, Window w, Pixmap border_pixmap);
-int XSetWindowBorderWidth(Display *display, Window w, unsigned int width);
-int XSetWindowColormap(Display *display, Window w, Colormap colormap);
-int XDefineCursor(Display *display, Window w, Cursor cursor);
-int XUndefineCursor(Display *display, Window w);
-Status XQueryTree(Display *display, Window w, Window *root_return, Window *parent_return,
-                  Window **children_return, unsigned int *nchildren_return);
-Bool XTranslateCoordinates(Display *display, Window src_w, Window dest_w, int src_x, int src_y,
-                           int *dest_x_return, int *dest_y_return, Window *child_return);
-Status XGetGeometry(Display *display, Drawable d, Window *root_return, int *x_return, int *y_return,
-                    unsigned int *width_return, unsigned int *height_return,
-                    unsigned int *border_width_return, unsigned int *depth_return);
-int XSetCommand(Display *display, Window w, char **argv, int argc);
-int XSetIconName(Display *display, Window w, _Xconst char *icon_name);
-int XStoreName(Display *display, Window w, _Xconst char *window_name);
-Status XGetWMColormapWindows(Display *display, Window w, Window **windows_return,
-                             int *count_return);
-Status XSetWMColormapWindows(Display *display, Window w, Window *colormap_windows, int count);
-Status XIconifyWindow(Display *display, Window w, int screen_number);
-Status XWithdrawWindow(Display *display, Window w, int screen_number);
-XHostAddress *XListHosts(Display *display, int *nhosts_return, Bool *state_return);
+GV_XAPI int XDestroyWindow(Display *display, Window w);
+GV_XAPI int XMapWindow(Display *display, Window w);
+GV_XAPI int XUnmapWindow(Display *display, Window w);
+GV_XAPI int XMoveWindow(Display *display, Window w, int x, int y);
+GV_XAPI int XResizeWindow(Display *display, Window w, unsigned int width, unsigned int height);
+GV_XAPI int XMoveResizeWindow(Display *display, Window w, int x, int y, unsigned int width,
+                              unsigned int height);
+GV_XAPI int XConfigureWindow(Display *display, Window w, unsigned int value_mask,
+                             XWindowChanges *values);
+GV_XAPI int XRaiseWindow(Display *display, Window w);
+GV_XAPI int XClearWindow(Display *display, Window w);
+GV_XAPI int XChangeWindowAttributes(Display *display, Window w, unsigned long valuemask,
+                                    XSetWindowAttributes *attributes);
+GV_XAPI Status XGetWindowAttributes(Display *display, Window w,
+                                    XWindowAttributes *attributes_return);
+GV_XAPI int XSetWindowBackground(Display *display, Window w, unsigned long background_pixel);
+GV_XAPI int XSetWindowBackgroundPixmap(Display *display, Window w, Pixmap background_pixmap);
+GV_XAPI int XSetWindowBorder(Display *display, Window w, unsigned long border_pixel);
+GV_XAPI int XSetWindowBorderPixmap(Display *display, Window w, Pixmap border_pixmap);
+GV_XAPI int XSetWindowBorderWidth(Display *display, Window w, unsigned int width);
+GV_XAPI int XSetWindowColormap(Display *display, Window w, Colormap colormap);
+GV_XAPI int XDefineCursor(Display *display, Window w, Cursor cursor);
+GV_XAPI Status XQueryTree(Display *display, Window w, Window *root_return, Window *parent_return,
+                          Window **children_return, unsigned int *nchildren_return);
+GV_XAPI Bool XTranslateCoordinates(Display *display, Window src_w, Window dest_w, int src_x,
+                                   int src_y, int *dest_x_return, int *dest_y_return,
+                                   Window *child_return);
+GV_XAPI Status XGetGeometry(Display *display, Drawable d, Window *root_return, int *x_return,
+                            int *y_return, unsigned int *width_return, unsigned int *height_return,
+                            unsigned int *border_width_return, unsigned int *depth_return);
+GV_XAPI int XSetCommand(Display *display, Window w, char **argv, int argc);
+GV_XAPI int XSetIconName(Display *display, Window w, _Xconst char *icon_name);
+GV_XAPI Status XGetWMColormapWindows(Display *display, Window w, Window **windows_return,
+                                     int *count_return);
+GV_XAPI Status XIconifyWindow(Display *display, Window w, int screen_number);
+GV_XAPI Status XWithdrawWindow(Display *display, Window w, int screen_number);
+GV_XAPI XHostAddress *XListHosts(Display *display, int *nhosts_return, Bool *state_return);
 
 /* Pointer, keyboard and focus */
-Bool XQueryPointer(Display *display, Window w, Window *root_return, Window *child_return,
-                   int *root_x_return, int *root_y_return, int *win_x_return, int *win_y_return,
-                   unsigned int *mask_return);
-int XWarpPointer(Display *display, Window src_w, Window dest_w, int src_x, int src_y,
-                 unsigned int src_width, unsigned int src_height, int dest_x, int dest_y);
-int XGrabPointer(Display *display, Window grab_window, Bool owner_events, unsigned int event_mask,
-                 int pointer_mode, int keyboard_mode, Window confine_to, Cursor cursor, Time time);
-int XUngrabPointer(Display *display, Time time);
-int XGrabKeyboard(Display *display, Window grab_window, Bool owner_events, int pointer_mode,
-                  int keyboard_mode, Time time);
-int XUngrabKeyboard(Display *display, Time time);
-int XSetInputFocus(Display *display, Window focus, int revert_to, Time time);
-int XGetInputFocus(Display *display, Window *focus_return, int *revert_to_return);
+GV_XAPI Bool XQueryPointer(Display *display, Window w, Window *root_return, Window *child_return,
+                           int *root_x_return, int *root_y_return, int *win_x_return,
+                           int *win_y_return, unsigned int *mask_return);
+GV_XAPI int XWarpPointer(Display *display, Window src_w, Window dest_w, int src_x, int src_y,
+                         unsigned int src_width, unsigned int src_height, int dest_x, int dest_y);
+GV_XAPI int XGrabPointer(Display *display, Window grab_window, Bool owner_events,
+                         unsigned int event_mask, int pointer_mode, int keyboard_mode,
+                         Window confine_to, Cursor cursor, Time time);
+GV_XAPI int XUngrabPointer(Display *display, Time time);
+GV_XAPI int XGrabKeyboard(Display *display, Window grab_window, Bool owner_events, int pointer_mode,
+                          int keyboard_mode, Time time);
+GV_XAPI int XUngrabKeyboard(Display *display, Time time);
+GV_XAPI int XSetInputFocus(Display *display, Window focus, int revert_to, Time time);
+GV_XAPI int XGetInputFocus(Display *display, Window *focus_return, int *revert_to_return);
 
 /* Events */
-int XSelectInput(Display *display, Window w, long event_mask);
-Status XSendEvent(Display *display, Window w, Bool propagate, long event_mask, XEvent *event_send);
-int XNextEvent(Display *display, XEvent *event_return);
-int XPutBackEvent(Display *display, XEvent *event);
-int XWindowEvent(Display *display, Window w, long event_mask, XEvent *event_return);
-Bool XFilterEvent(XEvent *event, Window w);
+GV_XAPI int XSelectInput(Display *display, Window w, long event_mask);
+GV_XAPI Status XSendEvent(Display *display, Window w, Bool propagate, long event_mask,
+                          XEvent *event_send);
+GV_XAPI int XNextEvent(Display *display, XEvent *event_return);
+GV_XAPI int XPutBackEvent(Display *display, XEvent *event);
+GV_XAPI int XWindowEvent(Display *display, Window w, long event_mask, XEvent *event_return);
+GV_XAPI Bool XFilterEvent(XEvent *event, Window w);
 
 /* Keyboard mapping (key codes are unsigned int, as with wide prototypes) */
-int XRefreshKeyboardMapping(XMappingEvent *event_map);
-KeySym XKeycodeToKeysym(Display *display, unsigned int keycode, int index);
-KeyCode XKeysymToKeycode(Display *display, KeySym keysym);
-KeySym XStringToKeysym(_Xconst char *string);
-char *XKeysymToString(KeySym keysym);
-XModifierKeymap *XGetModifierMapping(Display *display);
-int XFreeModifiermap(XModifierKeymap *modmap);
+GV_XAPI int XRefreshKeyboardMapping(XMappingEvent *event_map);
+GV_XAPI KeySym XKeycodeToKeysym(Display *display, unsigned int keycode, int index);
+GV_XAPI KeyCode XKeysymToKeycode(Display *display, KeySym keysym);
+GV_XAPI KeySym XStringToKeysym(_Xconst char *string);
+GV_XAPI char *XKeysymToString(KeySym keysym);
+GV_XAPI XModifierKeymap *XGetModifierMapping(Display *display);
+GV_XAPI int XFreeModifiermap(XModifierKeymap *modmap);
 
 /* Atoms, properties and selections */
-Atom XInternAtom(Display *display, _Xconst char *atom_name, Bool only_if_exists);
-char *XGetAtomName(Display *display, Atom atom);
-int XChangeProperty(Display *display, Window w, Atom property, Atom type, int format, int mode,
-                    _Xconst unsigned char *data, int nelements);
-int XDeleteProperty(Display *display, Window w, Atom property);
-int XGetWindowProperty(Display *display, Window w, Atom property, long long_offset,
-                       long long_length, Bool del, Atom req_type, Atom *actual_type_return,
-                       int *actual_format_return, unsigned long *nitems_return,
-                       unsigned long *bytes_after_return, unsigned char **prop_return);
-int XSetSelectionOwner(Display *display, Atom selection, Window owner, Time time);
-Window XGetSelectionOwner(Display *display, Atom selection);
-int XConvertSelection(Display *display, Atom selection, Atom target, Atom property,
-                      Window requestor, Time time);
+GV_XAPI Atom XInternAtom(Display *display, _Xconst char *atom_name, Bool only_if_exists);
+GV_XAPI char *XGetAtomName(Display *display, Atom atom);
+GV_XAPI int XChangeProperty(Display *display, Window w, Atom property, Atom type, int format,
+                            int mode, _Xconst unsigned char *data, int nelements);
+GV_XAPI int XDeleteProperty(Display *display, Window w, Atom property);
+GV_XAPI int XGetWindowProperty(Display *display, Window w, Atom property, long long_offset,
+                               long long_length, Bool del, Atom req_type, Atom *actual_type_return,
+                               int *actual_format_return, unsigned long *nitems_return,
+                               unsigned long *bytes_after_return, unsigned char **prop_return);
+GV_XAPI int XSetSelectionOwner(Display *display, Atom selection, Window owner, Time time);
 
 /* Graphics contexts */
-GC XCreateGC(Display *display, Drawable d, unsigned long valuemask, XGCValues *values);
-int XChangeGC(Display *display, GC gc, unsigned long valuemask, XGCValues *values);
-int XCopyGC(Display *display, GC src, unsigned long valuemask, GC dest);
-int XFreeGC(Display *display, GC gc);
-GContext XGContextFromGC(GC gc);
-int XSetForeground(Display *display, GC gc, unsigned long foreground);
-int XSetBackground(Display *display, GC gc, unsigned long background);
-int XSetFunction(Display *display, GC gc, int function);
-int XSetPlaneMask(Display *display, GC gc, unsigned long plane_mask);
-int XSetLineAttributes(Display *display, GC gc, unsigned int line_width, int line_style,
-                       int cap_style, int join_style);
-int XSetDashes(Display *display, GC gc, int dash_offset, _Xconst char *dash_list, int n);
-int XSetFillStyle(Display *display, GC gc, int fill_style);
-int XSetFillRule(Display *display, GC gc, int fill_rule);
-int XSetArcMode(Display *display, GC gc, int arc_mode);
-int XSetStipple(Display *display, GC gc, Pixmap stipple);
-int XSetTile(Display *display, GC gc, Pixmap tile);
-int XSetTSOrigin(Display *display, GC gc, int ts_x_origin, int ts_y_origin);
-int XSetFont(Display *display, GC gc, Font font);
-int XSetClipMask(Display *display, GC gc, Pixmap pixmap);
-int XSetClipOrigin(Display *display, GC gc, int clip_x_origin, int clip_y_origin);
-int XSetClipRectangles(Display *display, GC gc, int clip_x_origin, int clip_y_origin,
-                       XRectangle *rectangles, int n, int ordering);
-int XSetSubwindowMode(Display *display, GC gc, int subwindow_mode);
-int XSetGraphicsExposures(Display *display, GC gc, Bool graphics_exposures);
+GV_XAPI GC XCreateGC(Display *display, Drawable d, unsigned long valuemask, XGCValues *values);
+GV_XAPI int XChangeGC(Display *display, GC gc, unsigned long valuemask, XGCValues *values);
+GV_XAPI int XCopyGC(Display *display, GC src, unsigned long valuemask, GC dest);
+GV_XAPI int XFreeGC(Display *display, GC gc);
+GV_XAPI GContext XGContextFromGC(GC gc);
+GV_XAPI int XSetForeground(Display *display, GC gc, unsigned long foreground);
+GV_XAPI int XSetBackground(Display *display, GC gc, unsigned long background);
+GV_XAPI int XSetFunction(Display *display, GC gc, int function);
+GV_XAPI int XSetLineAttributes(Display *display, GC gc, unsigned int line_width, int line_style,
+                               int cap_style, int join_style);
+GV_XAPI int XSetDashes(Display *display, GC gc, int dash_offset, _Xconst char *dash_list, int n);
+GV_XAPI int XSetFillStyle(Display *display, GC gc, int fill_style);
+GV_XAPI int XSetFillRule(Display *display, GC gc, int fill_rule);
+GV_XAPI int XSetArcMode(Display *display, GC gc, int arc_mode);
+GV_XAPI int XSetStipple(Display *display, GC gc, Pixmap stipple);
+GV_XAPI int XSetTSOrigin(Display *display, GC gc, int ts_x_origin, int ts_y_origin);
+GV_XAPI int XSetFont(Display *display, GC gc, Font font);
+GV_XAPI int XSetClipMask(Display *display, GC gc, Pixmap pixmap);
+GV_XAPI int XSetClipOrigin(Display *display, GC gc, int clip_x_origin, int clip_y_origin);
 
 /* Pixmaps */
-Pixmap XCreatePixmap(Display *display, Drawable d, unsigned int width, unsigned int height,
-                     unsigned int depth);
-int XFreePixmap(Display *display, Pixmap pixmap);
-Pixmap XCreateBitmapFromData(Display *display, Drawable d, _Xconst char *data, unsigned int width,
-                             unsigned int height);
-Pixmap XCreatePixmapFromBitmapData(Display *display, Drawable d, char *data, unsigned int width,
-                                   unsigned int height, unsigned long fg, unsigned long bg,
-                                   unsigned int depth);
+GV_XAPI Pixmap XCreatePixmap(Display *display, Drawable d, unsigned int width, unsigned int height,
+                             unsigned int depth);
+GV_XAPI int XFreePixmap(Display *display, Pixmap pixmap);
+GV_XAPI Pixmap XCreateBitmapFromData(Display *display, Drawable d, _Xconst char *data,
+                                     unsigned int width, unsigned int height);
 
 /* Drawing */
-int XCopyArea(Display *display, Drawable src, Drawable dest, GC gc, int src_x, int src_y,
-              unsigned int width, unsigned int height, int dest_x, int dest_y);
-int XCopyPlane(Display *display, Drawable src, Drawable dest, GC gc, int src_x, int src_y,
-               unsigned int width, unsigned int height, int dest_x, int dest_y,
-               unsigned long plane);
-int XDrawPoint(Display *display, Drawable d, GC gc, int x, int y);
-int XDrawPoints(Display *display, Drawable d, GC gc, XPoint *points, int npoints, int mode);
-int XDrawLine(Display *display, Drawable d, GC gc, int x1, int y1, int x2, int y2);
-int XDrawLines(Display *display, Drawable d, GC gc, XPoint *points, int npoints, int mode);
-int XDrawSegments(Display *display, Drawable d, GC gc, XSegment *segments, int nsegments);
-int XDrawRectangle(Display *display, Drawable d, GC gc, int x, int y, unsigned int width,
-                   unsigned int height);
-int XDrawRectangles(Display *display, Drawable d, GC gc, XRectangle *rectangles, int nrectangles);
-int XDrawArc(Display *display, Drawable d, GC gc, int x, int y, unsigned int width,
-             unsigned int height, int angle1, int angle2);
-int XDrawArcs(Display *display, Drawable d, GC gc, XArc *arcs, int narcs);
-int XFillRectangle(Display *display, Drawable d, GC gc, int x, int y, unsigned int width,
-                   unsigned int height);
-int XFillRectangles(Display *display, Drawable d, GC gc, XRectangle *rectangles, int nrectangles);
-int XFillPolygon(Display *display, Drawable d, GC gc, XPoint *points, int npoints, int shape,
-                 int mode);
-int XFillArc(Display *display, Drawable d, GC gc, int x, int y, unsigned int width,
-             unsigned int height, int angle1, int angle2);
-int XFillArcs(Display *display, Drawable d, GC gc, XArc *arcs, int narcs);
-int XDrawString(Display *display, Drawable d, GC gc, int x, int y, _Xconst char *string,
-                int length);
-int XDrawImageString(Display *display, Drawable d, GC gc, int x, int y, _Xconst char *string,
-                     int length);
+GV_XAPI int XCopyArea(Display *display, Drawable src, Drawable dest, GC gc, int src_x, int src_y,
+                      unsigned int width, unsigned int height, int dest_x, int dest_y);
+GV_XAPI int XCopyPlane(Display *display, Drawable src, Drawable dest, GC gc, int src_x, int src_y,
+                       unsigned int width, unsigned int height, int dest_x, int dest_y,
+                       unsigned long plane);
+GV_XAPI int XDrawPoint(Display *display, Drawable d, GC gc, int x, int y);
+GV_XAPI int XDrawPoints(Display *display, Drawable d, GC gc, XPoint *points, int npoints, int mode);
+GV_XAPI int XDrawLine(Display *display, Drawable d, GC gc, int x1, int y1, int x2, int y2);
+GV_XAPI int XDrawLines(Display *display, Drawable d, GC gc, XPoint *points, int npoints, int mode);
+GV_XAPI int XDrawSegments(Display *display, Drawable d, GC gc, XSegment *segments, int nsegments);
+GV_XAPI int XDrawRectangle(Display *display, Drawable d, GC gc, int x, int y, unsigned int width,
+                           unsigned int height);
+GV_XAPI int XDrawRectangles(Display *display, Drawable d, GC gc, XRectangle *rectangles,
+                            int nrectangles);
+GV_XAPI int XDrawArc(Display *display, Drawable d, GC gc, int x, int y, unsigned int width,
+                     unsigned int height, int angle1, int angle2);
+GV_XAPI int XFillRectangle(Display *display, Drawable d, GC gc, int x, int y, unsigned int width,
+                           unsigned int height);
+GV_XAPI int XFillRectangles(Display *display, Drawable d, GC gc, XRectangle *rectangles,
+                            int nrectangles);
+GV_XAPI int XFillPolygon(Display *display, Drawable d, GC gc, XPoint *points, int npoints,
+                         int shape, int mode);
+GV_XAPI int XFillArc(Display *display, Drawable d, GC gc, int x, int y, unsigned int width,
+                     unsigned int height, int angle1, int angle2);
 
 /* Images */
-XImage *XCreateImage(Display *display, Visual *visual, unsigned int depth, int format, int offset,
-                     char *data, unsigned int width, unsigned int height, int bitmap_pad,
-                     int bytes_per_line);
-XImage *XGetImage(Display *display, Drawable d, int x, int y, unsigned int width,
-                  unsigned int height, unsigned long plane_mask, int format);
-int XPutImage(Display *display, Drawable d, GC gc, XImage *image, int src_x, int src_y, int dest_x,
-              int dest_y, unsigned int width, unsigned int height);
+GV_XAPI XImage *XCreateImage(Display *display, Visual *visual, unsigned int depth, int format,
+                             int offset, char *data, unsigned int width, unsigned int height,
+                             int bitmap_pad, int bytes_per_line);
+GV_XAPI XImage *XGetImage(Display *display, Drawable d, int x, int y, unsigned int width,
+                          unsigned int height, unsigned long plane_mask, int format);
+GV_XAPI int XPutImage(Display *display, Drawable d, GC gc, XImage *image, int src_x, int src_y,
+                      int dest_x, int dest_y, unsigned int width, unsigned int height);
 Status _XInitImageFuncPtrs(XImage *image);
 
 /* Colormaps and colours */
-Colormap XCreateColormap(Display *display, Window w, Visual *visual, int alloc);
-int XFreeColormap(Display *display, Colormap colormap);
-Colormap XCopyColormapAndFree(Display *display, Colormap colormap);
-int XInstallColormap(Display *display, Colormap colormap);
-int XUninstallColormap(Display *display, Colormap colormap);
-Status XAllocColor(Display *display, Colormap colormap, XColor *screen_in_out);
-Status XAllocNamedColor(Display *display, Colormap colormap, _Xconst char *color_name,
-                        XColor *screen_def_return, XColor *exact_def_return);
-Status XAllocColorCells(Display *display, Colormap colormap, Bool contig,
-                        unsigned long *plane_masks_return, unsigned int nplanes,
-                        unsigned long *pixels_return, unsigned int npixels);
-int XFreeColors(Display *display, Colormap colormap, unsigned long *pixels, int npixels,
-                unsigned long planes);
-int XQueryColor(Display *display, Colormap colormap, XColor *def_in_out);
-int XQueryColors(Display *display, Colormap colormap, XColor *defs_in_out, int ncolors);
-int XStoreColor(Display *display, Colormap colormap, XColor *color);
-int XStoreColors(Display *display, Colormap colormap, XColor *color, int ncolors);
-Status XParseColor(Display *display, Colormap colormap, _Xconst char *color_text,
-                   XColor *exact_def_return);
-Status XLookupColor(Display *display, Colormap colormap, _Xconst char *color_name,
-                    XColor *exact_def_return, XColor *screen_def_return);
+GV_XAPI Colormap XCreateColormap(Display *display, Window w, Visual *visual, int alloc);
+GV_XAPI int XFreeColormap(Display *display, Colormap colormap);
+GV_XAPI Status XAllocColor(Display *display, Colormap colormap, XColor *screen_in_out);
+GV_XAPI int XFreeColors(Display *display, Colormap colormap, unsigned long *pixels, int npixels,
+                        unsigned long planes);
+GV_XAPI int XQueryColors(Display *display, Colormap colormap, XColor *defs_in_out, int ncolors);
+GV_XAPI Status XParseColor(Display *display, Colormap colormap, _Xconst char *color_text,
+                           XColor *exact_def_return);
+GV_XAPI Status XLookupColor(Display *display, Colormap colormap, _Xconst char *color_name,
+                            XColor *exact_def_return, XColor *screen_def_return);
 
 /* Cursors */
-Cursor XCreateFontCursor(Display *display, unsigned int shape);
-Cursor XCreateGlyphCursor(Display *display, Font source_font, Font mask_font,
-                          unsigned int source_char, unsigned int mask_char,
-                          XColor _Xconst *foreground_color, XColor _Xconst *background_color);
-Cursor XCreatePixmapCursor(Display *display, Pixmap source, Pixmap mask, XColor *foreground_color,
-                           XColor *background_color, unsigned int x, unsigned int y);
-int XFreeCursor(Display *display, Cursor cursor);
-int XRecolorCursor(Display *display, Cursor cursor, XColor *foreground_color,
-                   XColor *background_color);
+GV_XAPI Cursor XCreateGlyphCursor(Display *display, Font source_font, Font mask_font,
+                                  unsigned int source_char, unsigned int mask_char,
+                                  XColor _Xconst *foreground_color,
+                                  XColor _Xconst *background_color);
+GV_XAPI Cursor XCreatePixmapCursor(Display *display, Pixmap source, Pixmap mask,
+                                   XColor *foreground_color, XColor *background_color,
+                                   unsigned int x, unsigned int y);
+GV_XAPI int XFreeCursor(Display *display, Cursor cursor);
 
 /* Input methods */
-XIC XCreateIC(XIM im, ...);
-void XDestroyIC(XIC ic);
+GV_XAPI XIC XCreateIC(XIM im, ...);
+GV_XAPI void XDestroyIC(XIC ic);
 int XmbLookupString(XIC ic, XKeyPressedEvent *event, char *buffer_return, int bytes_buffer,
                     KeySym *keysym_return, Status *status_return);
 

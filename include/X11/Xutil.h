@@ -199,27 +199,12 @@ typedef struct {
 extern "C" {
 #endif
 
-XVisualInfo *XGetVisualInfo(Display *display, long vinfo_mask, XVisualInfo *vinfo_template,
-                            int *nitems_return);
-void XSetWMClientMachine(Display *display, Window w, XTextProperty *text_prop);
-Status XStringListToTextProperty(char **list, int count, XTextProperty *text_prop_return);
-int XLookupString(XKeyEvent *event_struct, char *buffer_return, int bytes_buffer,
-                  KeySym *keysym_return, XComposeStatus *status_in_out);
+GV_XAPI XVisualInfo *XGetVisualInfo(Display *display, long vinfo_mask, XVisualInfo *vinfo_template,
+                                    int *nitems_return);
+GV_XAPI void XSetWMClientMachine(Display *display, Window w, XTextProperty *text_prop);
+GV_XAPI Status XStringListToTextProperty(char **list, int count, XTextProperty *text_prop_return);
 
 /* Regions */
-Region XCreateRegion(void);
-int XDestroyRegion(Region r);
-int XClipBox(Region r, XRectangle *rect_return);
-int XIntersectRegion(Region sra, Region srb, Region dr_return);
-int XUnionRegion(Region sra, Region srb, Region dr_return);
-int XUnionRectWithRegion(XRectangle *rectangle, Region src_region, Region dest_region_return);
-int XSubtractRegion(Region sra, Region srb, Region dr_return);
-int XOffsetRegion(Region r, int dx, int dy);
-int XRectInRegion(Region r, int x, int y, unsigned int width, unsigned int height);
-Bool XPointInRegion(Region r, int x, int y);
-Bool XEmptyRegion(Region r);
-Region XPolygonRegion(XPoint *points, int n, int fill_rule);
-int XSetRegion(Display *display, GC gc, Region r);
 
 #ifdef __cplusplus
 }

@@ -151,8 +151,8 @@ static int ColorSub(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
             Tcl_SetResult(interp, (char *)"no colour", TCL_STATIC);
             return TCL_ERROR;
         }
-        Tcl_SetObjResult(interp, Tcl_ObjPrintf("%04x/%04x/%04x %d", c.red, c.green, c.blue,
-                                               (int)c.flags));
+        Tcl_SetObjResult(interp,
+                         Tcl_ObjPrintf("%04x/%04x/%04x %d", c.red, c.green, c.blue, (int)c.flags));
     } else if (strcmp(sub, "free") == 0) {
         if (GetHandle(interp, objv[3], &h) != TCL_OK) {
             return TCL_ERROR;
