@@ -2,6 +2,8 @@
 """Generates the stubs tables of gvlib from core/gvStubs.txt (run by CMake at build time).
 
 Usage: genstubs.py STUBS.TXT INCLUDE-DIR SOURCE-DIR
+       genstubs.py --check STUBS.TXT OBJDUMP DLL   (after linking: no reserved slot may name
+                                                    a function the library exports)
 
 core/gvStubs.txt lists the tables and their slots:
 
@@ -205,7 +207,36 @@ def write(path, text):
         open(path, "w").write(text)
 
 
+def check(stubs, objdump, dll):
+    """Fails when the library exports a function whose slot is still reserved."""
+    import subprocess
+    text = subprocess.run([objdump, "-p", dll], capture_output=True, text=True,
+                          check=True).stdout
+    exports = set()
+    inside = False
+    for line in text.split("\n"):
+        if "[Ordinal/Name Pointer] Table" in line:
+            inside = True
+            continue
+        m = re.match(r"^\s*\[\s*\d+\]\s+(\S+)", line) if inside else None
+        if m:
+            exports.add(m.group(1).split("@")[0])
+        elif inside and line.strip() == "":
+            inside = False
+    bad = []
+    for t in read_tables(stubs):
+        for slot, (name, ret, _) in sorted(t["slots"].items()):
+            if ret is None and name in exports:
+                bad.append(f"{stubs}: {t['name']} slot {slot}: {name} exists now; write its "
+                           f"prototype in the slot (\"{slot} PROTOTYPE;\")")
+    for line in bad:
+        sys.stderr.write(line + "\n")
+    sys.exit(1 if bad else 0)
+
+
 def main():
+    if len(sys.argv) == 5 and sys.argv[1] == "--check":
+        check(*sys.argv[2:])
     if len(sys.argv) != 4:
         sys.stderr.write("usage: genstubs.py STUBS.TXT INCLUDE-DIR SOURCE-DIR\n")
         sys.exit(2)
