@@ -80,6 +80,8 @@ GV_INTERN GvWinThreadState *GvWinGetThreadState(void);
 
 /* platform/gvWinWindow.cpp: drops a handle from the thread's handle table. */
 GV_INTERN void GvWinForgetHandle(HWND hwnd);
+/* platform/gvWinWindow.cpp: stacks a just-created native child (see there). */
+GV_INTERN void GvWinStackNewChild(GvWindowRec *winPtr, HWND hwnd);
 
 /*
  * struct _XGC: a graphics context. The published XGCValues fields in their published order,

@@ -212,7 +212,7 @@ Window GvpMakeButtonWindow(Gv_Window gvwin, Window parent, ClientData instanceDa
                                    Gv_Y(gvwin), Gv_Width(gvwin), Gv_Height(gvwin), parentHwnd, NULL,
                                    (HINSTANCE)Gv_GetHINSTANCE(), NULL);
     if (butPtr->hwnd != NULL) {
-        SetWindowPos(butPtr->hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+        GvWinStackNewChild(gvwin, butPtr->hwnd);
         butPtr->savedWindowProc =
             (WNDPROC)SetWindowLongPtrA(butPtr->hwnd, GWLP_WNDPROC, (LONG_PTR)ButtonProc);
     }

@@ -53,9 +53,40 @@ Window GvpMakeWindow(GvWindowRec *winPtr, Window parent)
                                 winPtr->changes.y, winPtr->changes.width, winPtr->changes.height,
                                 parentHwnd, NULL, (HINSTANCE)Gv_GetHINSTANCE(), NULL);
     if (hwnd != NULL) {
-        SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+        if (parent != None) {
+            GvWinStackNewChild(winPtr, hwnd);
+        } else {
+            SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+        }
     }
     return Gv_AttachHWND(winPtr, hwnd);
+}
+
+/*
+ * GvWinStackNewChild --
+ *	Puts a just-created native child where the stacking of the child list wants it when the
+ *	toolkit will not do so itself: Gv_MakeWindowExist places a window below its nearest
+ *	native sibling above, so only a window with native siblings below it and none above has
+ *	to go to the top here. A window with no native sibling needs no move at all. Each move
+ *	saved is a round trip to the window system.
+ */
+void GvWinStackNewChild(GvWindowRec *winPtr, HWND hwnd)
+{
+    if (hwnd == NULL || winPtr->parent == NULL) {
+        return;
+    }
+    for (GvWindowRec *p = winPtr->nextSibling; p != NULL; p = p->nextSibling) {
+        if (p->xid != None && !(p->flags & (GV_WIN_TOPLEVEL | GV_WIN_REPARENTED))) {
+            return; /* restacked below it by the caller */
+        }
+    }
+    for (GvWindowRec *p = winPtr->parent->firstChild; p != NULL && p != winPtr;
+         p = p->nextSibling) {
+        if (p->xid != None && !(p->flags & GV_WIN_TOPLEVEL)) {
+            SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+            return;
+        }
+    }
 }
 
 /*

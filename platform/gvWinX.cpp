@@ -449,7 +449,10 @@ GV_INTERN int XMapWindow(Display *display, Window w)
     }
     display->request++;
     HWND hwnd = (HWND)Gv_GetHWND(w);
-    if (hwnd != NULL) {
+    /* Native controls are made visible already: showing them again costs a round trip. */
+    if (hwnd != NULL &&
+        !((winPtr->flags & GV_WIN_TOPLEVEL) == 0 &&
+          (GetWindowLongA(hwnd, GWL_STYLE) & (WS_CHILD | WS_VISIBLE)) == (WS_CHILD | WS_VISIBLE))) {
         ShowWindow(hwnd, SW_SHOWNORMAL);
     }
     winPtr->flags |= GV_WIN_MAPPED;
@@ -599,6 +602,9 @@ GV_INTERN int XConfigureWindow(Display *display, Window w, unsigned int value_ma
 void GvWinSetWindowPos(HWND hwnd, HWND siblingHwnd, int pos)
 {
     const UINT flags = SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE;
+    if (siblingHwnd != NULL && pos == Below && GetWindow(hwnd, GW_HWNDPREV) == siblingHwnd) {
+        return; /* already directly below it: a new window made at the bottom usually is */
+    }
     if (siblingHwnd == NULL) {
         SetWindowPos(hwnd, (pos == Below) ? HWND_BOTTOM : HWND_TOP, 0, 0, 0, 0, flags);
     } else if (pos == Below) {
