@@ -639,3 +639,22 @@ extern "C" void Gv_DrawFocusHighlight(Gv_Window gvwin, GC gc, int width, Drawabl
 {
     GvDrawInsetFocusHighlight(gvwin, gc, width, drawable, 0);
 }
+
+/*
+ * GvWidgetDestroyedError --
+ *
+ *	Leaves "<class> widget was destroyed during configuration" (class name in lower case)
+ *	in interp and returns TCL_ERROR: what a configure reports when a script it ran (a
+ *	variable trace) destroyed the widget or renamed its command away.
+ */
+extern "C" int GvWidgetDestroyedError(Tcl_Interp *interp, const char *className)
+{
+    Tcl_Obj *msg = Tcl_NewStringObj(className != NULL ? className : "", -1);
+    char *bytes = Tcl_GetString(msg);
+    if (bytes[0] >= 'A' && bytes[0] <= 'Z') {
+        bytes[0] = (char)(bytes[0] - 'A' + 'a');
+    }
+    Tcl_AppendToObj(msg, " widget was destroyed during configuration", -1);
+    Tcl_SetObjResult(interp, msg);
+    return TCL_ERROR;
+}

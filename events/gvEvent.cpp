@@ -369,6 +369,21 @@ void Gv_HandleEvent(XEvent *eventPtr)
         return;
     }
 
+    /*
+     * A DestroyNotify for a window that is not being destroyed was made up by a script
+     * ("event generate"): only bindings see it. The handlers of widgets and geometry
+     * managers free their records on DestroyNotify, which must happen once, when the
+     * window really goes.
+     */
+    int madeUpDestroy = 0;
+    if (eventPtr->type == DestroyNotify) {
+        GvWindowRec *subjectPtr =
+            (target == eventPtr->xdestroywindow.window)
+                ? winPtr
+                : Gv_IdToWindow(eventPtr->xany.display, eventPtr->xdestroywindow.window);
+        madeUpDestroy = (subjectPtr == NULL || !(subjectPtr->flags & GV_WIN_DEAD));
+    }
+
     Tcl_Interp *interp = NULL;
     if (winPtr->app != NULL) {
         interp = winPtr->app->interp;
@@ -414,7 +429,7 @@ void Gv_HandleEvent(XEvent *eventPtr)
                 GvWmProtocolEventProc(winPtr, eventPtr);
             }
         } else {
-            GvHandlerRec *h = winPtr->eventHandlers;
+            GvHandlerRec *h = madeUpDestroy ? NULL : winPtr->eventHandlers;
             while (h != NULL) {
                 if (h->mask & mask) {
                     frame.nextHandler = h->nextPtr;

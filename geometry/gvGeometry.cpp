@@ -40,14 +40,25 @@ GV_LOCAL void MaintainCheckProc(ClientData clientData);
  * Gv_ManageGeometry --
  *	Makes mgrPtr (NULL: none) the window's geometry manager; a different manager (or the same
  *	one with other client data) that held the window is told it lost it. NULL releases the
- *	window without any callback.
+ *	window without any callback. The caller must not rely on the window living on: the old
+ *	manager's callback may run scripts that destroy it.
  */
 void Gv_ManageGeometry(Gv_Window winPtr, const Gv_GeometryManager *mgrPtr, ClientData clientData)
 {
     if (winPtr->geomMgr != NULL && mgrPtr != NULL &&
         (winPtr->geomMgr != mgrPtr || winPtr->geomMgrData != clientData) &&
         winPtr->geomMgr->lostSlaveProc != NULL) {
+        /*
+         * The old manager unmaps the window, and an <Unmap> binding may destroy it: a dead
+         * window gets no manager (its new manager's own DestroyNotify handler has let go).
+         */
+        Tcl_Preserve(winPtr);
         winPtr->geomMgr->lostSlaveProc(winPtr->geomMgrData, winPtr);
+        int dead = (winPtr->flags & GV_WIN_DEAD) != 0;
+        Tcl_Release(winPtr);
+        if (dead) {
+            return;
+        }
     }
     winPtr->geomMgr = mgrPtr;
     winPtr->geomMgrData = clientData;
@@ -302,5 +313,25 @@ GV_LOCAL void MaintainCheckProc(ClientData clientData)
         } else {
             Gv_UnmapWindow(sPtr->slave);
         }
+    }
+}
+
+/*
+ * GvUnmapWindowList --
+ *	Unmaps each window of a list that still lives when its turn comes: the windows are
+ *	held meanwhile, since an <Unmap> binding of one may destroy any of them.
+ */
+void GvUnmapWindowList(Gv_Window *windows, int count)
+{
+    for (int i = 0; i < count; i++) {
+        Tcl_Preserve(windows[i]);
+    }
+    for (int i = 0; i < count; i++) {
+        if (!(windows[i]->flags & GV_WIN_DEAD)) {
+            Gv_UnmapWindow(windows[i]);
+        }
+    }
+    for (int i = 0; i < count; i++) {
+        Tcl_Release(windows[i]);
     }
 }

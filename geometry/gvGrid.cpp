@@ -663,24 +663,49 @@ GV_LOCAL void GridStructureProc(ClientData clientData, XEvent *eventPtr)
             ScheduleLayout(g);
         }
         break;
-    case UnmapNotify:
+    case UnmapNotify: {
+        /* An <Unmap> binding of a slave may destroy slaves: unmap a copy of the list. */
+        int n = 0;
         for (GvGridder *s = g->slaves; s != NULL; s = s->next) {
-            Gv_UnmapWindow(s->window);
+            n++;
         }
+        Gv_Window *windows = (Gv_Window *)Tcl_Alloc((n + 1) * sizeof(Gv_Window));
+        n = 0;
+        for (GvGridder *s = g->slaves; s != NULL; s = s->next) {
+            windows[n++] = s->window;
+        }
+        GvUnmapWindowList(windows, n);
+        Tcl_Free((char *)windows);
         break;
+    }
     case DestroyNotify: {
         if (g->master != NULL) {
             Unlink(g);
         }
+        /*
+         * Unmapping a slave may run an <Unmap> binding that destroys it or others: all are
+         * cut loose from this master first, and each next one is held while one is unmapped.
+         */
         GvGridder *s = g->slaves, *nextPtr;
-        for (; s != NULL; s = nextPtr) {
-            Gv_ManageGeometry(s->window, NULL, NULL);
-            Gv_UnmapWindow(s->window);
-            nextPtr = s->next;
-            s->master = NULL;
-            s->next = NULL;
-        }
         g->slaves = NULL;
+        for (GvGridder *t = s; t != NULL; t = t->next) {
+            t->master = NULL;
+        }
+        if (s != NULL) {
+            Tcl_Preserve(s);
+        }
+        for (; s != NULL; s = nextPtr) {
+            nextPtr = s->next;
+            if (nextPtr != NULL) {
+                Tcl_Preserve(nextPtr);
+            }
+            s->next = NULL;
+            if (s->window != NULL) {
+                Gv_ManageGeometry(s->window, NULL, NULL);
+                Gv_UnmapWindow(s->window);
+            }
+            Tcl_Release(s);
+        }
         Tcl_HashEntry *hPtr = Tcl_FindHashEntry(&w->displayRec->gridTable, (char *)w);
         if (hPtr != NULL) {
             Tcl_DeleteHashEntry(hPtr);
@@ -1103,7 +1128,16 @@ GV_LOCAL int ConfigureSlaves(Tcl_Interp *interp, Gv_Window mainWin, int argc, co
             DropSlave(slavePtr);
             goto done;
         }
+        /* The previous manager letting go may run a script that destroys the window. */
+        Tcl_Preserve(slavePtr);
         Gv_ManageGeometry(slave, &gridMgrType, slavePtr);
+        int alive = (slavePtr->window != NULL);
+        Tcl_Release(slavePtr);
+        if (!alive) {
+            Tcl_SetObjResult(interp,
+                             Tcl_NewStringObj("window was destroyed while grid took it over", -1));
+            goto done;
+        }
 
         if (slavePtr->column == -1) {
             slavePtr->column = defaultColumn;

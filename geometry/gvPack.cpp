@@ -441,24 +441,49 @@ GV_LOCAL void PackStructureProc(ClientData clientData, XEvent *eventPtr)
             ScheduleRepack(packPtr);
         }
         break;
-    case UnmapNotify:
+    case UnmapNotify: {
+        /* An <Unmap> binding of a slave may destroy slaves: unmap a copy of the list. */
+        int n = 0;
         for (GvPacker *s = packPtr->slaves; s != NULL; s = s->next) {
-            Gv_UnmapWindow(s->window);
+            n++;
         }
+        Gv_Window *windows = (Gv_Window *)Tcl_Alloc((n + 1) * sizeof(Gv_Window));
+        n = 0;
+        for (GvPacker *s = packPtr->slaves; s != NULL; s = s->next) {
+            windows[n++] = s->window;
+        }
+        GvUnmapWindowList(windows, n);
+        Tcl_Free((char *)windows);
         break;
+    }
     case DestroyNotify: {
         if (packPtr->master != NULL) {
             Unlink(packPtr);
         }
+        /*
+         * Unmapping a slave may run an <Unmap> binding that destroys it or others: all are
+         * cut loose from this master first, and each next one is held while one is unmapped.
+         */
         GvPacker *s = packPtr->slaves, *nextPtr;
-        for (; s != NULL; s = nextPtr) {
-            Gv_ManageGeometry(s->window, NULL, NULL);
-            Gv_UnmapWindow(s->window);
-            nextPtr = s->next;
-            s->master = NULL;
-            s->next = NULL;
-        }
         packPtr->slaves = NULL;
+        for (GvPacker *t = s; t != NULL; t = t->next) {
+            t->master = NULL;
+        }
+        if (s != NULL) {
+            Tcl_Preserve(s);
+        }
+        for (; s != NULL; s = nextPtr) {
+            nextPtr = s->next;
+            if (nextPtr != NULL) {
+                Tcl_Preserve(nextPtr);
+            }
+            s->next = NULL;
+            if (s->window != NULL) {
+                Gv_ManageGeometry(s->window, NULL, NULL);
+                Gv_UnmapWindow(s->window);
+            }
+            Tcl_Release(s);
+        }
         Tcl_HashEntry *hPtr = Tcl_FindHashEntry(&w->displayRec->packTable, (char *)w);
         if (hPtr != NULL) {
             Tcl_DeleteHashEntry(hPtr);
@@ -535,9 +560,12 @@ GV_LOCAL int CheckMaster(Tcl_Interp *interp, const char *name, Gv_Window slave, 
 /*
  * InsertSlave --
  *	Puts a slave into masterPtr's list right after prevPtr (at the head when NULL), taking
- *	it out of the list it was in first, and claims it for the packer.
+ *	it out of the list it was in first, and claims it for the packer. Result: 1, or 0 when a
+ *	script run by the previous manager letting go destroyed the window (the record is then
+ *	gone too, and an error is left in interp).
  */
-GV_LOCAL void InsertSlave(GvPacker *slavePtr, GvPacker *masterPtr, GvPacker *prevPtr)
+GV_LOCAL int InsertSlave(Tcl_Interp *interp, GvPacker *slavePtr, GvPacker *masterPtr,
+                         GvPacker *prevPtr)
 {
     Gv_Window w = slavePtr->window;
     if (slavePtr->master != NULL) {
@@ -554,7 +582,15 @@ GV_LOCAL void InsertSlave(GvPacker *slavePtr, GvPacker *masterPtr, GvPacker *pre
         slavePtr->next = prevPtr->next;
         prevPtr->next = slavePtr;
     }
+    Tcl_Preserve(slavePtr);
     Gv_ManageGeometry(w, &packerType, slavePtr);
+    int alive = (slavePtr->window != NULL);
+    Tcl_Release(slavePtr);
+    if (!alive) {
+        Tcl_SetObjResult(interp,
+                         Tcl_NewStringObj("window was destroyed while the packer took it over", -1));
+    }
+    return alive;
 }
 
 /* Resets a record's packing settings to the defaults. */
@@ -748,7 +784,9 @@ GV_LOCAL int ConfigureSlaves(Tcl_Interp *interp, Gv_Window gvwin, int argc, cons
             if (CheckMaster(interp, argv[j], slave, masterPtr->window) != TCL_OK) {
                 return TCL_ERROR;
             }
-            InsertSlave(slavePtr, masterPtr, prevPtr);
+            if (!InsertSlave(interp, slavePtr, masterPtr, prevPtr)) {
+                return TCL_ERROR;
+            }
             prevPtr = slavePtr;
         }
         if (masterPtr != NULL) {
@@ -856,8 +894,8 @@ GV_LOCAL int PackAfter(Tcl_Interp *interp, GvPacker *prevPtr, GvPacker *masterPt
             }
         }
         Tcl_Free((char *)options);
-        if (packPtr != prevPtr) {
-            InsertSlave(packPtr, masterPtr, prevPtr);
+        if (packPtr != prevPtr && !InsertSlave(interp, packPtr, masterPtr, prevPtr)) {
+            return TCL_ERROR;
         }
         prevPtr = packPtr;
     }

@@ -79,7 +79,8 @@ GV_LOCAL void PlaceInit(GvDisplayRec *dispPtr)
  * FindSlave --
  *	The slave record of a window, made with the initial settings (and claimed for the
  *	placer, so that a previous manager lets it go) when the window has none. With create 0
- *	a window without record gives NULL.
+ *	a window without record gives NULL; so does a window that a script run by the previous
+ *	manager letting go destroyed.
  */
 GV_LOCAL GvPlaceSlave *FindSlave(Gv_Window gvwin, int create)
 {
@@ -103,8 +104,12 @@ GV_LOCAL GvPlaceSlave *FindSlave(Gv_Window gvwin, int create)
     s->borderMode = GV_PLACE_BM_INSIDE;
     Tcl_SetHashValue(hPtr, s);
     Gv_CreateEventHandler(gvwin, StructureNotifyMask, SlaveStructureProc, s);
+    /* The old manager's unmapping may run a binding that destroys the window. */
+    Tcl_Preserve(s);
     Gv_ManageGeometry(gvwin, &placerType, s);
-    return s;
+    int gone = (s->window == NULL);
+    Tcl_Release(s);
+    return gone ? NULL : s;
 }
 
 /*
@@ -405,11 +410,21 @@ GV_LOCAL void MasterStructureProc(ClientData clientData, XEvent *eventPtr)
             ScheduleLayout(m);
         }
         break;
-    case UnmapNotify:
+    case UnmapNotify: {
+        /* An <Unmap> binding of a slave may destroy slaves: unmap a copy of the list. */
+        int n = 0;
         for (GvPlaceSlave *s = m->slaves; s != NULL; s = s->next) {
-            Gv_UnmapWindow(s->window);
+            n++;
         }
+        Gv_Window *windows = (Gv_Window *)Tcl_Alloc((n + 1) * sizeof(Gv_Window));
+        n = 0;
+        for (GvPlaceSlave *s = m->slaves; s != NULL; s = s->next) {
+            windows[n++] = s->window;
+        }
+        GvUnmapWindowList(windows, n);
+        Tcl_Free((char *)windows);
         break;
+    }
     case DestroyNotify: {
         GvPlaceSlave *s = m->slaves, *next;
         for (; s != NULL; s = next) {
@@ -596,7 +611,15 @@ GV_LOCAL int ApplyOptions(Tcl_Interp *interp, GvPlaceSlave *s, int argc, const c
  */
 GV_LOCAL int ConfigureSlave(Tcl_Interp *interp, Gv_Window slave, int argc, const char **argv)
 {
+    Tcl_Preserve(slave);
     GvPlaceSlave *s = FindSlave(slave, 1);
+    int dead = (slave->flags & GV_WIN_DEAD) != 0;
+    Tcl_Release(slave);
+    if (s == NULL || dead) {
+        Tcl_AppendResult(interp, "window was destroyed while the placer took it over",
+                         (char *)NULL);
+        return TCL_ERROR;
+    }
     if (slave->flags & GV_WIN_TOPLEVEL) {
         Tcl_AppendResult(interp, "can't use placer on top-level window \"", slave->path,
                          "\"; use wm command instead", (char *)NULL);

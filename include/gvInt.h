@@ -393,6 +393,14 @@ GV_INTERN int GvGetWindowFromObj(Tcl_Interp *interp, Gv_Window gvwin, Tcl_Obj *o
                                  Gv_Window *windowPtr);
 GV_INTERN void GvComputeAnchor(Gv_Anchor anchor, Gv_Window gvwin, int padX, int padY,
                                int innerWidth, int innerHeight, int *xPtr, int *yPtr);
+GV_INTERN int GvWidgetDestroyedError(Tcl_Interp *interp, const char *className);
+GV_INTERN void GvUnmapWindowList(Gv_Window *windows, int count);
+/* A border or highlight width kept within 0..GV_MAX_INSET (sums of a few stay in an int). */
+#define GV_MAX_INSET 32767
+static inline int GvClampInset(int width)
+{
+    return (width < 0) ? 0 : (width > GV_MAX_INSET) ? GV_MAX_INSET : width;
+}
 GV_INTERN void GvDrawInsetFocusHighlight(Gv_Window gvwin, GC gc, int width, Drawable drawable,
                                          int padding);
 GV_INTERN int GvRoundPixels(double d, int *intPtr);

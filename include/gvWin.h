@@ -152,4 +152,22 @@ GV_INTERN LRESULT GvWinEmbeddedEventProc(HWND hwnd, UINT message, WPARAM wParam,
 GV_INTERN void GvWinClipboardRender(GvDisplayRec *dispPtr, UINT format);
 GV_INTERN int GvWinSetCapture(int captured);
 
+/*
+ * Native windows and bitmaps take sizes and positions in 16 bits (X11 underneath Wine, GDI
+ * coordinates): every size and position that reaches the platform passes through these, so
+ * that a huge or negative value is clipped to what a native window can be.
+ */
+#define GV_WIN_MAX_SIZE 32767
+#define GV_WIN_MIN_COORD (-32768)
+#define GV_WIN_MAX_COORD 32767
+static inline int GvWinClampSize(int size)
+{
+    return (size < 1) ? 1 : (size > GV_WIN_MAX_SIZE) ? GV_WIN_MAX_SIZE : size;
+}
+static inline int GvWinClampCoord(int coord)
+{
+    return (coord < GV_WIN_MIN_COORD) ? GV_WIN_MIN_COORD
+                                      : (coord > GV_WIN_MAX_COORD) ? GV_WIN_MAX_COORD : coord;
+}
+
 #endif /* GV_WIN_H */

@@ -208,8 +208,10 @@ Window GvpMakeButtonWindow(Gv_Window gvwin, Window parent, ClientData instanceDa
         className = "BUTTON";
         butPtr->windowStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_OWNERDRAW;
     }
-    butPtr->hwnd = CreateWindowExA(0, className, NULL, butPtr->windowStyle, Gv_X(gvwin),
-                                   Gv_Y(gvwin), Gv_Width(gvwin), Gv_Height(gvwin), parentHwnd, NULL,
+    butPtr->hwnd = CreateWindowExA(
+        0, className, NULL, butPtr->windowStyle, GvWinClampCoord(Gv_X(gvwin)),
+        GvWinClampCoord(Gv_Y(gvwin)), GvWinClampSize(Gv_Width(gvwin)),
+        GvWinClampSize(Gv_Height(gvwin)), parentHwnd, NULL,
                                    (HINSTANCE)Gv_GetHINSTANCE(), NULL);
     if (butPtr->hwnd != NULL) {
         GvWinStackNewChild(gvwin, butPtr->hwnd);

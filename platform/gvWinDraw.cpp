@@ -353,7 +353,7 @@ static Colormap DrawableColormap(Display *display, GvWinDrawable *twdPtr)
  * GvWinGetDrawableDC --
  *	A device context for drawing into a window, pixmap or supplied DC with its colormap's
  *	palette selected; the previous palette and background mode are saved in state. Give it
- *	back with GvWinReleaseDrawableDC. NULL for an unknown kind of drawable.
+ *	back with GvWinReleaseDrawableDC. NULL for None or an unknown kind of drawable.
  */
 HDC GvWinGetDrawableDC(Display *display, Drawable d, GvWinDCState *state)
 {
@@ -361,6 +361,10 @@ HDC GvWinGetDrawableDC(Display *display, Drawable d, GvWinDCState *state)
     state->palette = NULL;
     state->bkmode = 0;
     HDC dc = NULL;
+    if (twdPtr == NULL) {
+        /* None: a pixmap that GDI refused to make, say. Nothing is drawn. */
+        return NULL;
+    }
     switch (twdPtr->type) {
     case GV_DRAWABLE_WINDOW:
         dc = GetDC(twdPtr->window.handle);
@@ -1022,12 +1026,8 @@ Pixmap Gv_GetPixmap(Display *display, Drawable d, int width, int height, int dep
     if (display != NULL) {
         display->request++;
     }
-    if (width < 1) {
-        width = 1;
-    }
-    if (height < 1) {
-        height = 1;
-    }
+    width = GvWinClampSize(width);
+    height = GvWinClampSize(height);
     GvWinDrawable *newPtr = (GvWinDrawable *)Tcl_Alloc(sizeof(GvWinDrawable));
     memset(newPtr, 0, sizeof(GvWinDrawable));
     newPtr->type = GV_DRAWABLE_PIXMAP;

@@ -135,8 +135,9 @@ GV_LOCAL Window MakeControl(GvWinScrollbar *scrollPtr, HWND parentHwnd)
         style |= SBS_VERT;
     }
     HWND hwnd =
-        CreateWindowExA(0, "SCROLLBAR", NULL, style, Gv_X(winPtr), Gv_Y(winPtr), Gv_Width(winPtr),
-                        Gv_Height(winPtr), parentHwnd, NULL, (HINSTANCE)Gv_GetHINSTANCE(), NULL);
+        CreateWindowExA(0, "SCROLLBAR", NULL, style, GvWinClampCoord(Gv_X(winPtr)),
+                        GvWinClampCoord(Gv_Y(winPtr)), GvWinClampSize(Gv_Width(winPtr)),
+                        GvWinClampSize(Gv_Height(winPtr)), parentHwnd, NULL, (HINSTANCE)Gv_GetHINSTANCE(), NULL);
     scrollPtr->hwnd = hwnd;
     scrollPtr->lastVertical = scrollPtr->info.vertical;
     if (hwnd == NULL) {
@@ -425,6 +426,43 @@ static LRESULT CALLBACK ScrollbarProc(HWND hwnd, UINT message, WPARAM wParam, LP
 }
 
 /*
+ * QueueReleaseUnlessHeld --
+ *	A press that no real button makes (one from "event generate", or one whose button went
+ *	up meanwhile) would leave the control's tracking loop waiting for a release that never
+ *	comes: the matching release is queued first, so that the loop does one step and ends.
+ */
+static void QueueReleaseUnlessHeld(HWND hwnd, XEvent *eventPtr)
+{
+    if (eventPtr == NULL || eventPtr->type != ButtonPress) {
+        return;
+    }
+    int swapped = GetSystemMetrics(SM_SWAPBUTTON);
+    int vk;
+    UINT upMessage;
+    switch (eventPtr->xbutton.button) {
+    case 1:
+        vk = swapped ? VK_RBUTTON : VK_LBUTTON;
+        upMessage = WM_LBUTTONUP;
+        break;
+    case 2:
+        vk = VK_MBUTTON;
+        upMessage = WM_MBUTTONUP;
+        break;
+    case 3:
+        vk = swapped ? VK_LBUTTON : VK_RBUTTON;
+        upMessage = WM_RBUTTONUP;
+        break;
+    default:
+        return;
+    }
+    if (GetAsyncKeyState(vk) & 0x8000) {
+        return;
+    }
+    PostMessageA(hwnd, upMessage, 0,
+                 MAKELPARAM((WORD)eventPtr->xbutton.x, (WORD)eventPtr->xbutton.y));
+}
+
+/*
  * ModalLoopProc --
  *	Class modal procedure, run after the bindings of a press: gives the press to the control,
  *	whose tracking loop runs (servicing every event source meanwhile) until the button goes
@@ -442,6 +480,7 @@ static void ModalLoopProc(Gv_Window gvwin, XEvent *eventPtr)
     Tcl_Preserve((ClientData)scrollPtr);
     scrollPtr->winFlags |= IN_MODAL_LOOP;
     int oldMode = Tcl_SetServiceMode(TCL_SERVICE_ALL);
+    QueueReleaseUnlessHeld(hwnd, eventPtr);
     GvWinResendEvent(proc, hwnd, eventPtr);
     Tcl_SetServiceMode(oldMode);
     scrollPtr->winFlags &= ~IN_MODAL_LOOP;

@@ -49,9 +49,10 @@ Window GvpMakeWindow(GvWindowRec *winPtr, Window parent)
         style = WS_POPUP | WS_CLIPCHILDREN;
     }
 
-    HWND hwnd = CreateWindowExA(WS_EX_NOPARENTNOTIFY, "GvChild", NULL, style, winPtr->changes.x,
-                                winPtr->changes.y, winPtr->changes.width, winPtr->changes.height,
-                                parentHwnd, NULL, (HINSTANCE)Gv_GetHINSTANCE(), NULL);
+    HWND hwnd = CreateWindowExA(
+        WS_EX_NOPARENTNOTIFY, "GvChild", NULL, style, GvWinClampCoord(winPtr->changes.x),
+        GvWinClampCoord(winPtr->changes.y), GvWinClampSize(winPtr->changes.width),
+        GvWinClampSize(winPtr->changes.height), parentHwnd, NULL, (HINSTANCE)Gv_GetHINSTANCE(), NULL);
     if (hwnd != NULL) {
         if (parent != None) {
             GvWinStackNewChild(winPtr, hwnd);

@@ -284,8 +284,10 @@ void GvWmUpdateWrapper(GvWindowRec *winPtr)
     Tcl_UtfToExternalDString(NULL, title ? title : "", -1, &titleString);
     tsdPtr->createWindow = winPtr;
     wmPtr->wrapper = CreateWindowExA(wmPtr->exStyle, gvTopLevelClassName,
-                                     Tcl_DStringValue(&titleString), wmPtr->style, x, y, width,
-                                     height, owner, NULL, (HINSTANCE)Gv_GetHINSTANCE(), NULL);
+                                     Tcl_DStringValue(&titleString), wmPtr->style,
+                                     (x == CW_USEDEFAULT) ? x : GvWinClampCoord(x),
+                                     (y == CW_USEDEFAULT) ? y : GvWinClampCoord(y),
+                                     GvWinClampSize(width), GvWinClampSize(height), owner, NULL, (HINSTANCE)Gv_GetHINSTANCE(), NULL);
     Tcl_DStringFree(&titleString);
     if (wmPtr->wrapper != NULL) {
         SetWindowLongPtrA(wmPtr->wrapper, GWLP_USERDATA, (LONG_PTR)winPtr);
@@ -681,7 +683,8 @@ GV_LOCAL void UpdateGeometryInfo(ClientData clientData)
     int reqHeight = height + wmPtr->borderHeight;
     int menuInc = GetSystemMetrics(SM_CYMENU);
     for (int tries = 0; tries < 8; tries++) {
-        MoveWindow(wmPtr->wrapper, x, y, reqWidth, reqHeight, TRUE);
+        MoveWindow(wmPtr->wrapper, GvWinClampCoord(x), GvWinClampCoord(y), GvWinClampSize(reqWidth),
+                   GvWinClampSize(reqHeight), TRUE);
         RECT windowRect;
         GetWindowRect(wmPtr->wrapper, &windowRect);
         if (windowRect.bottom - windowRect.top < reqHeight) {
@@ -696,7 +699,8 @@ GV_LOCAL void UpdateGeometryInfo(ClientData clientData)
             if (wmPtr->flags & GV_WM_NEGATIVE_Y) {
                 y += newHeight - height;
             }
-            MoveWindow(wmPtr->wrapper, x, y, reqWidth, reqHeight, TRUE);
+            MoveWindow(wmPtr->wrapper, GvWinClampCoord(x), GvWinClampCoord(y),
+                       GvWinClampSize(reqWidth), GvWinClampSize(reqHeight), TRUE);
             break;
         } else if (wmPtr->hMenu == NULL) {
             break; /* no menubar to blame: take what we got */

@@ -531,7 +531,8 @@ static void MoveNative(Window w, int x, int y, int width, int height)
         y = 0;
     }
     if (hwnd != NULL) {
-        MoveWindow(hwnd, x, y, width, height, TRUE);
+        MoveWindow(hwnd, GvWinClampCoord(x), GvWinClampCoord(y), GvWinClampSize(width),
+                   GvWinClampSize(height), TRUE);
     }
 }
 

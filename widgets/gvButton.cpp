@@ -302,12 +302,17 @@ GV_LOCAL int ButtonCreate(ClientData clientData, Tcl_Interp *interp, int objc,
     Gv_CreateEventHandler(gvwin, ExposureMask | StructureNotifyMask | FocusChangeMask,
                           ButtonEventProc, (ClientData)butPtr);
 
+    Tcl_Preserve((ClientData)butPtr);
     if (Gv_InitOptions(interp, (char *)butPtr, optionTable, gvwin) != TCL_OK ||
         ConfigureButton(interp, butPtr, objc - 2, objv + 2) != TCL_OK) {
-        Gv_DestroyWindow(gvwin);
+        if (!(butPtr->flags & GV_BUTTON_GONE)) {
+            Gv_DestroyWindow(gvwin);
+        }
+        Tcl_Release((ClientData)butPtr);
         return TCL_ERROR;
     }
     Tcl_SetObjResult(interp, Tcl_NewStringObj(Gv_PathName(gvwin), -1));
+    Tcl_Release((ClientData)butPtr);
     return TCL_OK;
 }
 
@@ -414,6 +419,9 @@ GV_LOCAL int ButtonCommonSteps(Tcl_Interp *interp, GvButtonRec *butPtr)
             Tcl_IncrRefCount(butPtr->variable);
         }
         Tcl_Obj *valuePtr = Tcl_ObjGetVar2(interp, butPtr->variable, NULL, TCL_GLOBAL_ONLY);
+        if (butPtr->flags & GV_BUTTON_GONE) {
+            return GvWidgetDestroyedError(interp, Gv_Class(gvwin));
+        }
         butPtr->flags &= ~GV_BUTTON_SELECTED;
         if (valuePtr != NULL) {
             if (strcmp(Tcl_GetString(valuePtr), Tcl_GetString(butPtr->onValue)) == 0) {
@@ -422,7 +430,11 @@ GV_LOCAL int ButtonCommonSteps(Tcl_Interp *interp, GvButtonRec *butPtr)
         } else {
             Tcl_Obj *initial =
                 (butPtr->kind == GV_KIND_CHECKBUTTON) ? butPtr->offValue : Tcl_NewObj();
-            if (SetButtonVariable(interp, butPtr, initial) != TCL_OK) {
+            int code = SetButtonVariable(interp, butPtr, initial);
+            if (butPtr->flags & GV_BUTTON_GONE) {
+                return GvWidgetDestroyedError(interp, Gv_Class(gvwin));
+            }
+            if (code != TCL_OK) {
                 return TCL_ERROR;
             }
         }
@@ -453,15 +465,27 @@ GV_LOCAL int ButtonCommonSteps(Tcl_Interp *interp, GvButtonRec *butPtr)
 
     if (butPtr->image == NULL && butPtr->bitmap == None && butPtr->textVariable != NULL) {
         Tcl_Obj *valuePtr = Tcl_ObjGetVar2(interp, butPtr->textVariable, NULL, TCL_GLOBAL_ONLY);
+        if (butPtr->flags & GV_BUTTON_GONE) {
+            return GvWidgetDestroyedError(interp, Gv_Class(gvwin));
+        }
         if (valuePtr != NULL) {
             Tcl_IncrRefCount(valuePtr);
             if (butPtr->text != NULL) {
                 Tcl_DecrRefCount(butPtr->text);
             }
             butPtr->text = valuePtr;
-        } else if (Tcl_ObjSetVar2(interp, butPtr->textVariable, NULL, butPtr->text,
-                                  TCL_GLOBAL_ONLY | TCL_LEAVE_ERR_MSG) == NULL) {
-            return TCL_ERROR;
+        } else {
+            Tcl_Obj *text = (butPtr->text != NULL) ? butPtr->text : Tcl_NewObj();
+            Tcl_IncrRefCount(text);
+            Tcl_Obj *result = Tcl_ObjSetVar2(interp, butPtr->textVariable, NULL, text,
+                                             TCL_GLOBAL_ONLY | TCL_LEAVE_ERR_MSG);
+            Tcl_DecrRefCount(text);
+            if (butPtr->flags & GV_BUTTON_GONE) {
+                return GvWidgetDestroyedError(interp, Gv_Class(gvwin));
+            }
+            if (result == NULL) {
+                return TCL_ERROR;
+            }
         }
     }
 
@@ -505,6 +529,13 @@ GV_LOCAL int ConfigureButton(Tcl_Interp *interp, GvButtonRec *butPtr, int objc,
                        (ClientData)butPtr);
     }
 
+    /*
+     * Variable traces run scripts, and a script may destroy the widget (or rename its
+     * command away) in the middle: the record and its window are held, and once the
+     * widget is gone nothing more is done to it but letting go of the old values.
+     */
+    Gv_Window gvwin = butPtr->window;
+    Tcl_Preserve((ClientData)gvwin);
     Gv_SavedOptions savedOptions;
     Tcl_Obj *errorResult = NULL;
     int error;
@@ -517,6 +548,10 @@ GV_LOCAL int ConfigureButton(Tcl_Interp *interp, GvButtonRec *butPtr, int objc,
         } else {
             errorResult = Tcl_GetObjResult(interp);
             Tcl_IncrRefCount(errorResult);
+            if (butPtr->flags & GV_BUTTON_GONE) {
+                Gv_FreeSavedOptions(&savedOptions);
+                break;
+            }
             Gv_RestoreSavedOptions(&savedOptions);
         }
         if (ButtonCommonSteps(interp, butPtr) != TCL_OK && !error) {
@@ -527,6 +562,15 @@ GV_LOCAL int ConfigureButton(Tcl_Interp *interp, GvButtonRec *butPtr, int objc,
     if (!error) {
         Gv_FreeSavedOptions(&savedOptions);
     }
+    if (butPtr->flags & GV_BUTTON_GONE) {
+        Tcl_Release((ClientData)gvwin);
+        if (errorResult != NULL) {
+            Tcl_SetObjResult(interp, errorResult);
+            Tcl_DecrRefCount(errorResult);
+        }
+        return TCL_ERROR;
+    }
+    Tcl_Release((ClientData)gvwin);
 
     if (butPtr->textVariable != NULL) {
         Tcl_TraceVar(interp, Tcl_GetString(butPtr->textVariable), TRACE_FLAGS, ButtonTextVarProc,

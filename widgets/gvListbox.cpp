@@ -215,6 +215,8 @@ GV_LOCAL void DestroyListbox(GvListboxRec *listPtr);
 GV_LOCAL void ListboxWorldChanged(ClientData instanceData);
 GV_LOCAL int ConfigureListbox(Tcl_Interp *interp, GvListboxRec *listPtr, int objc,
                               Tcl_Obj *const objv[]);
+GV_LOCAL int ConfigureListboxSteps(Tcl_Interp *interp, GvListboxRec *listPtr, int objc,
+                                   Tcl_Obj *const objv[]);
 
 static const GvClassProcs listboxClassProcs = {NULL, ListboxWorldChanged, NULL};
 
@@ -282,12 +284,17 @@ extern "C" int Gv_ListboxObjCmd(ClientData clientData, Tcl_Interp *interp, int o
     Gv_CreateSelHandler(gvwin, XA_PRIMARY, XA_STRING, ListboxFetchSelection, (ClientData)listPtr,
                         XA_STRING);
 
+    Tcl_Preserve((ClientData)listPtr);
     if (Gv_InitOptions(interp, (char *)listPtr, listPtr->optionTable, gvwin) != TCL_OK ||
         ConfigureListbox(interp, listPtr, objc - 2, objv + 2) != TCL_OK) {
-        Gv_DestroyWindow(gvwin);
+        if (listPtr->window != NULL) {
+            Gv_DestroyWindow(gvwin);
+        }
+        Tcl_Release((ClientData)listPtr);
         return TCL_ERROR;
     }
     Tcl_SetObjResult(interp, Tcl_NewStringObj(Gv_PathName(gvwin), -1));
+    Tcl_Release((ClientData)listPtr);
     return TCL_OK;
 }
 
@@ -426,9 +433,10 @@ GV_LOCAL void TraceListVar(Tcl_Interp *interp, GvListboxRec *listPtr)
  *	-exportselection was turned on, and recomputes the widget. Result: TCL_OK, or an error
  *	with all options as before.
  */
-GV_LOCAL int ConfigureListbox(Tcl_Interp *interp, GvListboxRec *listPtr, int objc,
-                              Tcl_Obj *const objv[])
+GV_LOCAL int ConfigureListboxSteps(Tcl_Interp *interp, GvListboxRec *listPtr, int objc,
+                                   Tcl_Obj *const objv[])
 {
+    Gv_Window gvwin = listPtr->window;
     int oldExport = listPtr->exportSelection;
     if (listPtr->listVariable != NULL) {
         Tcl_UntraceVar(interp, listPtr->listVariable, TRACE_FLAGS, ListboxListVarProc,
@@ -450,10 +458,18 @@ GV_LOCAL int ConfigureListbox(Tcl_Interp *interp, GvListboxRec *listPtr, int obj
     listPtr->frameInset = listPtr->highlightThickness + listPtr->borderWidth;
     if (!oldExport && listPtr->exportSelection && listPtr->selectedCount > 0) {
         Gv_OwnSelection(listPtr->window, XA_PRIMARY, ListboxLostSelection, (ClientData)listPtr);
+        if (listPtr->window == NULL) {
+            Gv_FreeSavedOptions(&saved);
+            return GvWidgetDestroyedError(interp, Gv_Class(gvwin));
+        }
     }
 
     if (listPtr->listVariable != NULL) {
         Tcl_Obj *valuePtr = Tcl_GetVar2Ex(interp, listPtr->listVariable, NULL, TCL_GLOBAL_ONLY);
+        if (listPtr->window == NULL) {
+            Gv_FreeSavedOptions(&saved);
+            return GvWidgetDestroyedError(interp, Gv_Class(gvwin));
+        }
         if (valuePtr == NULL) {
             if (listPtr->list == NULL) {
                 listPtr->list = Tcl_NewObj();
@@ -461,6 +477,10 @@ GV_LOCAL int ConfigureListbox(Tcl_Interp *interp, GvListboxRec *listPtr, int obj
             }
             valuePtr = Tcl_SetVar2Ex(interp, listPtr->listVariable, NULL, listPtr->list,
                                      TCL_GLOBAL_ONLY | TCL_LEAVE_ERR_MSG);
+            if (listPtr->window == NULL) {
+                Gv_FreeSavedOptions(&saved);
+                return GvWidgetDestroyedError(interp, Gv_Class(gvwin));
+            }
             if (valuePtr == NULL) {
                 Gv_RestoreSavedOptions(&saved);
                 TraceListVar(interp, listPtr);
@@ -488,6 +508,23 @@ GV_LOCAL int ConfigureListbox(Tcl_Interp *interp, GvListboxRec *listPtr, int obj
     Gv_FreeSavedOptions(&saved);
     ListboxWorldChanged((ClientData)listPtr);
     return TCL_OK;
+}
+
+GV_LOCAL int ConfigureListbox(Tcl_Interp *interp, GvListboxRec *listPtr, int objc,
+                              Tcl_Obj *const objv[])
+{
+    /*
+     * Claiming the selection and the list variable's traces may run scripts that destroy
+     * the widget: the record and the window are held, and once the widget is gone nothing
+     * more is done to it but letting go of the old option values.
+     */
+    Gv_Window gvwin = listPtr->window;
+    Tcl_Preserve((ClientData)listPtr);
+    Tcl_Preserve((ClientData)gvwin);
+    int code = ConfigureListboxSteps(interp, listPtr, objc, objv);
+    Tcl_Release((ClientData)gvwin);
+    Tcl_Release((ClientData)listPtr);
+    return code;
 }
 
 /* ---------------------------------------------------------------------------------------- */

@@ -420,9 +420,15 @@ GV_LOCAL void ScaleCommonSteps(Tcl_Interp *interp, GvScaleRec *scalePtr)
     if (scalePtr->background != NULL) {
         Gv_SetBackgroundFromBorder(scalePtr->window, scalePtr->background);
     }
-    if (scalePtr->highlightThickness < 0) {
-        scalePtr->highlightThickness = 0;
-    }
+    /*
+     * The layout adds and doubles these: they are kept within what a native window can be,
+     * so that no sum overflows, and a negative border counts as none.
+     */
+    scalePtr->highlightThickness = GvClampInset(scalePtr->highlightThickness);
+    scalePtr->borderWidth = GvClampInset(scalePtr->borderWidth);
+    scalePtr->width = GvClampInset(scalePtr->width);
+    scalePtr->length = GvClampInset(scalePtr->length);
+    scalePtr->sliderLength = GvClampInset(scalePtr->sliderLength);
     scalePtr->frameInset = scalePtr->highlightThickness + scalePtr->borderWidth;
 }
 
