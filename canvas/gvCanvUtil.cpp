@@ -1183,3 +1183,139 @@ int GvMakeBezierCurve(Gv_Canvas canvas, double *pointPtr, int numPoints, int num
     }
     return outputPoints;
 }
+
+/* ---------------------------------------------------------------------------------------- */
+/* Items placed by one anchor point.                                                        */
+
+/* The box of a width x height block whose anchor point is at (x, y). */
+void GvAnchorBox(double x, double y, int anchor, int width, int height, int box[4])
+{
+    int x0 = (x >= 0) ? (int)(x + 0.5) : (int)(x - 0.5);
+    int y0 = (y >= 0) ? (int)(y + 0.5) : (int)(y - 0.5);
+    switch (anchor) {
+    case GV_ANCHOR_N:
+        x0 -= width / 2;
+        break;
+    case GV_ANCHOR_NE:
+        x0 -= width;
+        break;
+    case GV_ANCHOR_E:
+        x0 -= width;
+        y0 -= height / 2;
+        break;
+    case GV_ANCHOR_SE:
+        x0 -= width;
+        y0 -= height;
+        break;
+    case GV_ANCHOR_S:
+        x0 -= width / 2;
+        y0 -= height;
+        break;
+    case GV_ANCHOR_SW:
+        y0 -= height;
+        break;
+    case GV_ANCHOR_W:
+        y0 -= height / 2;
+        break;
+    case GV_ANCHOR_NW:
+        break;
+    default:
+        x0 -= width / 2;
+        y0 -= height / 2;
+        break;
+    }
+    box[0] = x0;
+    box[1] = y0;
+    box[2] = x0 + width;
+    box[3] = y0 + height;
+}
+
+/*
+ * GvPointCoords --
+ *	Reads one point: two words or one list of two. Returns TCL_OK or TCL_ERROR with the
+ *	count message or the parser's.
+ */
+int GvPointCoords(Tcl_Interp *interp, Gv_Canvas canvas, int objc, Tcl_Obj *const objv[],
+                  double *xPtr, double *yPtr)
+{
+    if (objc > 2) {
+        Tcl_SetObjResult(interp,
+                         Tcl_ObjPrintf("wrong # coordinates: expected 0 or 2, got %d", objc));
+        return TCL_ERROR;
+    }
+    if (objc == 1) {
+        if (Tcl_ListObjGetElements(interp, objv[0], &objc, (Tcl_Obj ***)&objv) != TCL_OK) {
+            return TCL_ERROR;
+        }
+        if (objc != 2) {
+            Tcl_SetObjResult(interp,
+                             Tcl_ObjPrintf("wrong # coordinates: expected 2, got %d", objc));
+            return TCL_ERROR;
+        }
+    }
+    double x, y;
+    if (Gv_CanvasGetCoordFromObj(interp, canvas, objv[0], &x) != TCL_OK ||
+        Gv_CanvasGetCoordFromObj(interp, canvas, objv[1], &y) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    *xPtr = x;
+    *yPtr = y;
+    return TCL_OK;
+}
+
+/*
+ * GvPointCreateSplit --
+ *	How many leading creation words are the point (1 for a list, 2 for two words), or -1
+ *	with the wrong-args message when there are too few.
+ */
+int GvPointCreateSplit(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPtr, int objc,
+                       Tcl_Obj *const objv[])
+{
+    int i = 2;
+    if (objc == 1) {
+        i = 1;
+    } else if (objc > 1) {
+        const char *s = Tcl_GetString(objv[1]);
+        if (s[0] == '-' && s[1] >= 'a' && s[1] <= 'z') {
+            i = 1;
+        }
+    }
+    if (objc < i) {
+        Tcl_ResetResult(interp);
+        Tcl_AppendResult(interp, "wrong # args: should be \"", Gv_PathName(canvas->window),
+                         " create ", itemPtr->typePtr->name, " x y ?options?\"", (char *)NULL);
+        return -1;
+    }
+    return i;
+}
+
+/* Distance to an item's box (0 inside, edges included). */
+double GvBoxToPoint(Gv_Item *itemPtr, double *pointPtr)
+{
+    double dx = 0, dy = 0;
+    if (pointPtr[0] < itemPtr->x1) {
+        dx = itemPtr->x1 - pointPtr[0];
+    } else if (pointPtr[0] > itemPtr->x2) {
+        dx = pointPtr[0] - itemPtr->x2;
+    }
+    if (pointPtr[1] < itemPtr->y1) {
+        dy = itemPtr->y1 - pointPtr[1];
+    } else if (pointPtr[1] > itemPtr->y2) {
+        dy = pointPtr[1] - itemPtr->y2;
+    }
+    return hypot(dx, dy);
+}
+
+/* -1, 0 or 1 for an item's box against a rectangle. */
+int GvBoxToArea(Gv_Item *itemPtr, double *rectPtr)
+{
+    if ((rectPtr[2] <= itemPtr->x1) || (rectPtr[0] >= itemPtr->x2) || (rectPtr[3] <= itemPtr->y1) ||
+        (rectPtr[1] >= itemPtr->y2)) {
+        return -1;
+    }
+    if ((rectPtr[0] <= itemPtr->x1) && (rectPtr[1] <= itemPtr->y1) && (rectPtr[2] >= itemPtr->x2) &&
+        (rectPtr[3] >= itemPtr->y2)) {
+        return 1;
+    }
+    return 0;
+}

@@ -109,6 +109,7 @@ GV_LOCAL int CanvasFetchSelection(ClientData clientData, int offset, char *buffe
 GV_LOCAL void CanvasLostSelection(ClientData clientData);
 GV_LOCAL void EventuallyRedrawItem(GvCanvasRec *canvasPtr, Gv_Item *itemPtr);
 GV_LOCAL void CanvasUpdateScrollbars(GvCanvasRec *canvasPtr);
+GV_LOCAL void AddRedrawArea(GvCanvasRec *canvasPtr, int x1, int y1, int x2, int y2);
 
 static const GvClassProcs canvasClassProcs = {NULL, CanvasWorldChanged, NULL};
 
@@ -128,8 +129,9 @@ GV_LOCAL void InitCanvas(void)
     }
     GvCanvasInitUids();
     /* The built-in types in lookup order. */
-    static Gv_ItemType *const builtIn[] = {&gvRectangleType, &gvTextType, &gvLineType,
-                                           &gvPolygonType,   &gvOvalType, &gvArcType};
+    static Gv_ItemType *const builtIn[] = {&gvRectangleType, &gvTextType,  &gvLineType,
+                                           &gvPolygonType,   &gvImageType, &gvOvalType,
+                                           &gvBitmapType,    &gvArcType,   &gvWindowType};
     const int n = (int)(sizeof(builtIn) / sizeof(builtIn[0]));
     for (int i = 0; i < n; i++) {
         builtIn[i]->nextPtr = (i + 1 < n) ? builtIn[i + 1] : NULL;
@@ -260,6 +262,15 @@ void Gv_CanvasEventuallyRedraw(Gv_Canvas canvas, int x1, int y1, int x2, int y2)
         y1 >= canvasPtr->yOrigin + Gv_Height(gvwin)) {
         return;
     }
+    AddRedrawArea(canvasPtr, x1, y1, x2, y2);
+}
+
+/* Grows the redraw area by a rectangle and schedules the display pass. */
+GV_LOCAL void AddRedrawArea(GvCanvasRec *canvasPtr, int x1, int y1, int x2, int y2)
+{
+    if (x1 >= x2 || y1 >= y2) {
+        return;
+    }
     if (canvasPtr->flags & GV_CANVAS_BBOX_NOT_EMPTY) {
         if (x1 <= canvasPtr->redrawX1) {
             canvasPtr->redrawX1 = x1;
@@ -299,7 +310,16 @@ GV_LOCAL void EventuallyRedrawItem(GvCanvasRec *canvasPtr, Gv_Item *itemPtr)
         }
     }
     if (!(itemPtr->redrawFlags & GV_ITEM_NEEDS_REDRAW)) {
-        Gv_CanvasEventuallyRedraw(canvasPtr, itemPtr->x1, itemPtr->y1, itemPtr->x2, itemPtr->y2);
+        if (itemPtr->typePtr->flags & GV_TYPE_ALWAYS_REDRAW) {
+            /*
+             * Such items (embedded windows) must hear of a move off the visible area too, so
+             * their box joins the redraw area even there; the pass clips what it paints.
+             */
+            AddRedrawArea(canvasPtr, itemPtr->x1, itemPtr->y1, itemPtr->x2, itemPtr->y2);
+        } else {
+            Gv_CanvasEventuallyRedraw(canvasPtr, itemPtr->x1, itemPtr->y1, itemPtr->x2,
+                                      itemPtr->y2);
+        }
         itemPtr->redrawFlags |= GV_ITEM_NEEDS_REDRAW;
     }
     ScheduleDisplay(canvasPtr);
@@ -511,7 +531,9 @@ GV_LOCAL void DisplayCanvas(ClientData clientData)
                         continue;
                     }
                 }
-                if (ItemHidden(canvasPtr, itemPtr)) {
+                /* A hidden embedded window still hears of it, so that it can unmap. */
+                if (ItemHidden(canvasPtr, itemPtr) &&
+                    !(itemPtr->typePtr->flags & GV_TYPE_ALWAYS_REDRAW)) {
                     continue;
                 }
                 itemPtr->typePtr->displayProc(canvasPtr, itemPtr, canvasPtr->display, pixmap,
@@ -528,6 +550,17 @@ GV_LOCAL void DisplayCanvas(ClientData clientData)
             canvasPtr->lastRepaint[1] = screenY1 - canvasPtr->yOrigin;
             canvasPtr->lastRepaint[2] = screenX2 - canvasPtr->xOrigin;
             canvasPtr->lastRepaint[3] = screenY2 - canvasPtr->yOrigin;
+        } else {
+            /* Nothing visible to paint: embedded windows in the damage still get placed. */
+            for (Gv_Item *itemPtr = canvasPtr->firstItemPtr; itemPtr != NULL;
+                 itemPtr = itemPtr->nextPtr) {
+                if ((itemPtr->typePtr->flags & GV_TYPE_ALWAYS_REDRAW) &&
+                    (itemPtr->x1 < canvasPtr->redrawX2) && (itemPtr->y1 < canvasPtr->redrawY2) &&
+                    (itemPtr->x2 >= canvasPtr->redrawX1) && (itemPtr->y2 >= canvasPtr->redrawY1)) {
+                    itemPtr->typePtr->displayProc(canvasPtr, itemPtr, canvasPtr->display, None, 0,
+                                                  0, 0, 0);
+                }
+            }
         }
     }
     if (canvasPtr->flags & GV_CANVAS_REDRAW_BORDERS) {

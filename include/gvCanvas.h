@@ -308,6 +308,18 @@ extern "C" Gv_ItemType gvLineType;
 extern "C" Gv_ItemType gvPolygonType;
 extern "C" Gv_ItemType gvArcType;
 extern "C" Gv_ItemType gvTextType;
+extern "C" Gv_ItemType gvBitmapType;
+extern "C" Gv_ItemType gvImageType;
+extern "C" Gv_ItemType gvWindowType;
+
+/* Shared by the items placed by one anchor point (canvas/gvCanvUtil.cpp). */
+GV_INTERN void GvAnchorBox(double x, double y, int anchor, int width, int height, int box[4]);
+GV_INTERN int GvPointCoords(Tcl_Interp *interp, Gv_Canvas canvas, int objc, Tcl_Obj *const objv[],
+                            double *xPtr, double *yPtr);
+GV_INTERN int GvPointCreateSplit(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPtr, int objc,
+                                 Tcl_Obj *const objv[]);
+GV_INTERN double GvBoxToPoint(Gv_Item *itemPtr, double *pointPtr);
+GV_INTERN int GvBoxToArea(Gv_Item *itemPtr, double *rectPtr);
 
 /* Shared custom options of the item types (canvas/gvCanvUtil.cpp). */
 extern "C" Gv_CustomOptionProcs gvCanvasTagsOption;
