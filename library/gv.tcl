@@ -24,7 +24,8 @@ namespace eval ::safe {
 
 # gvScreenChanged screen --
 #	Called by the binding engine when bindings start to run on another screen (given as
-#	DISPLAY.SCREEN): the state of the class bindings for that screen becomes current.
+#	DISPLAY.SCREEN): records it in ::gv::screen. The class bindings keep no state per screen
+#	(this platform has one screen), so nothing else changes.
 proc gvScreenChanged {screen} {
     set ::gv::screen $screen
     return

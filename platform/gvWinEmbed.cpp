@@ -1,8 +1,9 @@
 /*
  * gvWinEmbed.cpp --
  *
- *	Messages between containers and embedded toplevels. Embedding arrives with the window
- *	manager; until then no window is a container and these messages are not understood.
+ *	Messages between containers and embedded toplevels. Embedding is not implemented: no
+ *	window becomes a container (a frame's -container option is stored and reported, nothing
+ *	more), so no window receives these messages and the procedure answers none of them.
  */
 #include "gvWin.h"
 
