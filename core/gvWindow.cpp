@@ -70,6 +70,26 @@ GvWindowRec *GvAllocWindow(GvDisplayRec *dispPtr, int screenNum, GvWindowRec *pa
     return winPtr;
 }
 
+#ifndef NDEBUG
+/*
+ * ChildListConsistent --
+ *	Debug builds: whether a parent's child list holds together: every child names the parent
+ *	as its parent, the chain from firstChild ends at lastChild, and one of them is NULL only
+ *	when both are.
+ */
+static int ChildListConsistent(const GvWindowRec *parentPtr)
+{
+    const GvWindowRec *last = NULL;
+    for (const GvWindowRec *p = parentPtr->firstChild; p != NULL; p = p->nextSibling) {
+        if (p->parent != parentPtr) {
+            return 0;
+        }
+        last = p;
+    }
+    return last == parentPtr->lastChild;
+}
+#endif
+
 /*
  * GvLinkAndNameChild --
  *	Appends winPtr at the top of parentPtr's children, counts it in the application and
@@ -88,6 +108,7 @@ int GvLinkAndNameChild(Tcl_Interp *interp, GvWindowRec *winPtr, GvWindowRec *par
         parentPtr->lastChild->nextSibling = winPtr;
     }
     parentPtr->lastChild = winPtr;
+    assert(ChildListConsistent(parentPtr));
     winPtr->app = parentPtr->app;
     winPtr->app->windowCount++;
     winPtr->name = Gv_GetUid(name);
@@ -687,6 +708,7 @@ GV_LOCAL void UnlinkWindow(GvWindowRec *winPtr)
     if (parentPtr->lastChild == winPtr) {
         parentPtr->lastChild = prevPtr;
     }
+    assert(ChildListConsistent(parentPtr));
 }
 
 /*
@@ -744,6 +766,7 @@ int Gv_RestackWindow(Gv_Window winPtr, int aboveBelow, Gv_Window otherPtr)
             prevPtr->nextSibling = winPtr;
         }
     }
+    assert(ChildListConsistent(parentPtr));
 
     if (winPtr->xid != None) {
         XWindowChanges changes;

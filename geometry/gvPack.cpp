@@ -132,6 +132,11 @@ GV_LOCAL void Unlink(GvPacker *packPtr)
         *masterPtr->abortPtr = 1;
     }
     packPtr->master = NULL;
+#ifndef NDEBUG
+    for (const GvPacker *p = masterPtr->slaves; p != NULL; p = p->next) {
+        assert(p != packPtr && p->master == masterPtr);
+    }
+#endif
 }
 
 /* A slave's requested size changed: lay its master out again. */
@@ -590,6 +595,8 @@ GV_LOCAL int InsertSlave(Tcl_Interp *interp, GvPacker *slavePtr, GvPacker *maste
         Tcl_SetObjResult(interp,
                          Tcl_NewStringObj("window was destroyed while the packer took it over", -1));
     }
+    /* A slave in a master's list is managed by the packer with its own record. */
+    assert(!alive || (w->geomMgr == &packerType && w->geomMgrData == (ClientData)slavePtr));
     return alive;
 }
 

@@ -11,6 +11,8 @@
 #include "gv.h"
 #include <string.h>
 #include <stdlib.h>
+/* Invariant checks (assert) are on in a Debug build and compiled away (NDEBUG) otherwise. */
+#include <assert.h>
 
 #ifdef BUILD_gvlib
 #define GV_INTERN extern "C" __declspec(dllexport)
