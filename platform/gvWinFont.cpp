@@ -240,11 +240,18 @@ GV_LOCAL const char *GvFamilyOrAliasExists(HDC dc, const char *faceName)
 }
 
 /*
- * GvFamilyState: the thread's list of font families. Zeroed by Tcl_GetThreadData; the
- * families are freed with their last sub-font.
+ * GvFamilyState: the thread's font families. Zeroed by Tcl_GetThreadData. A family lives while
+ * sub-fonts use it or the face table holds it; the face table remembers, for each face name a
+ * sub-font search asked about, its family (holding one reference) or NULL for a face that is
+ * not installed, so that a search reads no face's tables twice. The table, the list of the
+ * installed families and the families they hold are freed by GvFamilyExit when the thread
+ * ends.
  */
 typedef struct GvFamilyState {
-    GvFontFamily *families;
+    GvFontFamily *families; /* every family of the thread */
+    int facesInit;          /* 1 once faces is initialised and the exit handler registered */
+    Tcl_HashTable faces;    /* lower-case face name -> GvFontFamily* or NULL */
+    Tcl_Obj *installed;     /* list of the installed families (one reference), or NULL */
 } GvFamilyState;
 static Tcl_ThreadDataKey familyKey;
 
@@ -613,6 +620,78 @@ GV_LOCAL int GvAddSubFont(GvWinFont *fontPtr, HFONT hFont, GvFontFamily *familyP
     return fontPtr->numSubFonts++;
 }
 
+/* Thread exit handler: frees the face table and what it holds. */
+static void GvFamilyExit(ClientData)
+{
+    GvFamilyState *st = (GvFamilyState *)Tcl_GetThreadData(&familyKey, sizeof(GvFamilyState));
+    if (!st->facesInit) {
+        return;
+    }
+    Tcl_HashSearch search;
+    for (Tcl_HashEntry *h = Tcl_FirstHashEntry(&st->faces, &search); h != NULL;
+         h = Tcl_NextHashEntry(&search)) {
+        GvReleaseFamily((GvFontFamily *)Tcl_GetHashValue(h));
+    }
+    Tcl_DeleteHashTable(&st->faces);
+    if (st->installed != NULL) {
+        Tcl_DecrRefCount(st->installed);
+        st->installed = NULL;
+    }
+    st->facesInit = 0;
+}
+
+/* The thread's family state with its face table ready. */
+GV_LOCAL GvFamilyState *GvFaceState(void)
+{
+    GvFamilyState *st = (GvFamilyState *)Tcl_GetThreadData(&familyKey, sizeof(GvFamilyState));
+    if (!st->facesInit) {
+        Tcl_InitHashTable(&st->faces, TCL_STRING_KEYS);
+        Tcl_CreateThreadExitHandler(GvFamilyExit, NULL);
+        st->facesInit = 1;
+    }
+    return st;
+}
+
+/*
+ * GvFaceFamily --
+ *	The family of an installed face (by name, lower-case in lowerName), or NULL when the face
+ *	is not installed; learnt once per thread through a screen font made for it.
+ */
+GV_LOCAL GvFontFamily *GvFaceFamily(GvWinFont *fontPtr, const char *faceName, const char *lowerName)
+{
+    GvFamilyState *st = GvFaceState();
+    int isNew;
+    Tcl_HashEntry *h = Tcl_CreateHashEntry(&st->faces, lowerName, &isNew);
+    if (!isNew) {
+        return (GvFontFamily *)Tcl_GetHashValue(h);
+    }
+    Tcl_SetHashValue(h, NULL);
+    HDC dc = GvMeasureDC(fontPtr->hFont);
+    if (dc == NULL || !GvFamilyExists(dc, faceName)) {
+        return NULL;
+    }
+    HFONT hFont = GvMakeFace(fontPtr, faceName);
+    if (hFont == NULL) {
+        return NULL;
+    }
+    dc = GvMeasureDC(hFont);
+    WCHAR face[LF_FACESIZE + 1];
+    int n = GetTextFaceW(dc, LF_FACESIZE, face);
+    face[n > 0 ? (n < LF_FACESIZE ? n : LF_FACESIZE) : 0] = 0;
+    Tcl_DString ds;
+    Tcl_DStringInit(&ds);
+    for (int i = 0; face[i] != 0; i++) {
+        char buf[TCL_UTF_MAX];
+        Tcl_DStringAppend(&ds, buf, Tcl_UniCharToUtf(face[i], buf));
+    }
+    GvFontFamily *familyPtr = GvFindFamily(dc, Gv_GetUid(Tcl_DStringValue(&ds)));
+    Tcl_DStringFree(&ds);
+    GvMeasureForget(hFont);
+    DeleteObject(hFont);
+    Tcl_SetHashValue(h, familyPtr);
+    return familyPtr;
+}
+
 /*
  * GvTryFace --
  *	Whether the face (not tried before in this search) exists and shows the character; a
@@ -630,38 +709,19 @@ GV_LOCAL int GvTryFace(GvSubFontSearch *sp, const char *faceName)
     Tcl_UtfToLower(Tcl_DStringValue(&lower));
     int isNew;
     Tcl_CreateHashEntry(&sp->tried, Tcl_DStringValue(&lower), &isNew);
+    GvFontFamily *familyPtr =
+        isNew ? GvFaceFamily(sp->fontPtr, faceName, Tcl_DStringValue(&lower)) : NULL;
     Tcl_DStringFree(&lower);
-    if (!isNew) {
+    if (familyPtr == NULL || !GvFamilyHasChar(familyPtr, sp->ch) ||
+        (familyPtr->isSymbolFont && sp->ch < 256)) {
         return -1;
     }
-    GvWinFont *fontPtr = sp->fontPtr;
-    HDC dc = GvMeasureDC(fontPtr->hFont);
-    if (dc == NULL || !GvFamilyExists(dc, faceName)) {
-        return -1;
-    }
-    HFONT hFont = GvMakeFace(fontPtr, faceName);
+    HFONT hFont = GvMakeFace(sp->fontPtr, faceName);
     if (hFont == NULL) {
         return -1;
     }
-    dc = GvMeasureDC(hFont);
-    WCHAR face[LF_FACESIZE + 1];
-    int n = GetTextFaceW(dc, LF_FACESIZE, face);
-    face[n > 0 ? (n < LF_FACESIZE ? n : LF_FACESIZE) : 0] = 0;
-    Tcl_DString ds;
-    Tcl_DStringInit(&ds);
-    for (int i = 0; face[i] != 0; i++) {
-        char buf[TCL_UTF_MAX];
-        Tcl_DStringAppend(&ds, buf, Tcl_UniCharToUtf(face[i], buf));
-    }
-    GvFontFamily *familyPtr = GvFindFamily(dc, Gv_GetUid(Tcl_DStringValue(&ds)));
-    Tcl_DStringFree(&ds);
-    if (GvFamilyHasChar(familyPtr, sp->ch) && !(familyPtr->isSymbolFont && sp->ch < 256)) {
-        return GvAddSubFont(fontPtr, hFont, familyPtr);
-    }
-    GvMeasureForget(hFont);
-    DeleteObject(hFont);
-    GvReleaseFamily(familyPtr);
-    return -1;
+    familyPtr->refCount++;
+    return GvAddSubFont(sp->fontPtr, hFont, familyPtr);
 }
 
 /* GvTryFace for a face and then each of its aliases. */
@@ -733,9 +793,14 @@ GV_LOCAL int GvFindSubFont(GvWinFont *fontPtr, unsigned int ch)
         index = GvTryFaceAndAliases(&search, global[i]);
     }
     if (index < 0) {
+        GvFamilyState *st = GvFaceState();
         HDC dc = GvMeasureDC(fontPtr->hFont);
-        if (dc != NULL) {
-            Tcl_Obj *families = GvListFamilies(dc);
+        if (st->installed == NULL && dc != NULL) {
+            st->installed = GvListFamilies(dc);
+            Tcl_IncrRefCount(st->installed);
+        }
+        if (st->installed != NULL) {
+            Tcl_Obj *families = st->installed;
             Tcl_IncrRefCount(families);
             int objc;
             Tcl_Obj **objv;
