@@ -617,7 +617,7 @@ void GvTextInsertString(GvText *text, GvTextIndex *indexPtr, const char *string)
     if (indexPtr->linePtr == text->topIndex.linePtr) {
         topLine = GvBTreeLineIndex(indexPtr->linePtr);
         topOffset = text->topIndex.byteIndex;
-        if (indexPtr->byteIndex <= topOffset) {
+        if (indexPtr->byteIndex < topOffset) {
             topOffset += length;
         }
     }

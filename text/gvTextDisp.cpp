@@ -1,129 +1,825 @@
 /*
  * gvTextDisp.cpp --
  *
- *	The display module of the text widget. This first version keeps the view's top line and
- *	paints the background and border; layout of the lines is not done yet, so no character
- *	has a bounding box and every point maps to the first character of the view.
+ *	The display module of the text widget: the display lines of the visible part of the
+ *	window, laid out from the view's top index (gvTextLayout.cpp breaks a text line into
+ *	display lines), drawn at idle time into an off-screen pixmap that is copied to the window
+ *	in one operation; the geometry questions (character at a point, bounding box of a
+ *	character, extent of a display line); and the view subcommands see, xview, yview and scan,
+ *	with the scroll-command reports.
+ *
+ *	Only the visible lines are ever laid out, so the cost of a redisplay follows the size of
+ *	the window, not the size of the text.
  */
-#include "gvText.h"
+#include "gvTextDisp.h"
 #include "gvDraw.h"
+#include <stdio.h>
+#include <string.h>
 
-/*
- * GvTextDInfo: display state of a widget. Allocated by GvTextCreateDInfo, freed by
- * GvTextFreeDInfo.
- */
-typedef struct GvTextDInfo {
-    int redrawPending; /* an idle redisplay is queued */
-} GvTextDInfo;
+static void RedrawTextWindow(ClientData clientData);
 
-static void DisplayText(ClientData clientData);
+/* Schedules one idle-time redisplay. */
+static void Schedule(GvText *text)
+{
+    GvTextDInfo *d = text->dInfo;
+    if (d != NULL && !(d->flags & GV_DINFO_REDRAW_PENDING) && text->window != NULL) {
+        d->flags |= GV_DINFO_REDRAW_PENDING;
+        Tcl_DoWhenIdle(RedrawTextWindow, (ClientData)text);
+    }
+}
 
 void GvTextCreateDInfo(GvText *text)
 {
-    text->dInfo = (GvTextDInfo *)Tcl_Alloc(sizeof(GvTextDInfo));
-    text->dInfo->redrawPending = 0;
+    GvTextDInfo *d = (GvTextDInfo *)Tcl_Alloc(sizeof(GvTextDInfo));
+    memset(d, 0, sizeof(*d));
+    d->lastXFirst = d->lastXLast = d->lastYFirst = d->lastYLast = -1;
+    d->flags = GV_DINFO_OUT_OF_DATE;
+    text->dInfo = d;
+}
+
+/* Frees the display lines of the list. */
+static void FreeDLines(GvTextDInfo *d)
+{
+    GvTextFreeDLineList(d->dLines);
+    d->dLines = NULL;
+    d->numDLines = 0;
 }
 
 void GvTextFreeDInfo(GvText *text)
 {
-    if (text->dInfo == NULL) {
+    GvTextDInfo *d = text->dInfo;
+    if (d == NULL) {
         return;
     }
-    if (text->dInfo->redrawPending) {
-        Tcl_CancelIdleCall(DisplayText, (ClientData)text);
+    FreeDLines(d);
+    if (d->flags & GV_DINFO_REDRAW_PENDING) {
+        Tcl_CancelIdleCall(RedrawTextWindow, (ClientData)text);
     }
-    Tcl_Free((char *)text->dInfo);
+    Tcl_Free((char *)d);
     text->dInfo = NULL;
 }
 
-static void EventuallyRedraw(GvText *text)
+/* The text area from the window size and the widget's insets. */
+static void ComputeArea(GvText *text)
 {
-    if (text->dInfo != NULL && !text->dInfo->redrawPending && text->window != NULL) {
-        text->dInfo->redrawPending = 1;
-        Tcl_DoWhenIdle(DisplayText, (ClientData)text);
+    GvTextDInfo *d = text->dInfo;
+    if (text->highlightWidth < 0) {
+        text->highlightWidth = 0;
+    }
+    int w = text->window != NULL ? Gv_Width(text->window) : 1;
+    int h = text->window != NULL ? Gv_Height(text->window) : 1;
+    d->x = text->highlightWidth + text->borderWidth + text->padX;
+    d->y = text->highlightWidth + text->borderWidth + text->padY;
+    d->maxX = w - text->highlightWidth - text->borderWidth - text->padX;
+    if (d->maxX <= d->x) {
+        d->maxX = d->x + 1;
+    }
+    d->maxY = h - text->highlightWidth - text->borderWidth - text->padY;
+    if (d->maxY <= d->y) {
+        d->maxY = d->y + 1;
     }
 }
 
-static void DisplayText(ClientData clientData)
+/* Index of the tree's final (artificial) line. */
+static int IsFinalLine(GvText *, GvTextLine *linePtr)
 {
-    GvText *text = (GvText *)clientData;
-    text->dInfo->redrawPending = 0;
-    if (text->window == NULL || !Gv_IsMapped(text->window) || text->border == NULL) {
+    return GvBTreeNextLine(linePtr) == NULL;
+}
+
+/*
+ * Lays out the display lines from topIndex down to the bottom of the window. When the text
+ * ends above the bottom, the view is moved up so that the window is filled (unless the top
+ * is the start of the text).
+ */
+static void UpdateDisplayInfo(GvText *text)
+{
+    GvTextDInfo *d = text->dInfo;
+    if (!(d->flags & GV_DINFO_OUT_OF_DATE) || text->tree == NULL) {
         return;
     }
-    Drawable d = Gv_WindowId(text->window);
-    int w = Gv_Width(text->window), h = Gv_Height(text->window);
-    int hl = text->highlightWidth;
-    Gv_Fill3DRectangle(text->window, d, text->border, hl, hl, w - 2 * hl, h - 2 * hl,
-                       text->borderWidth, text->relief);
+    d->flags &= ~GV_DINFO_OUT_OF_DATE;
+    ComputeArea(text);
+    for (int pass = 0; pass < 2; pass++) {
+        FreeDLines(d);
+        GvTextIndex idx = text->topIndex;
+        int y = d->y;
+        GvTextDLine **link = &d->dLines;
+        while (!IsFinalLine(text, idx.linePtr) && y < d->maxY) {
+            GvTextDLine *dl = GvTextLayoutDLine(text, &idx);
+            dl->y = y;
+            y += dl->height;
+            *link = dl;
+            link = &dl->next;
+            d->numDLines++;
+            if (dl->byteCount <= 0) {
+                break;
+            }
+            GvTextIndexForwBytes(&idx, dl->byteCount, &idx);
+        }
+        if (pass == 0 && y < d->maxY &&
+            (GvBTreeLineIndex(text->topIndex.linePtr) > 0 || text->topIndex.byteIndex > 0)) {
+            /* fill the window: back up by the space left below */
+            GvTextIndex top;
+            int firstHeight = d->dLines != NULL ? d->dLines->height : 0;
+            GvTextBackUpByPixels(text, &text->topIndex, d->maxY - y + firstHeight, &top, 1);
+            if (GvTextIndexCmp(&top, &text->topIndex) != 0) {
+                text->topIndex = top;
+                continue;
+            }
+        }
+        break;
+    }
+    text->flags |= GV_TEXT_UPDATE_SCROLLBARS;
+    d->maxLineLength = 0;
+    for (GvTextDLine *dl = d->dLines; dl != NULL; dl = dl->next) {
+        if (dl->length > d->maxLineLength) {
+            d->maxLineLength = dl->length;
+        }
+    }
+    int width = d->maxX - d->x;
+    int maxChars = (d->maxLineLength - width + text->charWidth - 1) / text->charWidth;
+    if (d->xScrollChars > maxChars) {
+        d->xScrollChars = maxChars;
+    }
+    if (d->xScrollChars < 0) {
+        d->xScrollChars = 0;
+    }
+    d->xPixelOffset = d->xScrollChars * text->charWidth;
+}
+
+/*
+ *----------------------------------------------------------------------------------------------
+ * Invalidation
+ *----------------------------------------------------------------------------------------------
+ */
+
+static void OutOfDate(GvText *text)
+{
+    if (text->dInfo != NULL) {
+        text->dInfo->flags |= GV_DINFO_OUT_OF_DATE;
+        Schedule(text);
+    }
 }
 
 void GvTextChanged(GvText *text, GvTextIndex *, GvTextIndex *)
 {
-    EventuallyRedraw(text);
+    OutOfDate(text);
 }
 
-void GvTextRedrawTag(GvText *text, GvTextIndex *, GvTextIndex *, GvTextTag *, int)
+void GvTextRedrawTag(GvText *text, GvTextIndex *, GvTextIndex *, GvTextTag *tag, int)
 {
-    EventuallyRedraw(text);
+    if (tag == NULL || tag->affectsDisplay || tag == text->selTagPtr) {
+        OutOfDate(text);
+    }
 }
 
 void GvTextRedrawRegion(GvText *text, int, int, int, int)
 {
-    EventuallyRedraw(text);
+    if (text->dInfo != NULL) {
+        text->dInfo->flags |= GV_DINFO_REDRAW_BORDERS;
+        Schedule(text);
+    }
 }
 
 void GvTextRelayoutWindow(GvText *text)
 {
-    EventuallyRedraw(text);
+    GvTextDInfo *d = text->dInfo;
+    if (d == NULL) {
+        return;
+    }
+    d->flags |= GV_DINFO_OUT_OF_DATE | GV_DINFO_REDRAW_BORDERS | GV_DINFO_REPICK_NEEDED;
+    d->lastXFirst = d->lastXLast = d->lastYFirst = d->lastYLast = -1;
+    if (text->tree != NULL && text->topIndex.linePtr != NULL && text->topIndex.byteIndex != 0) {
+        GvTextIndex top;
+        GvTextBackUpByPixels(text, &text->topIndex, 0, &top, 0);
+        text->topIndex = top;
+    }
+    Schedule(text);
 }
 
-void GvTextEventuallyRepick(GvText *) {}
-
-void GvTextSetYView(GvText *text, GvTextIndex *indexPtr, int)
+void GvTextEventuallyRepick(GvText *text)
 {
-    text->topIndex = *indexPtr;
-    text->topIndex.byteIndex = 0;
-    EventuallyRedraw(text);
+    if (text->dInfo != NULL) {
+        text->dInfo->flags |= GV_DINFO_REPICK_NEEDED;
+        Schedule(text);
+    }
 }
 
-int GvTextCharBbox(GvText *, GvTextIndex *, int *, int *, int *, int *)
+/*
+ *----------------------------------------------------------------------------------------------
+ * Redisplay
+ *----------------------------------------------------------------------------------------------
+ */
+
+/* Evaluates a scroll command with the two fractions; errors become background errors. */
+static void ReportView(GvText *text, const char *command, double first, double last,
+                       const char *what)
 {
-    return -1;
+    char buf[64];
+    snprintf(buf, sizeof(buf), " %g %g", first, last);
+    Tcl_Interp *interp = text->interp;
+    if (Tcl_VarEval(interp, command, buf, (char *)NULL) != TCL_OK) {
+        Tcl_AddErrorInfo(interp, what);
+        Tcl_BackgroundError(interp);
+    }
 }
 
-int GvTextDLineInfo(GvText *, GvTextIndex *, int *, int *, int *, int *, int *)
+static void GetYFractions(GvText *text, double *firstPtr, double *lastPtr);
+static void GetXFractions(GvText *text, double *firstPtr, double *lastPtr);
+
+static void RedrawTextWindow(ClientData clientData)
 {
-    return -1;
+    GvText *text = (GvText *)clientData;
+    GvTextDInfo *d = text->dInfo;
+    if (text->window == NULL || d == NULL) {
+        return;
+    }
+    Tcl_Interp *interp = text->interp;
+    Tcl_Preserve((ClientData)interp);
+    Tcl_Preserve(clientData);
+    if (gvTextDebug) {
+        Tcl_SetVar2(interp, "gv_textRelayout", NULL, "", TCL_GLOBAL_ONLY);
+        Tcl_SetVar2(interp, "gv_textRedraw", NULL, "", TCL_GLOBAL_ONLY);
+    }
+    while ((d->flags & GV_DINFO_REPICK_NEEDED) && text->window != NULL) {
+        d->flags &= ~GV_DINFO_REPICK_NEEDED;
+        GvTextPickCurrent(text, &text->pickEvent);
+    }
+    if (text->window == NULL || text->tree == NULL) {
+        goto done;
+    }
+    UpdateDisplayInfo(text);
+    d->flags &= ~(GV_DINFO_REDRAW_PENDING | GV_DINFO_REDRAW_BORDERS);
+    if (Gv_IsMapped(text->window) && text->border != NULL) {
+        Gv_Window gvwin = text->window;
+        Display *display = text->display;
+        int w = Gv_Width(gvwin), h = Gv_Height(gvwin);
+        Pixmap pm = Gv_GetPixmap(display, Gv_WindowId(gvwin), w, h, Gv_Depth(gvwin));
+        Gv_Fill3DRectangle(gvwin, pm, text->border, 0, 0, w, h, 0, GV_RELIEF_FLAT);
+        for (GvTextDLine *dl = d->dLines; dl != NULL; dl = dl->next) {
+            GvTextDrawDLine(text, dl, pm);
+            if (gvTextDebug) {
+                Tcl_SetVar2(interp, "gv_textRedraw", NULL,
+                            Tcl_GetString(GvTextNewIndexObj(&dl->index)),
+                            TCL_GLOBAL_ONLY | TCL_APPEND_VALUE | TCL_LIST_ELEMENT);
+            }
+        }
+        /* the padding, border and highlight ring go over anything that overhangs them */
+        int hl = text->highlightWidth, inset = hl + text->borderWidth;
+        if (text->padY > 0) {
+            Gv_Fill3DRectangle(gvwin, pm, text->border, inset, inset, w - 2 * inset, text->padY, 0,
+                               GV_RELIEF_FLAT);
+            Gv_Fill3DRectangle(gvwin, pm, text->border, inset, h - inset - text->padY,
+                               w - 2 * inset, text->padY, 0, GV_RELIEF_FLAT);
+        }
+        if (text->padX > 0) {
+            Gv_Fill3DRectangle(gvwin, pm, text->border, inset, inset, text->padX, h - 2 * inset, 0,
+                               GV_RELIEF_FLAT);
+            Gv_Fill3DRectangle(gvwin, pm, text->border, w - inset - text->padX, inset, text->padX,
+                               h - 2 * inset, 0, GV_RELIEF_FLAT);
+        }
+        Gv_Draw3DRectangle(gvwin, pm, text->border, hl, hl, w - 2 * hl, h - 2 * hl,
+                           text->borderWidth, text->relief);
+        if (hl > 0 && text->highlightBgColor != NULL) {
+            GC bgGC = Gv_GCForColor(text->highlightBgColor, pm);
+            GC fgGC = bgGC;
+            if ((text->flags & GV_TEXT_GOT_FOCUS) && text->highlightColor != NULL) {
+                fgGC = Gv_GCForColor(text->highlightColor, pm);
+            }
+            GvpDrawHighlightBorder(gvwin, fgGC, bgGC, hl, pm);
+        }
+        XGCValues v;
+        v.graphics_exposures = False;
+        GC copyGC = Gv_GetGC(gvwin, GCGraphicsExposures, &v);
+        XCopyArea(display, pm, Gv_WindowId(gvwin), copyGC, 0, 0, (unsigned)w, (unsigned)h, 0, 0);
+        Gv_FreeGC(display, copyGC);
+        Gv_FreePixmap(display, pm);
+    }
+    if (text->flags & GV_TEXT_UPDATE_SCROLLBARS) {
+        text->flags &= ~GV_TEXT_UPDATE_SCROLLBARS;
+        double first, last;
+        if (text->yScrollCmd != NULL && text->yScrollCmd[0] != '\0') {
+            GetYFractions(text, &first, &last);
+            if (first != d->lastYFirst || last != d->lastYLast) {
+                d->lastYFirst = first;
+                d->lastYLast = last;
+                ReportView(text, text->yScrollCmd, first, last,
+                           "\n    (vertical scrolling command executed by text)");
+            }
+        }
+        if (text->window != NULL && text->dInfo != NULL && text->xScrollCmd != NULL &&
+            text->xScrollCmd[0] != '\0') {
+            GetXFractions(text, &first, &last);
+            if (first != d->lastXFirst || last != d->lastXLast) {
+                d->lastXFirst = first;
+                d->lastXLast = last;
+                ReportView(text, text->xScrollCmd, first, last,
+                           "\n    (horizontal scrolling command executed by text)");
+            }
+        }
+    }
+done:
+    if (text->dInfo != NULL) {
+        text->dInfo->flags &= ~GV_DINFO_REDRAW_PENDING;
+    }
+    Tcl_Release(clientData);
+    Tcl_Release((ClientData)interp);
 }
 
-void GvTextPixelIndex(GvText *text, int, int, GvTextIndex *indexPtr)
+/*
+ *----------------------------------------------------------------------------------------------
+ * Views
+ *----------------------------------------------------------------------------------------------
+ */
+
+static void GetXFractions(GvText *text, double *firstPtr, double *lastPtr)
 {
-    *indexPtr = text->topIndex;
+    GvTextDInfo *d = text->dInfo;
+    if (d->maxLineLength > 0) {
+        *firstPtr = (double)d->xPixelOffset / d->maxLineLength;
+        *lastPtr = *firstPtr + (double)(d->maxX - d->x) / d->maxLineLength;
+        if (*lastPtr > 1.0) {
+            *lastPtr = 1.0;
+        }
+    } else {
+        *firstPtr = 0;
+        *lastPtr = 1;
+    }
 }
 
-static int NotYet(Tcl_Interp *interp)
+static void GetYFractions(GvText *text, double *firstPtr, double *lastPtr)
 {
-    Tcl_AppendResult(interp, "the text display is not available yet", (char *)NULL);
+    GvTextDInfo *d = text->dInfo;
+    double numLines = GvBTreeNumLines(text->tree);
+    GvTextDLine *dl = d->dLines;
+    if (dl == NULL) {
+        *firstPtr = 0;
+        *lastPtr = 1;
+        return;
+    }
+    int line = GvBTreeLineIndex(dl->index.linePtr);
+    *firstPtr =
+        (line + (double)dl->index.byteIndex / GvBTreeBytesInLine(dl->index.linePtr)) / numLines;
+    GvTextDLine *last = dl;
+    int count = dl->byteCount;
+    for (; dl != NULL; dl = dl->next) {
+        last = dl;
+        if (dl->y + dl->height > d->maxY) {
+            count = 0;
+            break;
+        }
+        count = dl->byteCount;
+    }
+    line = GvBTreeLineIndex(last->index.linePtr);
+    *lastPtr =
+        (line + (double)(last->index.byteIndex + count) / GvBTreeBytesInLine(last->index.linePtr)) /
+        numLines;
+    if (*lastPtr > 1) {
+        *lastPtr = 1;
+    }
+}
+
+/*
+ * GvTextSetYView --
+ *	Changes the view so that the index shows: without pickPlace its display line goes to the
+ *	top; with it, nothing moves when it is visible, a nearby index comes in at the edge and
+ *	a far one is centred.
+ */
+void GvTextSetYView(GvText *text, GvTextIndex *indexPtr, int pickPlace)
+{
+    GvTextDInfo *d = text->dInfo;
+    GvTextIndex idx = *indexPtr;
+    if (IsFinalLine(text, idx.linePtr)) {
+        GvTextIndexBackChars(&idx, 1, &idx);
+    }
+    if (!pickPlace || d == NULL || text->font == NULL) {
+        if (idx.byteIndex == 0 || d == NULL || text->font == NULL) {
+            text->topIndex = idx;
+            text->topIndex.byteIndex = idx.byteIndex;
+        } else {
+            GvTextBackUpByPixels(text, &idx, 0, &text->topIndex, 0);
+        }
+        if (d != NULL) {
+            d->flags |= GV_DINFO_OUT_OF_DATE;
+            Schedule(text);
+        }
+        return;
+    }
+    UpdateDisplayInfo(text);
+    GvTextDLine *dl = GvTextFindDLine(d->dLines, &idx);
+    if (dl != NULL && dl->y + dl->height > d->maxY) {
+        dl = NULL;
+    }
+    if (dl != NULL && dl->index.linePtr == idx.linePtr && dl->index.byteIndex <= idx.byteIndex) {
+        return;
+    }
+    GvFontMetrics fm;
+    Gv_GetFontMetrics(text->font, &fm);
+    int ls = fm.linespace;
+    int bottom = (d->y + d->maxY + ls) / 2 - d->y;
+    int close = (d->maxY - d->y) / 3;
+    if (close < 3 * ls) {
+        close = 3 * ls;
+    }
+    close += ls;
+    GvTextIndex t;
+    int above = dl != NULL || GvTextIndexCmp(&idx, &text->topIndex) < 0;
+    if (above) {
+        GvTextBackUpByPixels(text, &text->topIndex, close, &t, 0);
+        if (GvTextIndexCmp(&t, &idx) > 0) {
+            GvTextBackUpByPixels(text, &idx, bottom, &text->topIndex, 0);
+        } else {
+            GvTextBackUpByPixels(text, &idx, 0, &text->topIndex, 0);
+        }
+    } else {
+        GvTextBackUpByPixels(text, &idx, close, &t, 0);
+        if (GvTextFindDLine(d->dLines, &t) != NULL && GvTextIndexCmp(&t, &d->dLines->index) >= 0) {
+            bottom = d->maxY - d->y;
+        }
+        GvTextBackUpByPixels(text, &idx, bottom, &text->topIndex, 0);
+    }
+    d->flags |= GV_DINFO_OUT_OF_DATE;
+    Schedule(text);
+}
+
+/* Moves the view by n display lines (negative: up). */
+static void ScrollDisplayLines(GvText *text, int n)
+{
+    GvTextDInfo *d = text->dInfo;
+    if (n < 0) {
+        GvTextBackUpLines(text, &text->topIndex, -n, &text->topIndex);
+    } else {
+        for (; n > 0; n--) {
+            GvTextDLine *dl = GvTextLayoutDLine(text, &text->topIndex);
+            GvTextIndex next;
+            GvTextIndexForwBytes(&text->topIndex, dl->byteCount, &next);
+            int empty = dl->length == 0 && dl->height == 0;
+            GvTextFreeDLineList(dl);
+            if (IsFinalLine(text, next.linePtr)) {
+                break;
+            }
+            text->topIndex = next;
+            if (empty) {
+                n++;
+            }
+        }
+    }
+    d->flags |= GV_DINFO_OUT_OF_DATE;
+    Schedule(text);
+}
+
+static int Usage(Tcl_Interp *interp, const char *path, const char *usage)
+{
+    Tcl_AppendResult(interp, "wrong # args: should be \"", path, usage, "\"", (char *)NULL);
     return TCL_ERROR;
 }
 
-int GvTextSeeCmd(GvText *, Tcl_Interp *interp, int, const char **)
+int GvTextSeeCmd(GvText *text, Tcl_Interp *interp, int argc, const char **argv)
 {
-    return NotYet(interp);
+    if (argc != 3) {
+        return Usage(interp, argv[0], " see index");
+    }
+    GvTextIndex idx;
+    if (GvTextGetIndex(interp, text, argv[2], &idx) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    if (IsFinalLine(text, idx.linePtr)) {
+        GvTextIndexBackChars(&idx, 1, &idx);
+    }
+    GvTextSetYView(text, &idx, 1);
+    GvTextDInfo *d = text->dInfo;
+    UpdateDisplayInfo(text);
+    int width = d->maxX - d->x;
+    if (d->maxLineLength < width) {
+        return TCL_OK;
+    }
+    int bx, by, bw, bh;
+    GvTextDLine *dl = GvTextFindDLine(d->dLines, &idx);
+    if (dl == NULL || GvTextChunkBbox(text, dl, &idx, &bx, &by, &bw, &bh) != 0) {
+        return TCL_OK;
+    }
+    int delta = bx - d->xPixelOffset, third = width / 3;
+    if (delta < 0) {
+        if (delta < -third) {
+            d->xScrollChars = (bx - width / 2) / text->charWidth;
+        } else {
+            d->xScrollChars -= (-delta + text->charWidth - 1) / text->charWidth;
+        }
+    } else {
+        delta -= width - bw;
+        if (delta <= 0) {
+            return TCL_OK;
+        }
+        if (delta > third) {
+            d->xScrollChars = (bx - width / 2) / text->charWidth;
+        } else {
+            d->xScrollChars += (delta + text->charWidth - 1) / text->charWidth;
+        }
+    }
+    d->flags |= GV_DINFO_OUT_OF_DATE;
+    Schedule(text);
+    return TCL_OK;
 }
 
-int GvTextXviewCmd(GvText *, Tcl_Interp *interp, int, const char **)
+int GvTextXviewCmd(GvText *text, Tcl_Interp *interp, int argc, const char **argv)
 {
-    return NotYet(interp);
+    GvTextDInfo *d = text->dInfo;
+    UpdateDisplayInfo(text);
+    if (argc == 2) {
+        double first, last;
+        GetXFractions(text, &first, &last);
+        Tcl_SetObjResult(interp, Tcl_ObjPrintf("%g %g", first, last));
+        return TCL_OK;
+    }
+    double fraction;
+    int count;
+    switch (Gv_GetScrollInfo(interp, argc, argv, &fraction, &count)) {
+    case GV_SCROLL_ERROR:
+        return TCL_ERROR;
+    case GV_SCROLL_MOVETO:
+        if (fraction < 0) {
+            fraction = 0;
+        }
+        if (fraction > 1) {
+            fraction = 1;
+        }
+        d->xScrollChars = (int)(fraction * d->maxLineLength / text->charWidth + 0.5);
+        break;
+    case GV_SCROLL_PAGES: {
+        int page = (d->maxX - d->x) / text->charWidth - 2;
+        d->xScrollChars += count * (page < 1 ? 1 : page);
+        break;
+    }
+    case GV_SCROLL_UNITS:
+        d->xScrollChars += count;
+        break;
+    }
+    d->flags |= GV_DINFO_OUT_OF_DATE;
+    Schedule(text);
+    return TCL_OK;
 }
 
-int GvTextYviewCmd(GvText *, Tcl_Interp *interp, int, const char **)
+int GvTextYviewCmd(GvText *text, Tcl_Interp *interp, int argc, const char **argv)
 {
-    return NotYet(interp);
+    GvTextDInfo *d = text->dInfo;
+    UpdateDisplayInfo(text);
+    if (argc == 2) {
+        double first, last;
+        GetYFractions(text, &first, &last);
+        Tcl_SetObjResult(interp, Tcl_ObjPrintf("%g %g", first, last));
+        return TCL_OK;
+    }
+    int pickPlace = 0, arg = 2;
+    size_t len = strlen(argv[2]);
+    if (argv[2][0] == '-' && len >= 2 && strncmp(argv[2], "-pickplace", len) == 0) {
+        pickPlace = 1;
+        if (argc != 4) {
+            return Usage(interp, argv[0], " yview -pickplace lineNum|index");
+        }
+        arg = 3;
+    }
+    if (argc == 3 || pickPlace) {
+        int lineNum;
+        GvTextIndex idx;
+        if (Tcl_GetInt(interp, argv[arg], &lineNum) == TCL_OK) {
+            GvTextMakeByteIndex(text->tree, lineNum, 0, &idx);
+            GvTextSetYView(text, &idx, 0);
+            return TCL_OK;
+        }
+        Tcl_ResetResult(interp);
+        if (GvTextGetIndex(interp, text, argv[arg], &idx) != TCL_OK) {
+            return TCL_ERROR;
+        }
+        GvTextSetYView(text, &idx, pickPlace);
+        return TCL_OK;
+    }
+    double fraction;
+    int count;
+    GvFontMetrics fm;
+    Gv_GetFontMetrics(text->font, &fm);
+    switch (Gv_GetScrollInfo(interp, argc, argv, &fraction, &count)) {
+    case GV_SCROLL_ERROR:
+        return TCL_ERROR;
+    case GV_SCROLL_MOVETO: {
+        if (fraction < 0) {
+            fraction = 0;
+        }
+        if (fraction > 1) {
+            fraction = 1;
+        }
+        double x = fraction * GvBTreeNumLines(text->tree);
+        int line = (int)x;
+        GvTextIndex idx;
+        GvTextMakeByteIndex(text->tree, line, 0, &idx);
+        int bytes = GvBTreeBytesInLine(idx.linePtr);
+        int offset = (int)(bytes * (x - line) + 0.5);
+        if (offset >= bytes) {
+            GvTextMakeByteIndex(text->tree, line + 1, 0, &idx);
+        } else {
+            GvTextMakeByteIndex(text->tree, line, offset, &idx);
+        }
+        GvTextSetYView(text, &idx, 0);
+        break;
+    }
+    case GV_SCROLL_PAGES: {
+        int page = d->maxY - 2 * fm.linespace - d->y;
+        if (count < 0) {
+            GvTextIndex t;
+            GvTextBackUpByPixels(text, &text->topIndex, page * (-count) + fm.linespace, &t, 0);
+            if (GvTextIndexCmp(&t, &text->topIndex) == 0) {
+                ScrollDisplayLines(text, -1);
+            } else {
+                text->topIndex = t;
+                d->flags |= GV_DINFO_OUT_OF_DATE;
+                Schedule(text);
+            }
+        } else {
+            int pixels = page * count;
+            while (pixels > 0) {
+                GvTextDLine *dl = GvTextLayoutDLine(text, &text->topIndex);
+                pixels -= dl->height;
+                GvTextIndex next;
+                GvTextIndexForwBytes(&text->topIndex, dl->byteCount, &next);
+                GvTextFreeDLineList(dl);
+                if (IsFinalLine(text, next.linePtr)) {
+                    break;
+                }
+                text->topIndex = next;
+            }
+            d->flags |= GV_DINFO_OUT_OF_DATE;
+            Schedule(text);
+        }
+        break;
+    }
+    case GV_SCROLL_UNITS:
+        ScrollDisplayLines(text, count);
+        break;
+    }
+    return TCL_OK;
 }
 
-int GvTextScanCmd(GvText *, Tcl_Interp *interp, int, const char **)
+int GvTextScanCmd(GvText *text, Tcl_Interp *interp, int argc, const char **argv)
 {
-    return NotYet(interp);
+    GvTextDInfo *d = text->dInfo;
+    if (argc != 5 && argc != 6) {
+        Tcl_AppendResult(interp, "wrong # args: should be \"", argv[0], " scan mark x y\" or \"",
+                         argv[0], " scan dragto x y ?gain?\"", (char *)NULL);
+        return TCL_ERROR;
+    }
+    int x, y, gain = 10;
+    if (Tcl_GetInt(interp, argv[3], &x) != TCL_OK || Tcl_GetInt(interp, argv[4], &y) != TCL_OK ||
+        (argc == 6 && Tcl_GetInt(interp, argv[5], &gain) != TCL_OK)) {
+        return TCL_ERROR;
+    }
+    size_t len = strlen(argv[2]);
+    UpdateDisplayInfo(text);
+    if (argv[2][0] == 'd' && strncmp(argv[2], "dragto", len) == 0) {
+        int newChars = d->scanMarkChars + gain * (d->scanMarkX - x) / text->charWidth;
+        int maxChars =
+            1 + (d->maxLineLength - (d->maxX - d->x) + text->charWidth - 1) / text->charWidth;
+        if (newChars < 0) {
+            newChars = 0;
+            d->scanMarkChars = 0;
+            d->scanMarkX = x;
+        } else if (newChars > maxChars) {
+            newChars = maxChars;
+            d->scanMarkChars = maxChars;
+            d->scanMarkX = x;
+        }
+        d->xScrollChars = newChars;
+        GvFontMetrics fm;
+        Gv_GetFontMetrics(text->font, &fm);
+        int lines = gain * (d->scanMarkY - y) / fm.linespace;
+        if (lines != d->scanLinesScrolled) {
+            GvTextIndex before = text->topIndex;
+            ScrollDisplayLines(text, lines - d->scanLinesScrolled);
+            d->scanLinesScrolled = lines;
+            if (GvTextIndexCmp(&before, &text->topIndex) == 0) {
+                d->scanLinesScrolled = 0;
+                d->scanMarkY = y;
+            }
+        }
+    } else if (argv[2][0] == 'm' && strncmp(argv[2], "mark", len) == 0) {
+        d->scanMarkChars = d->xScrollChars;
+        d->scanMarkX = x;
+        d->scanLinesScrolled = 0;
+        d->scanMarkY = y;
+    } else {
+        Tcl_AppendResult(interp, "bad scan option \"", argv[2], "\": must be mark or dragto",
+                         (char *)NULL);
+        return TCL_ERROR;
+    }
+    d->flags |= GV_DINFO_OUT_OF_DATE;
+    Schedule(text);
+    return TCL_OK;
+}
+
+/*
+ *----------------------------------------------------------------------------------------------
+ * Geometry queries
+ *----------------------------------------------------------------------------------------------
+ */
+
+void GvTextPixelIndex(GvText *text, int x, int y, GvTextIndex *indexPtr)
+{
+    GvTextDInfo *d = text->dInfo;
+    if (d == NULL || text->tree == NULL || text->font == NULL) {
+        *indexPtr = text->topIndex;
+        return;
+    }
+    UpdateDisplayInfo(text);
+    GvTextDLine *dl = d->dLines;
+    if (dl == NULL) {
+        *indexPtr = text->topIndex;
+        return;
+    }
+    if (y < d->y) {
+        y = d->y;
+        x = d->x;
+    }
+    if (x < d->x) {
+        x = d->x;
+    }
+    if (x >= d->maxX) {
+        x = d->maxX - 1;
+    }
+    GvTextDLine *withChunks = dl->numChunks > 0 ? dl : NULL;
+    while (dl->next != NULL && y >= dl->y + dl->height) {
+        dl = dl->next;
+        if (dl->numChunks > 0) {
+            withChunks = dl;
+        }
+    }
+    if (y >= dl->y + dl->height) {
+        x = d->maxX - 1;
+    }
+    if (dl->numChunks == 0 && withChunks != NULL) {
+        dl = withChunks;
+    }
+    GvTextDLineIndexAt(text, dl, x - d->x + d->xPixelOffset, indexPtr);
+}
+
+int GvTextCharBbox(GvText *text, GvTextIndex *indexPtr, int *xPtr, int *yPtr, int *widthPtr,
+                   int *heightPtr)
+{
+    GvTextDInfo *d = text->dInfo;
+    if (d == NULL || text->tree == NULL || text->font == NULL) {
+        return -1;
+    }
+    UpdateDisplayInfo(text);
+    GvTextDLine *dl = GvTextFindDLine(d->dLines, indexPtr);
+    if (dl == NULL || dl->index.linePtr != indexPtr->linePtr ||
+        dl->index.byteIndex > indexPtr->byteIndex) {
+        return -1;
+    }
+    int x, y, w, h;
+    if (GvTextChunkBbox(text, dl, indexPtr, &x, &y, &w, &h) != 0) {
+        return -1;
+    }
+    x += d->x - d->xPixelOffset;
+    if (x + w <= d->x) {
+        return -1;
+    }
+    if (x >= d->maxX) {
+        return -1;
+    }
+    if (x + w > d->maxX) {
+        w = d->maxX - x;
+    }
+    if (y >= d->maxY) {
+        return -1;
+    }
+    if (y + h > d->maxY) {
+        h = d->maxY - y;
+    }
+    *xPtr = x;
+    *yPtr = y;
+    *widthPtr = w;
+    *heightPtr = h;
+    return 0;
+}
+
+int GvTextDLineInfo(GvText *text, GvTextIndex *indexPtr, int *xPtr, int *yPtr, int *widthPtr,
+                    int *heightPtr, int *basePtr)
+{
+    GvTextDInfo *d = text->dInfo;
+    if (d == NULL || text->tree == NULL || text->font == NULL) {
+        return -1;
+    }
+    UpdateDisplayInfo(text);
+    GvTextDLine *dl = GvTextFindDLine(d->dLines, indexPtr);
+    if (dl == NULL || dl->index.linePtr != indexPtr->linePtr ||
+        dl->index.byteIndex > indexPtr->byteIndex || dl->y >= d->maxY) {
+        return -1;
+    }
+    int cx = dl->numChunks > 0 ? dl->chunks[0].x : 0;
+    *xPtr = d->x - d->xPixelOffset + cx;
+    *widthPtr = dl->length - cx;
+    *yPtr = dl->y;
+    *heightPtr = dl->height;
+    if (dl->y + dl->height > d->maxY) {
+        *heightPtr = d->maxY - dl->y;
+    }
+    *basePtr = dl->baseline;
+    return 0;
 }
