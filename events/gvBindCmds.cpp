@@ -400,51 +400,258 @@ GV_LOCAL void DoWarp(ClientData clientData)
     dispPtr->warpInProgress = 0;
 }
 
-/* Options of event generate. */
-static const char *const fieldStrings[] = {
-    "-when",  "-above",  "-borderwidth", "-button",    "-count",  "-delta",    "-detail",
-    "-focus", "-height", "-keycode",     "-keysym",    "-mode",   "-override", "-place",
-    "-root",  "-rootx",  "-rooty",       "-sendevent", "-serial", "-state",    "-subwindow",
-    "-time",  "-warp",   "-width",       "-window",    "-x",      "-y",        NULL};
-enum {
-    EVENT_WHEN,
-    EVENT_ABOVE,
-    EVENT_BORDER,
-    EVENT_BUTTON,
-    EVENT_COUNT,
-    EVENT_DELTA,
-    EVENT_DETAIL,
-    EVENT_FOCUS,
-    EVENT_HEIGHT,
-    EVENT_KEYCODE,
-    EVENT_KEYSYM,
-    EVENT_MODE,
-    EVENT_OVERRIDE,
-    EVENT_PLACE,
-    EVENT_ROOT,
-    EVENT_ROOTX,
-    EVENT_ROOTY,
-    EVENT_SEND,
-    EVENT_SERIAL,
-    EVENT_STATE,
-    EVENT_SUBWINDOW,
-    EVENT_TIME,
-    EVENT_WARP,
-    EVENT_WIDTH,
-    EVENT_WINDOW,
-    EVENT_X,
-    EVENT_Y
+/*
+ * The options of event generate, as a table. Each option has a way its value is read and up to
+ * six places the value goes; the first place whose event categories include the event's is
+ * used, and an event that matches none does not accept the option. Besides the categories of
+ * GvEventCategory three pseudo-categories are used here: every event, the mouse wheel, and the
+ * key events other than the wheel.
+ */
+#define GV_GEN_ANY (1 << 28)
+#define GV_GEN_WHEEL (1 << 29)
+#define GV_GEN_KEY (1 << 30)
+#define GV_EV_POINTER_FIELDS (GV_EV_KEY_BUTTON_MOTION_VIRTUAL | GV_EV_CROSSING)
+#define GV_EV_STRUCTURE                                                                            \
+    (GV_EV_CREATE | GV_EV_DESTROY | GV_EV_UNMAP | GV_EV_MAP | GV_EV_REPARENT | GV_EV_CONFIG |      \
+     GV_EV_GRAVITY | GV_EV_CIRC)
+
+/* How an option's value is read. */
+enum GvGenValue {
+    GEN_INT,     /* an integer */
+    GEN_PIXELS,  /* a screen distance in the window */
+    GEN_BOOLEAN, /* a boolean */
+    GEN_WINDOW,  /* a window name or id; its native id (None for none) */
+    GEN_DETAIL,  /* NotifyAncestor ... */
+    GEN_MODE,    /* NotifyNormal ... */
+    GEN_PLACE,   /* PlaceOnTop, PlaceOnBottom */
+    GEN_STATE,   /* a visibility state for Visibility events, else an integer */
+    GEN_SEND,    /* an integer when it starts with a digit, else a boolean */
+    GEN_KEYSYM,  /* a keysym name: sets key code and state */
+    GEN_WHEN,    /* now, head, mark or tail */
+    GEN_WARP     /* a boolean kept for the pointer warp */
 };
+
+/* How a value is stored in the event. */
+enum GvGenField {
+    FIELD_INT,     /* int */
+    FIELD_UINT,    /* unsigned int */
+    FIELD_ULONG,   /* unsigned long (the serial) */
+    FIELD_XID,     /* a Window */
+    FIELD_TIME,    /* Time from the value as an unsigned 32-bit number */
+    FIELD_POINTER, /* x or y of a pointer event: the root coordinate follows the window's */
+    FIELD_NONE     /* nothing stored in the event (-when, -warp, -keysym) */
+};
+
+/* One place a value goes: the categories it is for, the field's offset and its type. */
+typedef struct GvGenTarget {
+    int categories;
+    size_t offset;
+    int field;
+    size_t rootOffset; /* FIELD_POINTER: the root coordinate's offset */
+} GvGenTarget;
+
+/* One option: its name, how its value is read, and its places (categories 0 ends them). */
+typedef struct GvGenOption {
+    const char *name;
+    int value;
+    GvGenTarget targets[6];
+} GvGenOption;
+
+#define EV_AT(member) offsetof(XEvent, member)
+
+static const GvGenOption generateOptions[] = {
+    {"-when", GEN_WHEN, {{GV_GEN_ANY, 0, FIELD_NONE, 0}}},
+    {"-above", GEN_WINDOW, {{GV_EV_CONFIG, EV_AT(xconfigure.above), FIELD_XID, 0}}},
+    {"-borderwidth",
+     GEN_PIXELS,
+     {{GV_EV_CREATE, EV_AT(xcreatewindow.border_width), FIELD_INT, 0},
+      {GV_EV_CONFIG, EV_AT(xconfigure.border_width), FIELD_INT, 0}}},
+    {"-button", GEN_INT, {{GV_EV_BUTTON, EV_AT(xbutton.button), FIELD_UINT, 0}}},
+    {"-count", GEN_INT, {{GV_EV_EXPOSE, EV_AT(xexpose.count), FIELD_INT, 0}}},
+    {"-delta", GEN_INT, {{GV_GEN_WHEEL, EV_AT(xkey.keycode), FIELD_UINT, 0}}},
+    {"-detail",
+     GEN_DETAIL,
+     {{GV_EV_FOCUS, EV_AT(xfocus.detail), FIELD_INT, 0},
+      {GV_EV_CROSSING, EV_AT(xcrossing.detail), FIELD_INT, 0}}},
+    {"-focus", GEN_BOOLEAN, {{GV_EV_CROSSING, EV_AT(xcrossing.focus), FIELD_INT, 0}}},
+    {"-height",
+     GEN_PIXELS,
+     {{GV_EV_EXPOSE, EV_AT(xexpose.height), FIELD_INT, 0},
+      {GV_EV_CONFIG, EV_AT(xconfigure.height), FIELD_INT, 0}}},
+    {"-keycode", GEN_INT, {{GV_GEN_KEY, EV_AT(xkey.keycode), FIELD_UINT, 0}}},
+    {"-keysym", GEN_KEYSYM, {{GV_GEN_KEY, 0, FIELD_NONE, 0}}},
+    {"-mode",
+     GEN_MODE,
+     {{GV_EV_CROSSING, EV_AT(xcrossing.mode), FIELD_INT, 0},
+      {GV_EV_FOCUS, EV_AT(xfocus.mode), FIELD_INT, 0}}},
+    {"-override",
+     GEN_BOOLEAN,
+     {{GV_EV_CREATE, EV_AT(xcreatewindow.override_redirect), FIELD_INT, 0},
+      {GV_EV_MAP, EV_AT(xmap.override_redirect), FIELD_INT, 0},
+      {GV_EV_REPARENT, EV_AT(xreparent.override_redirect), FIELD_INT, 0},
+      {GV_EV_CONFIG, EV_AT(xconfigure.override_redirect), FIELD_INT, 0}}},
+    {"-place", GEN_PLACE, {{GV_EV_CIRC, EV_AT(xcirculate.place), FIELD_INT, 0}}},
+    {"-root", GEN_WINDOW, {{GV_EV_POINTER_FIELDS, EV_AT(xkey.root), FIELD_XID, 0}}},
+    {"-rootx", GEN_PIXELS, {{GV_EV_POINTER_FIELDS, EV_AT(xkey.x_root), FIELD_INT, 0}}},
+    {"-rooty", GEN_PIXELS, {{GV_EV_POINTER_FIELDS, EV_AT(xkey.y_root), FIELD_INT, 0}}},
+    {"-sendevent", GEN_SEND, {{GV_GEN_ANY, EV_AT(xany.send_event), FIELD_INT, 0}}},
+    {"-serial", GEN_INT, {{GV_GEN_ANY, EV_AT(xany.serial), FIELD_ULONG, 0}}},
+    {"-state",
+     GEN_STATE,
+     {{GV_EV_VISIBILITY, EV_AT(xvisibility.state), FIELD_INT, 0},
+      {GV_EV_KEY_BUTTON_MOTION_VIRTUAL, EV_AT(xkey.state), FIELD_UINT, 0},
+      {GV_EV_CROSSING, EV_AT(xcrossing.state), FIELD_UINT, 0}}},
+    {"-subwindow", GEN_WINDOW, {{GV_EV_POINTER_FIELDS, EV_AT(xkey.subwindow), FIELD_XID, 0}}},
+    {"-time",
+     GEN_INT,
+     {{GV_EV_POINTER_FIELDS, EV_AT(xkey.time), FIELD_TIME, 0},
+      {GV_EV_PROP, EV_AT(xproperty.time), FIELD_TIME, 0}}},
+    {"-warp", GEN_WARP, {{GV_EV_KEY_BUTTON_MOTION_VIRTUAL, 0, FIELD_NONE, 0}}},
+    {"-width",
+     GEN_PIXELS,
+     {{GV_EV_EXPOSE, EV_AT(xexpose.width), FIELD_INT, 0},
+      {GV_EV_CREATE, EV_AT(xcreatewindow.width), FIELD_INT, 0},
+      {GV_EV_CONFIG, EV_AT(xconfigure.width), FIELD_INT, 0}}},
+    {"-window", GEN_WINDOW, {{GV_EV_STRUCTURE, EV_AT(xcreatewindow.window), FIELD_XID, 0}}},
+    {"-x",
+     GEN_PIXELS,
+     {{GV_EV_POINTER_FIELDS, EV_AT(xkey.x), FIELD_POINTER, EV_AT(xkey.x_root)},
+      {GV_EV_EXPOSE, EV_AT(xexpose.x), FIELD_INT, 0},
+      {GV_EV_GRAVITY, EV_AT(xgravity.x), FIELD_INT, 0},
+      {GV_EV_CONFIG, EV_AT(xconfigure.x), FIELD_INT, 0},
+      {GV_EV_CREATE, EV_AT(xcreatewindow.x), FIELD_INT, 0},
+      {GV_EV_REPARENT, EV_AT(xreparent.x), FIELD_INT, 0}}},
+    {"-y",
+     GEN_PIXELS,
+     {{GV_EV_POINTER_FIELDS, EV_AT(xkey.y), FIELD_POINTER, EV_AT(xkey.y_root)},
+      {GV_EV_EXPOSE, EV_AT(xexpose.y), FIELD_INT, 0},
+      {GV_EV_GRAVITY, EV_AT(xgravity.y), FIELD_INT, 0},
+      {GV_EV_CONFIG, EV_AT(xconfigure.y), FIELD_INT, 0},
+      {GV_EV_CREATE, EV_AT(xcreatewindow.y), FIELD_INT, 0},
+      {GV_EV_REPARENT, EV_AT(xreparent.y), FIELD_INT, 0}}},
+    {NULL, 0, {{0, 0, 0, 0}}}};
 
 static const GvStateMapEntry queuePosition[] = {
     {-1, "now"}, {TCL_QUEUE_HEAD, "head"}, {TCL_QUEUE_MARK, "mark"}, {TCL_QUEUE_TAIL, "tail"},
     {-2, NULL},
 };
 
-#define GV_EV_POINTER_FIELDS (GV_EV_KEY_BUTTON_MOTION_VIRTUAL | GV_EV_CROSSING)
-#define GV_EV_STRUCTURE                                                                            \
-    (GV_EV_CREATE | GV_EV_DESTROY | GV_EV_UNMAP | GV_EV_MAP | GV_EV_REPARENT | GV_EV_CONFIG |      \
-     GV_EV_GRAVITY | GV_EV_CIRC)
+/*
+ * GenerateValue --
+ *	Reads an option's value as its table entry says, into *numberPtr (a native window id for
+ *	window values). The state of -state depends on the event's categories. Returns TCL_OK,
+ *	or TCL_ERROR with a message.
+ */
+GV_LOCAL int GenerateValue(Tcl_Interp *interp, GvWindowRec *mainWin, GvWindowRec *gvwin,
+                           const GvGenOption *optPtr, int categories, Tcl_Obj *optionPtr,
+                           Tcl_Obj *valuePtr, unsigned long long *numberPtr)
+{
+    int number = 0;
+    GvWindowRec *gvwin2 = NULL;
+    switch (optPtr->value) {
+    case GEN_INT:
+        if (Tcl_GetIntFromObj(interp, valuePtr, &number) != TCL_OK) {
+            return TCL_ERROR;
+        }
+        break;
+    case GEN_PIXELS:
+        if (Gv_GetPixelsFromObj(interp, gvwin, valuePtr, &number) != TCL_OK) {
+            return TCL_ERROR;
+        }
+        break;
+    case GEN_BOOLEAN:
+    case GEN_WARP:
+        if (Tcl_GetBooleanFromObj(interp, valuePtr, &number) != TCL_OK) {
+            return TCL_ERROR;
+        }
+        break;
+    case GEN_WINDOW:
+        if (!NameToWindow(interp, mainWin, valuePtr, &gvwin2)) {
+            return TCL_ERROR;
+        }
+        *numberPtr = (gvwin2 != NULL) ? gvwin2->xid : None;
+        return TCL_OK;
+    case GEN_DETAIL:
+    case GEN_MODE:
+    case GEN_PLACE:
+    case GEN_WHEN: {
+        const GvStateMapEntry *map = (optPtr->value == GEN_DETAIL)  ? gvNotifyDetail
+                                     : (optPtr->value == GEN_MODE)  ? gvNotifyMode
+                                     : (optPtr->value == GEN_PLACE) ? gvCirculatePlace
+                                                                    : queuePosition;
+        number = GvFindStateNumObj(interp, optionPtr, map, valuePtr);
+        if (number < ((optPtr->value == GEN_WHEN) ? -1 : 0)) {
+            return TCL_ERROR;
+        }
+        break;
+    }
+    case GEN_STATE:
+        if (categories & GV_EV_VISIBILITY) {
+            number = GvFindStateNumObj(interp, optionPtr, gvVisibilityState, valuePtr);
+            if (number < 0) {
+                return TCL_ERROR;
+            }
+        } else if (Tcl_GetIntFromObj(interp, valuePtr, &number) != TCL_OK) {
+            return TCL_ERROR;
+        }
+        break;
+    case GEN_SEND: {
+        const char *value = Tcl_GetString(valuePtr);
+        if (value[0] >= '0' && value[0] <= '9') {
+            if (Tcl_GetIntFromObj(interp, valuePtr, &number) != TCL_OK) {
+                return TCL_ERROR;
+            }
+        } else if (Tcl_GetBooleanFromObj(interp, valuePtr, &number) != TCL_OK) {
+            return TCL_ERROR;
+        }
+        break;
+    }
+    case GEN_KEYSYM: {
+        const char *value = Tcl_GetString(valuePtr);
+        KeySym keysym = GvStringToKeysym(value);
+        if (keysym == NoSymbol) {
+            Tcl_AppendResult(interp, "unknown keysym \"", value, "\"", (char *)NULL);
+            return TCL_ERROR;
+        }
+        *numberPtr = keysym;
+        return TCL_OK;
+    }
+    }
+    *numberPtr = (unsigned long long)(long long)number;
+    return TCL_OK;
+}
+
+/* Stores a value into the event's field as the place says. */
+GV_LOCAL void StoreGenerateValue(XEvent *eventPtr, GvWindowRec *gvwin, const GvGenTarget *tPtr,
+                                 unsigned long long value)
+{
+    char *base = (char *)eventPtr;
+    switch (tPtr->field) {
+    case FIELD_INT:
+        *(int *)(base + tPtr->offset) = (int)(long long)value;
+        break;
+    case FIELD_UINT:
+        *(unsigned int *)(base + tPtr->offset) = (unsigned int)value;
+        break;
+    case FIELD_ULONG:
+        *(unsigned long *)(base + tPtr->offset) = (unsigned long)value;
+        break;
+    case FIELD_XID:
+        *(Window *)(base + tPtr->offset) = (Window)value;
+        break;
+    case FIELD_TIME:
+        *(Time *)(base + tPtr->offset) = (Time)(unsigned int)value;
+        break;
+    case FIELD_POINTER: {
+        int rootX, rootY;
+        Gv_GetRootCoords(gvwin, &rootX, &rootY);
+        int root = (tPtr->rootOffset == EV_AT(xkey.x_root)) ? rootX : rootY;
+        *(int *)(base + tPtr->offset) = (int)(long long)value;
+        *(int *)(base + tPtr->rootOffset) = root + (int)(long long)value;
+        break;
+    }
+    }
+}
 
 /*
  * HandleEventGenerate --
@@ -507,13 +714,29 @@ GV_LOCAL int HandleEventGenerate(Tcl_Interp *interp, GvWindowRec *mainWin, int o
         event.xcreatewindow.window = event.xany.window;
     }
 
+    /* The categories the option table speaks of, with the pseudo-categories of this file. */
+    int categories = category | GV_GEN_ANY;
+    if (pat.eventType == GV_MOUSE_WHEEL_EVENT) {
+        categories |= GV_GEN_WHEEL;
+    } else if (category & GV_EV_KEY) {
+        categories |= GV_GEN_KEY;
+    }
+    static const char *const *optionNames = NULL;
+    static const char *names[sizeof(generateOptions) / sizeof(generateOptions[0])];
+    if (optionNames == NULL) {
+        for (size_t n = 0; n < sizeof(generateOptions) / sizeof(generateOptions[0]); n++) {
+            names[n] = generateOptions[n].name;
+        }
+        optionNames = names;
+    }
+
     int position = -1, warp = 0;
     objc -= 2;
     objv += 2;
     for (int i = 0; i < objc; i += 2) {
         Tcl_Obj *optionPtr = objv[i];
         int index;
-        if (Tcl_GetIndexFromObj(interp, optionPtr, fieldStrings, "option", TCL_EXACT, &index) !=
+        if (Tcl_GetIndexFromObj(interp, optionPtr, optionNames, "option", TCL_EXACT, &index) !=
             TCL_OK) {
             return TCL_ERROR;
         }
@@ -522,323 +745,40 @@ GV_LOCAL int HandleEventGenerate(Tcl_Interp *interp, GvWindowRec *mainWin, int o
                              (char *)NULL);
             return TCL_ERROR;
         }
-        Tcl_Obj *valuePtr = objv[i + 1];
-        int number = 0, allowed = 0;
-        GvWindowRec *gvwin2 = NULL;
-
-        switch (index) {
-        case EVENT_WHEN:
-            position = GvFindStateNumObj(interp, optionPtr, queuePosition, valuePtr);
-            if (position < -1) {
-                return TCL_ERROR;
-            }
-            allowed = 1;
-            break;
-        case EVENT_ABOVE:
-            if (!NameToWindow(interp, mainWin, valuePtr, &gvwin2)) {
-                return TCL_ERROR;
-            }
-            if (category & GV_EV_CONFIG) {
-                event.xconfigure.above = (gvwin2 != NULL) ? gvwin2->xid : None;
-                allowed = 1;
-            }
-            break;
-        case EVENT_BORDER:
-            if (Gv_GetPixelsFromObj(interp, gvwin, valuePtr, &number) != TCL_OK) {
-                return TCL_ERROR;
-            }
-            if (category & GV_EV_CREATE) {
-                event.xcreatewindow.border_width = number;
-                allowed = 1;
-            } else if (category & GV_EV_CONFIG) {
-                event.xconfigure.border_width = number;
-                allowed = 1;
-            }
-            break;
-        case EVENT_BUTTON:
-            if (Tcl_GetIntFromObj(interp, valuePtr, &number) != TCL_OK) {
-                return TCL_ERROR;
-            }
-            if (category & GV_EV_BUTTON) {
-                event.xbutton.button = (unsigned int)number;
-                allowed = 1;
-            }
-            break;
-        case EVENT_COUNT:
-            if (Tcl_GetIntFromObj(interp, valuePtr, &number) != TCL_OK) {
-                return TCL_ERROR;
-            }
-            if (category & GV_EV_EXPOSE) {
-                event.xexpose.count = number;
-                allowed = 1;
-            }
-            break;
-        case EVENT_DELTA:
-            if (Tcl_GetIntFromObj(interp, valuePtr, &number) != TCL_OK) {
-                return TCL_ERROR;
-            }
-            if (pat.eventType == GV_MOUSE_WHEEL_EVENT) {
-                event.xkey.keycode = (unsigned int)number;
-                allowed = 1;
-            }
-            break;
-        case EVENT_DETAIL:
-            number = GvFindStateNumObj(interp, optionPtr, gvNotifyDetail, valuePtr);
-            if (number < 0) {
-                return TCL_ERROR;
-            }
-            if (category & GV_EV_FOCUS) {
-                event.xfocus.detail = number;
-                allowed = 1;
-            } else if (category & GV_EV_CROSSING) {
-                event.xcrossing.detail = number;
-                allowed = 1;
-            }
-            break;
-        case EVENT_FOCUS:
-            if (Tcl_GetBooleanFromObj(interp, valuePtr, &number) != TCL_OK) {
-                return TCL_ERROR;
-            }
-            if (category & GV_EV_CROSSING) {
-                event.xcrossing.focus = number;
-                allowed = 1;
-            }
-            break;
-        case EVENT_HEIGHT:
-            if (Gv_GetPixelsFromObj(interp, gvwin, valuePtr, &number) != TCL_OK) {
-                return TCL_ERROR;
-            }
-            if (category & GV_EV_EXPOSE) {
-                event.xexpose.height = number;
-                allowed = 1;
-            } else if (category & GV_EV_CONFIG) {
-                event.xconfigure.height = number;
-                allowed = 1;
-            }
-            break;
-        case EVENT_KEYCODE:
-            if (Tcl_GetIntFromObj(interp, valuePtr, &number) != TCL_OK) {
-                return TCL_ERROR;
-            }
-            if ((category & GV_EV_KEY) && pat.eventType != GV_MOUSE_WHEEL_EVENT) {
-                event.xkey.keycode = (unsigned int)number;
-                allowed = 1;
-            }
-            break;
-        case EVENT_KEYSYM: {
-            const char *value = Tcl_GetString(valuePtr);
-            KeySym keysym = GvStringToKeysym(value);
-            if (keysym == NoSymbol) {
-                Tcl_AppendResult(interp, "unknown keysym \"", value, "\"", (char *)NULL);
-                return TCL_ERROR;
-            }
-            if ((category & GV_EV_KEY) && pat.eventType != GV_MOUSE_WHEEL_EVENT) {
-                GvpSetKeycodeAndState(gvwin, keysym, &event);
-                if (event.xkey.keycode == 0) {
-                    Tcl_AppendResult(interp, "no keycode for keysym \"", value, "\"", (char *)NULL);
-                    return TCL_ERROR;
-                }
-                allowed = 1;
-            }
-            break;
+        const GvGenOption *optPtr = &generateOptions[index];
+        unsigned long long value;
+        if (GenerateValue(interp, mainWin, gvwin, optPtr, categories, optionPtr, objv[i + 1],
+                          &value) != TCL_OK) {
+            return TCL_ERROR;
         }
-        case EVENT_MODE:
-            number = GvFindStateNumObj(interp, optionPtr, gvNotifyMode, valuePtr);
-            if (number < 0) {
-                return TCL_ERROR;
-            }
-            if (category & GV_EV_CROSSING) {
-                event.xcrossing.mode = number;
-                allowed = 1;
-            } else if (category & GV_EV_FOCUS) {
-                event.xfocus.mode = number;
-                allowed = 1;
-            }
-            break;
-        case EVENT_OVERRIDE:
-            if (Tcl_GetBooleanFromObj(interp, valuePtr, &number) != TCL_OK) {
-                return TCL_ERROR;
-            }
-            if (category & GV_EV_CREATE) {
-                event.xcreatewindow.override_redirect = number;
-                allowed = 1;
-            } else if (category & GV_EV_MAP) {
-                event.xmap.override_redirect = number;
-                allowed = 1;
-            } else if (category & GV_EV_REPARENT) {
-                event.xreparent.override_redirect = number;
-                allowed = 1;
-            } else if (category & GV_EV_CONFIG) {
-                event.xconfigure.override_redirect = number;
-                allowed = 1;
-            }
-            break;
-        case EVENT_PLACE:
-            number = GvFindStateNumObj(interp, optionPtr, gvCirculatePlace, valuePtr);
-            if (number < 0) {
-                return TCL_ERROR;
-            }
-            if (category & GV_EV_CIRC) {
-                event.xcirculate.place = number;
-                allowed = 1;
-            }
-            break;
-        case EVENT_ROOT:
-        case EVENT_SUBWINDOW:
-            if (!NameToWindow(interp, mainWin, valuePtr, &gvwin2)) {
-                return TCL_ERROR;
-            }
-            if (category & GV_EV_POINTER_FIELDS) {
-                Window id = (gvwin2 != NULL) ? gvwin2->xid : None;
-                if (index == EVENT_ROOT) {
-                    event.xkey.root = id;
-                } else {
-                    event.xkey.subwindow = id;
-                }
-                allowed = 1;
-            }
-            break;
-        case EVENT_ROOTX:
-        case EVENT_ROOTY:
-            if (Gv_GetPixelsFromObj(interp, gvwin, valuePtr, &number) != TCL_OK) {
-                return TCL_ERROR;
-            }
-            if (category & GV_EV_POINTER_FIELDS) {
-                if (index == EVENT_ROOTX) {
-                    event.xkey.x_root = number;
-                } else {
-                    event.xkey.y_root = number;
-                }
-                allowed = 1;
-            }
-            break;
-        case EVENT_SEND: {
-            const char *value = Tcl_GetString(valuePtr);
-            if (value[0] >= '0' && value[0] <= '9') {
-                if (Tcl_GetIntFromObj(interp, valuePtr, &number) != TCL_OK) {
-                    return TCL_ERROR;
-                }
-            } else if (Tcl_GetBooleanFromObj(interp, valuePtr, &number) != TCL_OK) {
-                return TCL_ERROR;
-            }
-            event.xany.send_event = number;
-            allowed = 1;
-            break;
+        const GvGenTarget *tPtr = optPtr->targets;
+        while (tPtr < optPtr->targets + 6 && tPtr->categories != 0 &&
+               !(tPtr->categories & categories)) {
+            tPtr++;
         }
-        case EVENT_SERIAL:
-            if (Tcl_GetIntFromObj(interp, valuePtr, &number) != TCL_OK) {
-                return TCL_ERROR;
-            }
-            event.xany.serial = (unsigned long)number;
-            allowed = 1;
-            break;
-        case EVENT_STATE:
-            if (category & GV_EV_VISIBILITY) {
-                number = GvFindStateNumObj(interp, optionPtr, gvVisibilityState, valuePtr);
-                if (number < 0) {
-                    return TCL_ERROR;
-                }
-                event.xvisibility.state = number;
-                allowed = 1;
-                break;
-            }
-            if (Tcl_GetIntFromObj(interp, valuePtr, &number) != TCL_OK) {
-                return TCL_ERROR;
-            }
-            if (category & GV_EV_KEY_BUTTON_MOTION_VIRTUAL) {
-                event.xkey.state = (unsigned int)number;
-                allowed = 1;
-            } else if (category & GV_EV_CROSSING) {
-                event.xcrossing.state = (unsigned int)number;
-                allowed = 1;
-            }
-            break;
-        case EVENT_TIME:
-            if (Tcl_GetIntFromObj(interp, valuePtr, &number) != TCL_OK) {
-                return TCL_ERROR;
-            }
-            if (category & GV_EV_POINTER_FIELDS) {
-                event.xkey.time = (Time)(unsigned int)number;
-                allowed = 1;
-            } else if (category & GV_EV_PROP) {
-                event.xproperty.time = (Time)(unsigned int)number;
-                allowed = 1;
-            }
-            break;
-        case EVENT_WARP:
-            if (Tcl_GetBooleanFromObj(interp, valuePtr, &number) != TCL_OK) {
-                return TCL_ERROR;
-            }
-            if (category & GV_EV_KEY_BUTTON_MOTION_VIRTUAL) {
-                warp = number;
-                allowed = 1;
-            }
-            break;
-        case EVENT_WIDTH:
-            if (Gv_GetPixelsFromObj(interp, gvwin, valuePtr, &number) != TCL_OK) {
-                return TCL_ERROR;
-            }
-            if (category & GV_EV_EXPOSE) {
-                event.xexpose.width = number;
-                allowed = 1;
-            } else if (category & (GV_EV_CREATE | GV_EV_CONFIG)) {
-                if (category & GV_EV_CREATE) {
-                    event.xcreatewindow.width = number;
-                } else {
-                    event.xconfigure.width = number;
-                }
-                allowed = 1;
-            }
-            break;
-        case EVENT_WINDOW:
-            if (!NameToWindow(interp, mainWin, valuePtr, &gvwin2)) {
-                return TCL_ERROR;
-            }
-            if (category & GV_EV_STRUCTURE) {
-                event.xcreatewindow.window = (gvwin2 != NULL) ? gvwin2->xid : None;
-                allowed = 1;
-            }
-            break;
-        case EVENT_X:
-        case EVENT_Y: {
-            if (Gv_GetPixelsFromObj(interp, gvwin, valuePtr, &number) != TCL_OK) {
-                return TCL_ERROR;
-            }
-            int isX = (index == EVENT_X);
-            if (category & GV_EV_POINTER_FIELDS) {
-                int rootX, rootY;
-                Gv_GetRootCoords(gvwin, &rootX, &rootY);
-                if (isX) {
-                    event.xkey.x = number;
-                    event.xkey.x_root = rootX + number;
-                } else {
-                    event.xkey.y = number;
-                    event.xkey.y_root = rootY + number;
-                }
-                allowed = 1;
-            } else if (category & GV_EV_EXPOSE) {
-                *(isX ? &event.xexpose.x : &event.xexpose.y) = number;
-                allowed = 1;
-            } else if (category & GV_EV_GRAVITY) {
-                *(isX ? &event.xgravity.x : &event.xgravity.y) = number;
-                allowed = 1;
-            } else if (category & GV_EV_CONFIG) {
-                *(isX ? &event.xconfigure.x : &event.xconfigure.y) = number;
-                allowed = 1;
-            } else if (category & GV_EV_CREATE) {
-                *(isX ? &event.xcreatewindow.x : &event.xcreatewindow.y) = number;
-                allowed = 1;
-            } else if (category & GV_EV_REPARENT) {
-                *(isX ? &event.xreparent.x : &event.xreparent.y) = number;
-                allowed = 1;
-            }
-            break;
-        }
-        }
-        if (!allowed) {
+        if (tPtr == optPtr->targets + 6 || tPtr->categories == 0) {
             Tcl_AppendResult(interp, eventString, " event doesn't accept \"",
                              Tcl_GetString(optionPtr), "\" option", (char *)NULL);
             return TCL_ERROR;
+        }
+        switch (optPtr->value) {
+        case GEN_WHEN:
+            position = (int)(long long)value;
+            break;
+        case GEN_WARP:
+            warp = (int)value;
+            break;
+        case GEN_KEYSYM:
+            GvpSetKeycodeAndState(gvwin, (KeySym)value, &event);
+            if (event.xkey.keycode == 0) {
+                Tcl_AppendResult(interp, "no keycode for keysym \"", Tcl_GetString(objv[i + 1]),
+                                 "\"", (char *)NULL);
+                return TCL_ERROR;
+            }
+            break;
+        default:
+            StoreGenerateValue(&event, gvwin, tPtr, value);
+            break;
         }
     }
 
