@@ -295,10 +295,13 @@ int GvPhotoPutBlockChecked(GvPhotoMaster *masterPtr, Gv_PhotoBlock *blockPtr, in
                     dst[1] = s[greenOff];
                     dst[2] = s[blueOff];
                     dst[3] = 255;
+                } else if (a > 0 && dst[3] == 0) {
+                    /* Over nothing, a partly transparent pixel keeps its own colour. */
+                    dst[0] = s[0];
+                    dst[1] = s[greenOff];
+                    dst[2] = s[blueOff];
+                    dst[3] = (unsigned char)a;
                 } else if (a > 0) {
-                    if (dst[3] == 0) {
-                        dst[0] = dst[1] = dst[2] = 0xd9;
-                    }
                     dst[0] = (unsigned char)(dst[0] + (s[0] - dst[0]) * a / 255);
                     dst[1] = (unsigned char)(dst[1] + (s[greenOff] - dst[1]) * a / 255);
                     dst[2] = (unsigned char)(dst[2] + (s[blueOff] - dst[2]) * a / 255);

@@ -36,4 +36,8 @@ GV_INTERN void GvpInitKeymapInfo(GvDisplayRec *dispPtr);
 GV_INTERN void GvpSetKeycodeAndState(Gv_Window gvwin, KeySym keySym, XEvent *eventPtr);
 GV_INTERN char *GvpGetString(GvWindowRec *winPtr, XEvent *eventPtr, Tcl_DString *dsPtr);
 
+/* Window pixels read back as 4-byte red, green, blue, 255 (platform/gvWinSnap.cpp). */
+GV_INTERN int GvpReadWindowPixels(Gv_Window gvwin, int x, int y, int width, int height,
+                                  unsigned char *rgba);
+
 #endif /* GV_PORT_H */
