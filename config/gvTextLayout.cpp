@@ -112,15 +112,21 @@ Gv_TextLayout Gv_ComputeTextLayout(Gv_Font gvfont, const char *string, int numCh
     int mflags = (flags & (GV_IGNORE_TABS | GV_IGNORE_NEWLINES)) | GV_WHOLE_WORDS | GV_AT_LEAST_ONE;
     int lastTextChunk = -1; /* index of the last text chunk of the current line */
 
+    /*
+     * The next newline or tab at or after start: found once and kept while start has not
+     * passed it, so that a long run without any costs one scan, not one per line.
+     */
+    const char *special = NULL;
     for (const char *start = string; start < end;) {
-        const char *special = start;
-        for (; special < end; special++) {
-            char c = *special;
-            if (!(flags & GV_IGNORE_NEWLINES) && (c == '\n' || c == '\r')) {
-                break;
-            }
-            if (!(flags & GV_IGNORE_TABS) && c == '\t') {
-                break;
+        if (special == NULL || special < start) {
+            for (special = start; special < end; special++) {
+                char c = *special;
+                if (!(flags & GV_IGNORE_NEWLINES) && (c == '\n' || c == '\r')) {
+                    break;
+                }
+                if (!(flags & GV_IGNORE_TABS) && c == '\t') {
+                    break;
+                }
             }
         }
 
