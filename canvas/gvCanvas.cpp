@@ -10,6 +10,7 @@
 #include "gvBind.h"
 #include "gvCanvas.h"
 #include "gvDraw.h"
+#include "gvPort.h"
 #include "gvSelect.h"
 #include <math.h>
 #include <stddef.h>
@@ -515,6 +516,7 @@ GV_LOCAL void DisplayCanvas(ClientData clientData)
             Pixmap pixmap =
                 Gv_GetPixmap(canvasPtr->display, Gv_WindowId(gvwin), width + 2 * PIXMAP_MARGIN,
                              height + 2 * PIXMAP_MARGIN, Gv_Depth(gvwin));
+            GvpHoldPixmapDC(pixmap, 1);
             XFillRectangle(canvasPtr->display, pixmap, canvasPtr->pixmapGC,
                            screenX1 - canvasPtr->drawableXOrigin,
                            screenY1 - canvasPtr->drawableYOrigin, (unsigned)width,
@@ -543,6 +545,7 @@ GV_LOCAL void DisplayCanvas(ClientData clientData)
                       screenX1 - canvasPtr->drawableXOrigin, screenY1 - canvasPtr->drawableYOrigin,
                       (unsigned)width, (unsigned)height, screenX1 - canvasPtr->xOrigin,
                       screenY1 - canvasPtr->yOrigin);
+            GvpHoldPixmapDC(pixmap, 0);
             Gv_FreePixmap(canvasPtr->display, pixmap);
             canvasPtr->repaintArea += (double)width * height;
             canvasPtr->repaintCount++;
@@ -2580,5 +2583,27 @@ int GvCanvasRepaintInfo(Gv_Window gvwin, int reset, double *areaPtr, int *countP
         canvasPtr->repaintCount = 0;
         memset(canvasPtr->lastRepaint, 0, sizeof(canvasPtr->lastRepaint));
     }
+    return 1;
+}
+
+/*
+ * GvCanvasRedrawNow --
+ *	For the test extension and the benches: repaints the whole visible area at once (the
+ *	display pass run synchronously). Returns 0 when the window is no canvas.
+ */
+GV_INTERN int GvCanvasRedrawNow(Gv_Window gvwin);
+int GvCanvasRedrawNow(Gv_Window gvwin)
+{
+    if (gvwin == NULL || gvwin->classProcs != &canvasClassProcs) {
+        return 0;
+    }
+    GvCanvasRec *canvasPtr = (GvCanvasRec *)gvwin->classData;
+    RedrawVisible(canvasPtr);
+    if (canvasPtr->flags & GV_CANVAS_REDRAW_PENDING) {
+        Tcl_CancelIdleCall(DisplayCanvas, (ClientData)canvasPtr);
+    }
+    Tcl_Preserve((ClientData)canvasPtr);
+    DisplayCanvas((ClientData)canvasPtr);
+    Tcl_Release((ClientData)canvasPtr);
     return 1;
 }

@@ -40,4 +40,10 @@ GV_INTERN char *GvpGetString(GvWindowRec *winPtr, XEvent *eventPtr, Tcl_DString 
 GV_INTERN int GvpReadWindowPixels(Gv_Window gvwin, int x, int y, int width, int height,
                                   unsigned char *rgba);
 
+/*
+ * Drawing (platform/gvWinDraw.cpp): while a pixmap is held, drawing into it reuses one device
+ * context instead of making one per call. Release it before the pixmap is used otherwise.
+ */
+GV_INTERN void GvpHoldPixmapDC(Pixmap pixmap, int hold);
+
 #endif /* GV_PORT_H */

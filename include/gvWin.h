@@ -35,6 +35,7 @@ typedef struct GvWinBitmap {
     HBITMAP handle;    /* the GDI bitmap */
     Colormap colormap; /* colormap of its pixels */
     int depth;         /* bits per pixel */
+    HDC heldDC;        /* memory DC kept with the bitmap selected (GvpHoldPixmapDC), or NULL */
 } GvWinBitmap;
 
 typedef struct GvWinDC {

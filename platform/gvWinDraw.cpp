@@ -373,14 +373,21 @@ HDC GvWinGetDrawableDC(Display *display, Drawable d, GvWinDCState *state)
         dc = twdPtr->winDC.hdc;
         break;
     case GV_DRAWABLE_PIXMAP:
-        dc = CreateCompatibleDC(NULL);
-        SelectObject(dc, twdPtr->bitmap.handle);
+        if (twdPtr->bitmap.heldDC != NULL) {
+            dc = twdPtr->bitmap.heldDC;
+        } else {
+            dc = CreateCompatibleDC(NULL);
+            SelectObject(dc, twdPtr->bitmap.handle);
+        }
         break;
     default:
         return NULL;
     }
     if (dc != NULL) {
-        state->palette = GvWinSelectPalette(dc, DrawableColormap(display, twdPtr));
+        /* A held pixmap DC got its palette once, when it was made. */
+        if (twdPtr->type != GV_DRAWABLE_PIXMAP || dc != twdPtr->bitmap.heldDC) {
+            state->palette = GvWinSelectPalette(dc, DrawableColormap(display, twdPtr));
+        }
         state->bkmode = GetBkMode(dc);
     }
     return dc;
@@ -405,8 +412,34 @@ void GvWinReleaseDrawableDC(Drawable d, HDC dc, GvWinDCState *state)
         ReleaseDC(twdPtr->window.handle, dc);
         break;
     case GV_DRAWABLE_PIXMAP:
-        DeleteDC(dc);
+        if (dc != twdPtr->bitmap.heldDC) {
+            DeleteDC(dc);
+        }
         break;
+    }
+}
+
+/*
+ * GvpHoldPixmapDC --
+ *	hold 1: makes one memory DC with the pixmap's bitmap selected, used by every drawing call
+ *	into the pixmap until hold 0 deletes it (a pixmap being freed lets go of it too).
+ */
+void GvpHoldPixmapDC(Pixmap pixmap, int hold)
+{
+    GvWinDrawable *twdPtr = (GvWinDrawable *)pixmap;
+    if (twdPtr == NULL || twdPtr->type != GV_DRAWABLE_PIXMAP) {
+        return;
+    }
+    if (hold && twdPtr->bitmap.heldDC == NULL) {
+        HDC dc = CreateCompatibleDC(NULL);
+        if (dc != NULL) {
+            SelectObject(dc, twdPtr->bitmap.handle);
+            GvWinSelectPalette(dc, DrawableColormap(NULL, twdPtr));
+            twdPtr->bitmap.heldDC = dc;
+        }
+    } else if (!hold && twdPtr->bitmap.heldDC != NULL) {
+        DeleteDC(twdPtr->bitmap.heldDC);
+        twdPtr->bitmap.heldDC = NULL;
     }
 }
 
@@ -1066,6 +1099,9 @@ void Gv_FreePixmap(Display *display, Pixmap pixmap)
     }
     GvWinDrawable *twdPtr = (GvWinDrawable *)pixmap;
     if (twdPtr != NULL) {
+        if (twdPtr->bitmap.heldDC != NULL) {
+            DeleteDC(twdPtr->bitmap.heldDC);
+        }
         DeleteObject(twdPtr->bitmap.handle);
         Tcl_Free((char *)twdPtr);
         DrawState()->livePixmaps--;
