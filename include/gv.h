@@ -16,7 +16,7 @@
 #define GV_PATCH_LEVEL "8.3.2"
 
 #ifdef BUILD_gvlib
-#define GV_EXTERN extern "C" __declspec(dllexport)
+#define GV_EXTERN extern "C"
 #else
 #define GV_EXTERN extern "C" __declspec(dllimport)
 #endif

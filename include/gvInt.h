@@ -15,7 +15,8 @@
 #include <assert.h>
 
 #ifdef BUILD_gvlib
-#define GV_INTERN extern "C" __declspec(dllexport)
+/* gvlib exports only what its .def file (made from the stubs tables) lists. */
+#define GV_INTERN extern "C"
 #else
 #define GV_INTERN extern "C" __declspec(dllimport)
 #endif
