@@ -141,6 +141,7 @@ GV_INTERN int GvWinCmapRanges(const unsigned char *buf, unsigned long size, int 
 GV_INTERN void GvWinXInit(HINSTANCE hInstance);
 GV_INTERN void GvWinXCleanup(HINSTANCE hInstance);
 GV_INTERN int GvWinGetPlatformId(void);
+GV_INTERN void GvWinDialogDebug(int enable);
 GV_INTERN void GvWinUpdatingClipboard(int mode);
 GV_INTERN void GvWinSetWindowPos(HWND hwnd, HWND siblingHwnd, int pos);
 GV_INTERN unsigned int GvWinGetModifierState(void);

@@ -289,6 +289,7 @@ for n in NAMES:
     rc.append('"%s" CURSOR res/cursors/%s.cur' % (n, n.lower()))
 write_buttons(os.path.join(here, "buttons.bmp"))
 write_icon(os.path.join(here, "gv.ico"))
-rc += ["", '"BUTTONS" BITMAP res/buttons.bmp', '"GV" ICON res/gv.ico', ""]
+rc += ["", '"BUTTONS" BITMAP res/buttons.bmp', '"GV" ICON res/gv.ico', "",
+       '#include "res/dialogs.rc"', ""]
 open(os.path.join(platform, "gvlib.rc"), "w").write("\n".join(rc))
 print(len(NAMES), "cursors")
