@@ -147,6 +147,9 @@ typedef struct Gv_GeometryManager {
 /* Entry points. */
 GV_EXTERN int Gv_Init(Tcl_Interp *interp);
 GV_EXTERN int Gv_SafeInit(Tcl_Interp *interp);
+GV_EXTERN void Gv_MainEx(int argc, char **argv, Tcl_AppInitProc *appInitProc, Tcl_Interp *interp);
+GV_EXTERN void Gv_InitConsoleChannels(Tcl_Interp *interp);
+GV_EXTERN int Gv_CreateConsoleWindow(Tcl_Interp *interp);
 GV_EXTERN int Gv_ParseArgv(Tcl_Interp *interp, Gv_Window gvwin, int *argcPtr, const char **argv,
                            const Gv_ArgvInfo *argTable, int flags);
 

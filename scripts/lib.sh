@@ -11,6 +11,8 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 GV_WBUILD="Z:$GV_BUILD"
 export TCLLIBPATH="$GV_WBUILD"
 export GV_LIBRARY="Z:$GV_TOP/library"
+# Programs of the build (gvsh.exe) find the Windows Tcl DLL and, beside it, its library.
+export WINEPATH="Z:$GV_WINTCL/bin"
 
 # gv_display: use $DISPLAY when set, else start a private Xvfb that ends with the caller.
 gv_display() {
