@@ -75,6 +75,9 @@ static int ConsoleCmd(ClientData clientData, Tcl_Interp *interp, int argc, const
         }
         Tcl_Preserve(consoleInterp);
         result = Tcl_Eval(consoleInterp, argv[2]);
+        /* The script may have set this interpreter's result too (through consoleinterp):
+         * only the console's result is the answer. */
+        Tcl_ResetResult(interp);
         Tcl_AppendResult(interp, Tcl_GetStringResult(consoleInterp), (char *)NULL);
         Tcl_Release(consoleInterp);
         return result;

@@ -15,6 +15,7 @@ GV_INTERN int GvpInit(Tcl_Interp *interp);
 GV_INTERN void GvpGetAppName(Tcl_Interp *interp, Tcl_DString *namePtr);
 GV_INTERN void GvpDisplayWarning(const char *msg, const char *title);
 GV_INTERN int GvpStdinIsInteractive(void);
+GV_INTERN void GvConsoleForward(int kind, const char *bytes, int count);
 
 /* Displays (platform/gvWinX.cpp). */
 GV_INTERN const char *GvGetDefaultScreenName(Tcl_Interp *interp, const char *screenName);

@@ -7,7 +7,6 @@
  */
 #include "gvWin.h"
 
-GV_INTERN void GvConsoleForward(int kind, const char *bytes, int count);
 
 static int ConsoleClose(ClientData, Tcl_Interp *)
 {

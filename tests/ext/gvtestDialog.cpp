@@ -11,6 +11,8 @@
  *	  gvtest::findwindow CLASS TITLE      a top-level window's handle (0x...), or empty
  *	  gvtest::wintext HWND                a window's title
  *	  gvtest::children HWND               {ID CLASS TEXT STYLE} of each child window
+ *	  gvtest::console                     Gv_CreateConsoleWindow for this interpreter
+ *	  gvtest::consoleoutput KIND TEXT     output of a console channel (stdout or stderr)
  */
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -23,6 +25,30 @@
 
 extern "C" int GvtestRegister(int (*init)(Tcl_Interp *));
 extern "C" __declspec(dllimport) void GvWinDialogDebug(int enable);
+extern "C" __declspec(dllimport) int Gv_CreateConsoleWindow(Tcl_Interp *interp);
+extern "C" __declspec(dllimport) void GvConsoleForward(int kind, const char *bytes, int count);
+
+static int ConsoleCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
+{
+    if (objc != 1) {
+        Tcl_WrongNumArgs(interp, 1, objv, "");
+        return TCL_ERROR;
+    }
+    return Gv_CreateConsoleWindow(interp);
+}
+
+static int ConsoleOutputCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
+{
+    if (objc != 3) {
+        Tcl_WrongNumArgs(interp, 1, objv, "stdout|stderr text");
+        return TCL_ERROR;
+    }
+    int length;
+    const char *bytes = Tcl_GetStringFromObj(objv[2], &length);
+    GvConsoleForward(strcmp(Tcl_GetString(objv[1]), "stderr") == 0 ? TCL_STDERR : TCL_STDOUT,
+                     bytes, length);
+    return TCL_OK;
+}
 
 /* A handle written as 0x... or a plain number. */
 static int GetHandle(Tcl_Interp *interp, Tcl_Obj *objPtr, HWND *hwndPtr)
@@ -230,6 +256,8 @@ static int DialogTestInit(Tcl_Interp *interp)
     Tcl_CreateObjCommand(interp, "gvtest::findwindow", FindWindowCmd, NULL, NULL);
     Tcl_CreateObjCommand(interp, "gvtest::wintext", WinTextCmd, NULL, NULL);
     Tcl_CreateObjCommand(interp, "gvtest::children", ChildrenCmd, NULL, NULL);
+    Tcl_CreateObjCommand(interp, "gvtest::console", ConsoleCmd, NULL, NULL);
+    Tcl_CreateObjCommand(interp, "gvtest::consoleoutput", ConsoleOutputCmd, NULL, NULL);
     return TCL_OK;
 }
 
