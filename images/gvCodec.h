@@ -17,7 +17,9 @@
 #include <stdint.h>
 
 /* The largest picture a codec decodes: 64 Mpx (as the photo's own limit). */
+#ifndef GV_CODEC_MAX_PIXELS
 #define GV_CODEC_MAX_PIXELS ((int64_t)1 << 26)
+#endif
 #define GV_CODEC_MAX_SIDE 32767
 
 /*
@@ -44,8 +46,7 @@ typedef struct GvCodecEnv {
  * GvCodecPicture: decoded pixels, always 4 bytes per pixel (red, green, blue, alpha) in rows
  * of 4 * width bytes. (left, top) place the picture on the format's canvas of canvasWidth x
  * canvasHeight (GIF's logical screen; the picture itself for the others). hasAlpha: some
- * pixel is not opaque. validRows: rows fully decoded from the top (the others are
- * transparent, alpha 0). pixels is NULL until decoded; free it with the env's free.
+ * pixel may not be opaque. pixels is NULL until decoded; free it with the env's free.
  */
 typedef struct GvCodecPicture {
     int canvasWidth, canvasHeight;
@@ -84,5 +85,14 @@ int GvPngDecode(const GvCodecEnv *env, const unsigned char *data, size_t length,
 /* Encodes 4-byte pixels as an 8-bit RGB (alpha false) or RGBA PNG. */
 int GvPngEncode(const GvCodecEnv *env, const unsigned char *rgba, int width, int height,
                 int alpha, unsigned char **outPtr, size_t *outLength, const char **errorPtr);
+
+/*
+ * XBM (gvCodecXbm.cpp): the bitmap bytes of X bitmap text (rows of (width + 7) / 8 bytes,
+ * leftmost pixel in the low bit) in a buffer from the allocator. The text ends at its length
+ * or at a NUL byte.
+ */
+int GvXbmParse(const GvCodecEnv *env, const unsigned char *text, size_t length,
+               unsigned char **bitsPtr, int *widthPtr, int *heightPtr, int *hotXPtr, int *hotYPtr,
+               const char **errorPtr);
 
 #endif /* GV_CODEC_H */

@@ -228,9 +228,11 @@ int GvPngDecode(const GvCodecEnv *env, const unsigned char *data, size_t length,
             FAIL("PNG chunk runs past the end of the data");
         }
         const unsigned char *body = data + pos + 8;
+#ifndef GV_CODEC_FUZZING
         if (Crc(type, (size_t)n + 4) != BE32(body + n)) {
             FAIL("PNG chunk has a bad checksum");
         }
+#endif
         pos += 12 + (size_t)n;
         if (!seenHeader) {
             if (memcmp(type, "IHDR", 4) != 0 || n != 13) {
@@ -303,7 +305,7 @@ int GvPngDecode(const GvCodecEnv *env, const unsigned char *data, size_t length,
                 info.trnsB = body[4] << 8 | body[5];
             }
         } else if (memcmp(type, "IDAT", 4) == 0) {
-            if (idatLength + n > idatCap) {
+            if (idatLength + n > idatCap || idat == NULL) {
                 size_t cap = idatCap ? idatCap * 2 : 4096;
                 while (cap < idatLength + n) {
                     cap *= 2;
@@ -319,8 +321,10 @@ int GvPngDecode(const GvCodecEnv *env, const unsigned char *data, size_t length,
                 idat = p;
                 idatCap = cap;
             }
-            memcpy(idat + idatLength, body, n);
-            idatLength += n;
+            if (n > 0) {
+                memcpy(idat + idatLength, body, n);
+                idatLength += n;
+            }
         } else if (memcmp(type, "IEND", 4) == 0) {
             seenEnd = 1;
         } else if (!(type[0] & 0x20)) {

@@ -4,7 +4,7 @@
  *	The "bitmap" image type: two colours from X bitmap (XBM) data with an optional mask, and
  *	the XBM parser (GvGetBitmapData) it shares with the rest of the toolkit.
  */
-#include "gvImgInt.h"
+#include "gvImgFormats.h"
 #include "gvConfig.h"
 
 #include <stdint.h>
@@ -53,108 +53,21 @@ static Gv_ConfigTemplate bitmapSpecs[] = {
     {GV_CFG_END, NULL, NULL, NULL, NULL, 0, 0, NULL},
 };
 
-/* The largest bitmap accepted from XBM data (per side); keeps the byte count sane. */
-#define GV_XBM_MAX_SIDE 32767
-
-/* ---------------------------------------------------------------------------------------- */
-/* XBM parsing.                                                                               */
-
-/* A source of XBM words: a string or an open channel. */
-typedef struct XbmSource {
-    const char *string; /* text being parsed, or NULL */
-    Tcl_Channel chan;   /* or the file */
-    char word[101];
-    int wordLength;
-} XbmSource;
-
-/* The next character of the source, or -1 at the end. */
-GV_LOCAL int XbmGetChar(XbmSource *src)
-{
-    if (src->string != NULL) {
-        if (*src->string == '\0') {
-            return -1;
-        }
-        return (unsigned char)*src->string++;
-    }
-    char c;
-    if (Tcl_Read(src->chan, &c, 1) != 1) {
-        return -1;
-    }
-    return (unsigned char)c;
-}
-
-/*
- * NextBitmapWord --
- *	Reads the next word (a run of characters other than white space and commas, at most
- *	100) into src->word. Returns 0 at the end of input or for a word that is too long.
- */
-GV_LOCAL int NextBitmapWord(XbmSource *src)
-{
-    int c;
-    src->wordLength = 0;
-    do {
-        c = XbmGetChar(src);
-    } while (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v' ||
-             c == ',');
-    while (c != -1 && !(c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' ||
-                        c == '\v' || c == ',')) {
-        if (src->wordLength >= 100) {
-            return 0;
-        }
-        src->word[src->wordLength++] = (char)c;
-        c = XbmGetChar(src);
-    }
-    src->word[src->wordLength] = '\0';
-    return src->wordLength > 0;
-}
-
-/* A C integer (decimal, 0x hex, 0 octal) filling the whole word. 1 on success. */
-GV_LOCAL int WordInteger(const char *word, long *valuePtr)
-{
-    char *end;
-    if (word[0] == '\0') {
-        return 0;
-    }
-    long v = strtol(word, &end, 0);
-    if (end == word || *end != '\0') {
-        return 0;
-    }
-    *valuePtr = v;
-    return 1;
-}
-
-/* 1 if word has at least minLength characters and ends with suffix. */
-GV_LOCAL int EndsWith(const char *word, int length, const char *suffix, int minLength)
-{
-    int n = (int)strlen(suffix);
-    return length >= minLength && strcmp(word + length - n, suffix) == 0;
-}
-
-/* The low 8 bits of a data word; -1 when it holds no number. */
-GV_LOCAL int DataByte(const char *word)
-{
-    char *end;
-    const char *p = word;
-    long v = strtol(p, &end, 0);
-    if (end == p) {
-        return -1;
-    }
-    return (int)(v & 0xff);
-}
-
 /*
  * GvGetBitmapData --
  *	Parses XBM text (string when not NULL, else the file) into a new block of bitmap bytes
  *	(Tcl_Alloc; the caller frees it) with the size and hot spot ((-1, -1) when none). NULL
- *	with a message in interp (when not NULL) on failure.
+ *	with a message in interp (when not NULL) on failure. The parsing is in gvCodecXbm.cpp.
  */
 char *GvGetBitmapData(Tcl_Interp *interp, const char *string, const char *fileName,
                       int *widthPtr, int *heightPtr, int *hotXPtr, int *hotYPtr)
 {
-    XbmSource src;
-    memset(&src, 0, sizeof(src));
+    Tcl_Obj *textObj = NULL;
+    const unsigned char *text;
+    int length;
     if (string != NULL) {
-        src.string = string;
+        text = (const unsigned char *)string;
+        length = (int)strlen(string);
     } else {
         if (interp != NULL && Tcl_IsSafe(interp)) {
             Tcl_AppendResult(interp, "can't get bitmap data from a file in a safe interpreter",
@@ -166,9 +79,9 @@ char *GvGetBitmapData(Tcl_Interp *interp, const char *string, const char *fileNa
         if (expanded == NULL) {
             return NULL;
         }
-        src.chan = Tcl_OpenFileChannel(interp, expanded, "r", 0);
+        Tcl_Channel chan = Tcl_OpenFileChannel(NULL, expanded, "r", 0);
         Tcl_DStringFree(&buffer);
-        if (src.chan == NULL) {
+        if (chan == NULL) {
             if (interp != NULL) {
                 Tcl_ResetResult(interp);
                 Tcl_AppendResult(interp, "couldn't read bitmap file \"", fileName,
@@ -176,83 +89,38 @@ char *GvGetBitmapData(Tcl_Interp *interp, const char *string, const char *fileNa
             }
             return NULL;
         }
-        Tcl_SetChannelOption(interp, src.chan, "-translation", "binary");
-        Tcl_SetChannelOption(interp, src.chan, "-encoding", "binary");
-    }
-
-    long width = 0, height = 0, hotX = -1, hotY = -1;
-    char *data = NULL;
-    const char *message = "format error in bitmap data";
-    int ok = 0;
-    for (;;) {
-        if (!NextBitmapWord(&src)) {
-            goto done;
-        }
-        long *target = NULL;
-        if (EndsWith(src.word, src.wordLength, "_width", 6)) {
-            target = &width;
-        } else if (EndsWith(src.word, src.wordLength, "_height", 7)) {
-            target = &height;
-        } else if (EndsWith(src.word, src.wordLength, "_x_hot", 6)) {
-            target = &hotX;
-        } else if (EndsWith(src.word, src.wordLength, "_y_hot", 6)) {
-            target = &hotY;
-        } else if (strcmp(src.word, "char") == 0) {
-            break;
-        } else if (strcmp(src.word, "{") == 0) {
-            message = "format error in bitmap data; looks like it's an obsolete X10 bitmap file";
-            goto done;
-        }
-        if (target != NULL) {
-            if (!NextBitmapWord(&src) || !WordInteger(src.word, target)) {
-                goto done;
+        Tcl_SetChannelOption(NULL, chan, "-translation", "binary");
+        Tcl_SetChannelOption(NULL, chan, "-encoding", "binary");
+        textObj = Tcl_NewObj();
+        Tcl_IncrRefCount(textObj);
+        int got = Tcl_ReadChars(chan, textObj, -1, 0);
+        Tcl_Close(NULL, chan);
+        if (got < 0) {
+            Tcl_DecrRefCount(textObj);
+            if (interp != NULL) {
+                Tcl_ResetResult(interp);
+                Tcl_AppendResult(interp, "couldn't read bitmap file \"", fileName,
+                                 "\": ", Tcl_PosixError(interp), (char *)NULL);
             }
+            return NULL;
         }
+        text = Tcl_GetByteArrayFromObj(textObj, &length);
     }
-    /* The data section: skip to "{", then one number per byte. */
-    do {
-        if (!NextBitmapWord(&src)) {
-            goto done;
-        }
-    } while (strcmp(src.word, "{") != 0);
-    if (width < 1 || height < 1 || width > GV_XBM_MAX_SIDE || height > GV_XBM_MAX_SIDE) {
-        goto done;
+    const char *error = NULL;
+    unsigned char *bits = NULL;
+    int ok = GvXbmParse(GvImgCodecEnv(), text, (size_t)length, &bits, widthPtr, heightPtr,
+                        hotXPtr, hotYPtr, &error);
+    if (textObj != NULL) {
+        Tcl_DecrRefCount(textObj);
     }
-    {
-        int64_t numBytes = (int64_t)((width + 7) / 8) * height;
-        data = Tcl_Alloc((unsigned)numBytes);
-        for (int64_t i = 0; i < numBytes; i++) {
-            if (!NextBitmapWord(&src)) {
-                goto done;
-            }
-            int b = DataByte(src.word);
-            if (b < 0) {
-                goto done;
-            }
-            data[i] = (char)b;
-        }
-    }
-    ok = 1;
-
-done:
-    if (src.chan != NULL) {
-        Tcl_Close(NULL, src.chan);
-    }
-    if (!ok) {
-        if (data != NULL) {
-            Tcl_Free(data);
-        }
+    if (ok != GV_CODEC_OK) {
         if (interp != NULL) {
             Tcl_ResetResult(interp);
-            Tcl_AppendResult(interp, message, (char *)NULL);
+            Tcl_AppendResult(interp, error, (char *)NULL);
         }
         return NULL;
     }
-    *widthPtr = (int)width;
-    *heightPtr = (int)height;
-    *hotXPtr = (int)hotX;
-    *hotYPtr = (int)hotY;
-    return data;
+    return (char *)bits;
 }
 
 /* ---------------------------------------------------------------------------------------- */
