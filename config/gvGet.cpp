@@ -311,14 +311,16 @@ extern "C" int GvRoundPixels(double d, int *intPtr)
 }
 
 /*
- * GvParseDistance --
+ * GvScanDistance --
  *
- *	Splits a screen distance string into its number and unit letter: a number as strtod
- *	reads it, optional white space, at most one of the letters c, i, m, p, and optional white
- *	space. Returns 1 with *valuePtr and *unitPtr (the letter, or 0 for pixels) set, or 0 when
- *	the text is not a finite distance.
+ *	The one reader of screen distances: a number as strtod reads it, optional white space,
+ *	and at most one of the unit letters c, i, m, p. With strict set only white space may
+ *	follow the letter (the string forms: Gv_GetPixels, Gv_GetScreenMM); without it anything
+ *	after the letter is ignored (the object forms, where "10mm" is ten millimetres). Returns
+ *	1 with *valuePtr and *unitPtr (the letter, or 0 for pixels) set, or 0 when the text is
+ *	not a finite distance.
  */
-GV_LOCAL int GvParseDistance(const char *string, double *valuePtr, int *unitPtr)
+extern "C" int GvScanDistance(const char *string, int strict, double *valuePtr, int *unitPtr)
 {
     char *end;
     double d = strtod(string, &end);
@@ -329,19 +331,19 @@ GV_LOCAL int GvParseDistance(const char *string, double *valuePtr, int *unitPtr)
     while (*end != '\0' && isspace((unsigned char)*end)) {
         end++;
     }
-    *unitPtr = 0;
     switch (*end) {
     case '\0':
+        *unitPtr = 0;
         break;
     case 'c':
     case 'i':
     case 'm':
     case 'p':
         *unitPtr = *end++;
-        while (*end != '\0' && isspace((unsigned char)*end)) {
+        while (strict && *end != '\0' && isspace((unsigned char)*end)) {
             end++;
         }
-        if (*end != '\0') {
+        if (strict && *end != '\0') {
             return 0;
         }
         break;
@@ -390,7 +392,7 @@ extern "C" int GvGetDoublePixels(Tcl_Interp *interp, Gv_Window gvwin, const char
     double d;
     int unit;
 
-    if (!GvParseDistance(string, &d, &unit)) {
+    if (!GvScanDistance(string, 1, &d, &unit)) {
         GvBadDistance(interp, string);
         return TCL_ERROR;
     }
@@ -437,7 +439,7 @@ extern "C" int Gv_GetScreenMM(Tcl_Interp *interp, Gv_Window gvwin, const char *s
     double d;
     int unit;
 
-    if (!GvParseDistance(string, &d, &unit)) {
+    if (!GvScanDistance(string, 1, &d, &unit)) {
         GvBadDistance(interp, string);
         return TCL_ERROR;
     }

@@ -77,38 +77,6 @@ GV_LOCAL void GvResetInternalRep(Tcl_Obj *objPtr)
 }
 
 /*
- * GvScanObjDistance --
- *
- *	Reads the number and the unit letter at the start of a distance object's string:
- *	optional white space between them, anything after the letter ignored (so "10mm" is ten
- *	millimetres). Returns 1 with *valuePtr and *letterPtr (0 for none) set, or 0 when there is
- *	no finite number or an unknown letter follows it.
- */
-GV_LOCAL int GvScanObjDistance(const char *string, double *valuePtr, int *letterPtr)
-{
-    char *end;
-    double d = strtod(string, &end);
-
-    if (end == string || !isfinite(d)) {
-        return 0;
-    }
-    while (*end != '\0' && isspace((unsigned char)*end)) {
-        end++;
-    }
-    switch (*end) {
-    case '\0':
-    case 'm':
-    case 'c':
-    case 'i':
-    case 'p':
-        *letterPtr = *end;
-        *valuePtr = d;
-        return 1;
-    }
-    return 0;
-}
-
-/*
  * GvSetPixelFromAny --
  *
  *	Converts an object to the "pixel" type. A plain integer in range is stored directly,
@@ -121,7 +89,7 @@ GV_LOCAL int GvSetPixelFromAny(Tcl_Interp *interp, Tcl_Obj *objPtr)
     double d;
     int letter, units, direct = 0;
 
-    if (!GvScanObjDistance(string, &d, &letter) || (letter == 0 && !GvRoundPixels(d, &direct))) {
+    if (!GvScanDistance(string, 0, &d, &letter) || (letter == 0 && !GvRoundPixels(d, &direct))) {
         if (interp != NULL) {
             Tcl_ResetResult(interp);
             Tcl_SetObjResult(interp, Tcl_ObjPrintf("bad screen distance \"%.50s\"", string));
@@ -244,7 +212,7 @@ GV_LOCAL int GvSetMMFromAny(Tcl_Interp *interp, Tcl_Obj *objPtr)
     double d;
     int letter, units;
 
-    if (!GvScanObjDistance(string, &d, &letter)) {
+    if (!GvScanDistance(string, 0, &d, &letter)) {
         if (interp != NULL) {
             Tcl_AppendResult(interp, "bad screen distance \"", string, "\"", (char *)NULL);
         }

@@ -407,6 +407,8 @@ static inline int GvClampInset(int width)
 GV_INTERN void GvDrawInsetFocusHighlight(Gv_Window gvwin, GC gc, int width, Drawable drawable,
                                          int padding);
 GV_INTERN int GvRoundPixels(double d, int *intPtr);
+/* Reads a screen distance: number and unit letter (config/gvGet.cpp). */
+GV_INTERN int GvScanDistance(const char *string, int strict, double *valuePtr, int *unitPtr);
 GV_INTERN void GvComputeFocusHighlightRects(Gv_Window gvwin, int width, int inset,
                                             XRectangle rects[4]);
 
