@@ -63,6 +63,11 @@ label .scripts -text "Mixed scripts: a\u2192b \u00b0 \u20ac \u03a9 \u4e2d\u6587 
     -font {Arial 12} -anchor w
 pack .scripts -side top -fill x -padx 8 -pady 4
 
+# The canvas demo opens beside the gallery.
+if {[file exists [file join [file dirname [info script]] canvas.tcl]]} {
+    source [file join [file dirname [info script]] canvas.tcl]
+}
+
 # Under scripts/demo the gallery tells when it is drawn and then ends by itself.
 if {[info exists env(GV_DEMO_READY)]} {
     after 1500 {
