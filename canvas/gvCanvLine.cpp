@@ -9,6 +9,7 @@
 #include <math.h>
 #include <stddef.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 /*
@@ -104,18 +105,32 @@ GV_LOCAL int LineToArea(Gv_Canvas canvas, Gv_Item *itemPtr, double *rectPtr);
 GV_LOCAL void ScaleLine(Gv_Canvas canvas, Gv_Item *itemPtr, double originX, double originY,
                         double scaleX, double scaleY);
 GV_LOCAL void TranslateLine(Gv_Canvas canvas, Gv_Item *itemPtr, double deltaX, double deltaY);
+GV_LOCAL int GetLineIndex(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPtr, Tcl_Obj *obj,
+                          int *indexPtr);
+GV_LOCAL void LineInsert(Gv_Canvas canvas, Gv_Item *itemPtr, int beforeThis, Tcl_Obj *obj);
+GV_LOCAL void LineDeleteCoords(Gv_Canvas canvas, Gv_Item *itemPtr, int first, int last);
 
 Gv_ItemType gvLineType = {
-    "line",        (int)sizeof(GvLineItem),
-    CreateLine,    configSpecs,
-    ConfigureLine, LineCoords,
-    DeleteLine,    DisplayLine,
-    GV_TYPE_OBJS,  LineToPoint,
-    LineToArea,    NULL,
-    ScaleLine,     TranslateLine,
-    NULL,          NULL,
-    NULL,          NULL,
-    NULL,          NULL,
+    "line",
+    (int)sizeof(GvLineItem),
+    CreateLine,
+    configSpecs,
+    ConfigureLine,
+    LineCoords,
+    DeleteLine,
+    DisplayLine,
+    GV_TYPE_OBJS,
+    LineToPoint,
+    LineToArea,
+    NULL,
+    ScaleLine,
+    TranslateLine,
+    GetLineIndex,
+    NULL,
+    NULL,
+    LineInsert,
+    LineDeleteCoords,
+    NULL,
 };
 
 /* The effective width: the active one for the current item, the disabled one when disabled. */
@@ -710,4 +725,157 @@ GV_LOCAL const char *ArrowShapePrintProc(ClientData, Gv_Window, char *widgRec, i
              linePtr->arrowShapeC);
     *freeProcPtr = TCL_DYNAMIC;
     return buffer;
+}
+
+/* ---------------------------------------------------------------------------------------- */
+/* Editing the coordinate list (the canvas's index, insert and dchars).                      */
+
+/*
+ * ReadCoordIndex --
+ *	Reads "end" (a prefix), "@x,y" (the nearest of the first numPoints points) or an
+ *	integer. Sets *kindPtr to 0 for end, 1 for a point, 2 for an integer (in *indexPtr).
+ *	Returns TCL_OK or TCL_ERROR with "bad index".
+ */
+GV_LOCAL int ReadCoordIndex(Tcl_Interp *interp, Tcl_Obj *obj, double *coords, int numPoints,
+                            int *kindPtr, int *indexPtr)
+{
+    int length;
+    const char *string = Tcl_GetStringFromObj(obj, &length);
+    if (string[0] == 'e') {
+        if (strncmp(string, "end", (size_t)length) == 0) {
+            *kindPtr = 0;
+            return TCL_OK;
+        }
+    } else if (string[0] == '@') {
+        char *end;
+        double x = strtod(string + 1, &end);
+        if (end != string + 1 && *end == ',') {
+            const char *p = end + 1;
+            double y = strtod(p, &end);
+            if (end != p && *end == '\0') {
+                double best = 1.0e36;
+                int bestIndex = 0;
+                for (int i = 0; i < numPoints; i++) {
+                    double d = hypot(coords[2 * i] - x, coords[2 * i + 1] - y);
+                    if (d < best) {
+                        best = d;
+                        bestIndex = i;
+                    }
+                }
+                *kindPtr = 1;
+                *indexPtr = 2 * bestIndex;
+                return TCL_OK;
+            }
+        }
+    } else if (Tcl_GetIntFromObj(NULL, obj, indexPtr) == TCL_OK) {
+        *kindPtr = 2;
+        return TCL_OK;
+    }
+    Tcl_ResetResult(interp);
+    Tcl_AppendResult(interp, "bad index \"", string, "\"", (char *)NULL);
+    return TCL_ERROR;
+}
+
+/* end, @x,y or an even coordinate index within 0 .. 2 x points. */
+GV_LOCAL int GetLineIndex(Tcl_Interp *interp, Gv_Canvas, Gv_Item *itemPtr, Tcl_Obj *obj,
+                          int *indexPtr)
+{
+    GvLineItem *linePtr = (GvLineItem *)itemPtr;
+    int kind;
+    if (ReadCoordIndex(interp, obj, linePtr->coordPtr, linePtr->numPoints, &kind, indexPtr) !=
+        TCL_OK) {
+        return TCL_ERROR;
+    }
+    if (kind == 0) {
+        *indexPtr = 2 * linePtr->numPoints;
+    } else if (kind == 2) {
+        *indexPtr &= -2;
+        if (*indexPtr < 0) {
+            *indexPtr = 0;
+        } else if (*indexPtr > 2 * linePtr->numPoints) {
+            *indexPtr = 2 * linePtr->numPoints;
+        }
+    }
+    return TCL_OK;
+}
+
+/* Reads an even, non-empty list of plain numbers; NULL (result reset) when it is not one. */
+GV_LOCAL double *ReadNewCoords(Gv_Canvas canvas, Tcl_Obj *obj, int *countPtr)
+{
+    Tcl_Interp *interp = canvas->interp;
+    int objc;
+    Tcl_Obj **objv;
+    if (Tcl_ListObjGetElements(interp, obj, &objc, &objv) != TCL_OK || objc == 0 || (objc & 1)) {
+        Tcl_ResetResult(interp);
+        return NULL;
+    }
+    double *coords = (double *)Tcl_Alloc((unsigned)(objc * sizeof(double)));
+    for (int i = 0; i < objc; i++) {
+        if (Tcl_GetDoubleFromObj(interp, objv[i], &coords[i]) != TCL_OK) {
+            Tcl_ResetResult(interp);
+            Tcl_Free((char *)coords);
+            return NULL;
+        }
+    }
+    *countPtr = objc;
+    return coords;
+}
+
+/* Inserts coordinates before index beforeThis (the canvas redraws the old and new boxes). */
+GV_LOCAL void LineInsert(Gv_Canvas canvas, Gv_Item *itemPtr, int beforeThis, Tcl_Obj *obj)
+{
+    GvLineItem *linePtr = (GvLineItem *)itemPtr;
+    int k;
+    double *add = ReadNewCoords(canvas, obj, &k);
+    if (add == NULL) {
+        return;
+    }
+    int length = 2 * linePtr->numPoints;
+    if (beforeThis < 0) {
+        beforeThis = 0;
+    } else if (beforeThis > length) {
+        beforeThis = length;
+    }
+    double *coords = (double *)Tcl_Alloc((unsigned)((length + k) * sizeof(double)));
+    if (beforeThis > 0) {
+        memcpy(coords, linePtr->coordPtr, (size_t)beforeThis * sizeof(double));
+    }
+    memcpy(coords + beforeThis, add, (size_t)k * sizeof(double));
+    if (length > beforeThis) {
+        memcpy(coords + beforeThis + k, linePtr->coordPtr + beforeThis,
+               (size_t)(length - beforeThis) * sizeof(double));
+    }
+    Tcl_Free((char *)add);
+    if (linePtr->coordPtr != NULL) {
+        Tcl_Free((char *)linePtr->coordPtr);
+    }
+    linePtr->coordPtr = coords;
+    linePtr->numPoints = (length + k) / 2;
+    ConfigureArrows(canvas, linePtr);
+    ComputeLineBbox(canvas, linePtr);
+}
+
+/* Deletes the points of the coordinates first .. last. */
+GV_LOCAL void LineDeleteCoords(Gv_Canvas canvas, Gv_Item *itemPtr, int first, int last)
+{
+    GvLineItem *linePtr = (GvLineItem *)itemPtr;
+    int length = 2 * linePtr->numPoints;
+    first &= -2;
+    last &= -2;
+    if (first < 0) {
+        first = 0;
+    }
+    if (last >= length) {
+        last = length - 2;
+    }
+    if (first > last) {
+        return;
+    }
+    int count = last + 2 - first;
+    for (int i = last + 2; i < length; i++) {
+        linePtr->coordPtr[i - count] = linePtr->coordPtr[i];
+    }
+    linePtr->numPoints -= count / 2;
+    ConfigureArrows(canvas, linePtr);
+    ComputeLineBbox(canvas, linePtr);
 }

@@ -8,6 +8,7 @@
 #include "gvCanvas.h"
 #include <math.h>
 #include <stddef.h>
+#include <stdlib.h>
 #include <string.h>
 
 /*
@@ -86,6 +87,10 @@ GV_LOCAL int PolygonToArea(Gv_Canvas canvas, Gv_Item *itemPtr, double *rectPtr);
 GV_LOCAL void ScalePolygon(Gv_Canvas canvas, Gv_Item *itemPtr, double originX, double originY,
                            double scaleX, double scaleY);
 GV_LOCAL void TranslatePolygon(Gv_Canvas canvas, Gv_Item *itemPtr, double deltaX, double deltaY);
+GV_LOCAL int GetPolygonIndex(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPtr, Tcl_Obj *obj,
+                             int *indexPtr);
+GV_LOCAL void PolygonInsert(Gv_Canvas canvas, Gv_Item *itemPtr, int beforeThis, Tcl_Obj *obj);
+GV_LOCAL void PolygonDeleteCoords(Gv_Canvas canvas, Gv_Item *itemPtr, int first, int last);
 
 Gv_ItemType gvPolygonType = {
     "polygon",
@@ -102,11 +107,11 @@ Gv_ItemType gvPolygonType = {
     NULL,
     ScalePolygon,
     TranslatePolygon,
+    GetPolygonIndex,
     NULL,
     NULL,
-    NULL,
-    NULL,
-    NULL,
+    PolygonInsert,
+    PolygonDeleteCoords,
     NULL,
 };
 
@@ -533,4 +538,165 @@ GV_LOCAL void TranslatePolygon(Gv_Canvas canvas, Gv_Item *itemPtr, double deltaX
         polyPtr->coordPtr[2 * i + 1] += deltaY;
     }
     ComputePolygonBbox(canvas, polyPtr);
+}
+
+/* ---------------------------------------------------------------------------------------- */
+/* Editing the coordinate list (the canvas's index, insert and dchars).                      */
+
+/* end, @x,y (nearest given point) or an integer wrapped into the given coordinates. */
+GV_LOCAL int GetPolygonIndex(Tcl_Interp *interp, Gv_Canvas, Gv_Item *itemPtr, Tcl_Obj *obj,
+                             int *indexPtr)
+{
+    GvPolygonItem *polyPtr = (GvPolygonItem *)itemPtr;
+    int n = 2 * (polyPtr->numPoints - polyPtr->autoClosed);
+    int length;
+    const char *string = Tcl_GetStringFromObj(obj, &length);
+    if (string[0] == 'e' && strncmp(string, "end", (size_t)length) == 0) {
+        *indexPtr = n;
+        return TCL_OK;
+    }
+    if (string[0] == '@') {
+        char *end;
+        double x = strtod(string + 1, &end);
+        if (end != string + 1 && *end == ',') {
+            const char *p = end + 1;
+            double y = strtod(p, &end);
+            if (end != p && *end == '\0') {
+                double best = 1.0e36;
+                *indexPtr = 0;
+                for (int i = 0; i < polyPtr->numPoints - 1; i++) {
+                    double d =
+                        hypot(polyPtr->coordPtr[2 * i] - x, polyPtr->coordPtr[2 * i + 1] - y);
+                    if (d < best) {
+                        best = d;
+                        *indexPtr = 2 * i;
+                    }
+                }
+                return TCL_OK;
+            }
+        }
+    } else if (string[0] != 'e' && Tcl_GetIntFromObj(NULL, obj, indexPtr) == TCL_OK) {
+        int v = *indexPtr & -2;
+        if (n == 0) {
+            *indexPtr = 0;
+        } else if (v > 0) {
+            *indexPtr = ((v - 2) % n) + 2;
+        } else {
+            *indexPtr = -((-v) % n);
+        }
+        return TCL_OK;
+    }
+    Tcl_ResetResult(interp);
+    Tcl_AppendResult(interp, "bad index \"", string, "\"", (char *)NULL);
+    return TCL_ERROR;
+}
+
+/* Replaces the coordinates by count given numbers, closing them again. */
+GV_LOCAL void SetPolygonPoints(Gv_Canvas canvas, GvPolygonItem *polyPtr, double *given, int count)
+{
+    double *coords = (double *)Tcl_Alloc((unsigned)((count + 2) * sizeof(double)));
+    memcpy(coords, given, (size_t)count * sizeof(double));
+    int numPoints = count / 2;
+    polyPtr->autoClosed = 0;
+    if (count > 2 && (coords[count - 2] != coords[0] || coords[count - 1] != coords[1])) {
+        coords[count] = coords[0];
+        coords[count + 1] = coords[1];
+        numPoints++;
+        polyPtr->autoClosed = 1;
+    }
+    if (polyPtr->coordPtr != NULL) {
+        Tcl_Free((char *)polyPtr->coordPtr);
+    }
+    polyPtr->coordPtr = (count > 0) ? coords : NULL;
+    if (count == 0) {
+        Tcl_Free((char *)coords);
+    }
+    polyPtr->numPoints = numPoints;
+    polyPtr->pointsAllocated = count / 2 + 1;
+    ComputePolygonBbox(canvas, polyPtr);
+}
+
+/* Inserts coordinates before an index (wrapped into the given coordinates). */
+GV_LOCAL void PolygonInsert(Gv_Canvas canvas, Gv_Item *itemPtr, int beforeThis, Tcl_Obj *obj)
+{
+    GvPolygonItem *polyPtr = (GvPolygonItem *)itemPtr;
+    Tcl_Interp *interp = canvas->interp;
+    int objc;
+    Tcl_Obj **objv;
+    if (Tcl_ListObjGetElements(interp, obj, &objc, &objv) != TCL_OK || objc == 0 || (objc & 1)) {
+        Tcl_ResetResult(interp);
+        return;
+    }
+    int length = 2 * (polyPtr->numPoints - polyPtr->autoClosed);
+    while (beforeThis > length) {
+        beforeThis -= length;
+    }
+    while (beforeThis < 0) {
+        beforeThis += length;
+    }
+    double *coords = (double *)Tcl_Alloc((unsigned)((length + objc) * sizeof(double)));
+    for (int i = 0; i < objc; i++) {
+        if (Tcl_GetDoubleFromObj(interp, objv[i], &coords[beforeThis + i]) != TCL_OK) {
+            Tcl_ResetResult(interp);
+            Tcl_Free((char *)coords);
+            return;
+        }
+    }
+    if (beforeThis > 0) {
+        memcpy(coords, polyPtr->coordPtr, (size_t)beforeThis * sizeof(double));
+    }
+    if (length > beforeThis) {
+        memcpy(coords + beforeThis + objc, polyPtr->coordPtr + beforeThis,
+               (size_t)(length - beforeThis) * sizeof(double));
+    }
+    SetPolygonPoints(canvas, polyPtr, coords, length + objc);
+    Tcl_Free((char *)coords);
+}
+
+/* Deletes the points of the coordinates first .. last, wrapping past the end. */
+GV_LOCAL void PolygonDeleteCoords(Gv_Canvas canvas, Gv_Item *itemPtr, int first, int last)
+{
+    GvPolygonItem *polyPtr = (GvPolygonItem *)itemPtr;
+    int length = 2 * (polyPtr->numPoints - polyPtr->autoClosed);
+    if (length == 0) {
+        return;
+    }
+    while (first >= length) {
+        first -= length;
+    }
+    while (first < 0) {
+        first += length;
+    }
+    while (last >= length) {
+        last -= length;
+    }
+    while (last < 0) {
+        last += length;
+    }
+    first &= -2;
+    last &= -2;
+    int count = last + 2 - first;
+    if (count <= 0) {
+        count += length;
+    }
+    if (count >= length) {
+        SetPolygonPoints(canvas, polyPtr, NULL, 0);
+        return;
+    }
+    double *kept = (double *)Tcl_Alloc((unsigned)(length * sizeof(double)));
+    int k = 0;
+    if (last >= first) {
+        for (int i = 0; i < length; i++) {
+            if (i < first || i > last + 1) {
+                kept[k++] = polyPtr->coordPtr[i];
+            }
+        }
+    } else {
+        /* The range wraps: keep what lies strictly between last and first. */
+        for (int i = last + 2; i < first; i++) {
+            kept[k++] = polyPtr->coordPtr[i];
+        }
+    }
+    SetPolygonPoints(canvas, polyPtr, kept, k);
+    Tcl_Free((char *)kept);
 }
