@@ -706,7 +706,7 @@ static void UnlinkChild(GvBTreeNode *parent, GvBTreeNode *child)
 static void RebalanceNode(GvBTree *tree, GvBTreeNode *nodePtr)
 {
     for (; nodePtr != NULL; nodePtr = nodePtr->parent) {
-        while (nodePtr->numChildren > MAX_CHILDREN) {
+        if (nodePtr->numChildren > MAX_CHILDREN) {
             if (nodePtr->parent == NULL) {
                 GvBTreeNode *root = NewNode(nodePtr->level + 1);
                 root->children.node = nodePtr;
@@ -714,29 +714,57 @@ static void RebalanceNode(GvBTree *tree, GvBTreeNode *nodePtr)
                 RecountNode(root);
                 tree->rootNode = root;
             }
-            GvBTreeNode *sib = NewNode(nodePtr->level);
-            sib->parent = nodePtr->parent;
-            sib->next = nodePtr->next;
-            nodePtr->next = sib;
-            if (nodePtr->level == 0) {
-                GvTextLine *l = nodePtr->children.line;
-                for (int i = 1; i < MIN_CHILDREN; i++) {
-                    l = l->next;
+            /*
+             * One pass: the children are cut into k groups of n/k or n/k + 1 (6 to 12), each
+             * group after the first in a new sibling, so that a long run of new lines costs
+             * time in proportion to its length.
+             */
+            int n = nodePtr->numChildren;
+            int k = (n + MAX_CHILDREN - 1) / MAX_CHILDREN;
+            int base = n / k, extra = n % k;
+            GvBTreeNode *owners[64];
+            GvBTreeNode **owner =
+                k <= 64 ? owners : (GvBTreeNode **)Tcl_Alloc(sizeof(GvBTreeNode *) * (unsigned)k);
+            GvTextLine *line = nodePtr->children.line;
+            GvBTreeNode *child = nodePtr->children.node;
+            GvBTreeNode *prev = nodePtr;
+            for (int g = 0; g < k; g++) {
+                int size = base + (g < extra ? 1 : 0);
+                GvBTreeNode *o = nodePtr;
+                if (g > 0) {
+                    o = NewNode(nodePtr->level);
+                    o->parent = nodePtr->parent;
+                    o->next = prev->next;
+                    prev->next = o;
                 }
-                sib->children.line = l->next;
-                l->next = NULL;
-            } else {
-                GvBTreeNode *c = nodePtr->children.node;
-                for (int i = 1; i < MIN_CHILDREN; i++) {
-                    c = c->next;
+                owner[g] = o;
+                prev = o;
+                if (nodePtr->level == 0) {
+                    o->children.line = line;
+                    for (int i = 1; i < size; i++) {
+                        line = line->next;
+                    }
+                    GvTextLine *rest = line->next;
+                    line->next = NULL;
+                    line = rest;
+                } else {
+                    o->children.node = child;
+                    for (int i = 1; i < size; i++) {
+                        child = child->next;
+                    }
+                    GvBTreeNode *rest = child->next;
+                    child->next = NULL;
+                    child = rest;
                 }
-                sib->children.node = c->next;
-                c->next = NULL;
             }
-            RecountNode(nodePtr);
-            nodePtr->parent->numChildren++;
-            nodePtr = sib;
-            RecountNode(nodePtr);
+            for (int g = 0; g < k; g++) {
+                RecountNode(owner[g]);
+            }
+            nodePtr->parent->numChildren += k - 1;
+            nodePtr = owner[k - 1];
+            if (owner != owners) {
+                Tcl_Free((char *)owner);
+            }
         }
 
         while (nodePtr->numChildren < MIN_CHILDREN) {

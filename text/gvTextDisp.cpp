@@ -294,6 +294,23 @@ static void RedrawTextWindow(ClientData clientData)
         XCopyArea(display, pm, Gv_WindowId(gvwin), copyGC, 0, 0, (unsigned)w, (unsigned)h, 0, 0);
         Gv_FreeGC(display, copyGC);
         Gv_FreePixmap(display, pm);
+        /* embedded windows: place those on visible lines, hide the others */
+        int gen = ++d->generation;
+        int ox = d->x - d->xPixelOffset;
+        for (GvTextDLine *dl = d->dLines; dl != NULL && text->window != NULL; dl = dl->next) {
+            for (int i = 0; i < dl->numChunks; i++) {
+                GvTextChunk *c = &dl->chunks[i];
+                if (c->kind == GV_CHUNK_EMBED && ox + c->x + c->width > d->x &&
+                    ox + c->x < d->maxX && dl->y < d->maxY) {
+                    GvTextEmbPlace(text, c->seg, ox + c->x, dl->y, dl->height, dl->baseline, gen);
+                }
+            }
+        }
+        if (text->window != NULL) {
+            GvTextEmbHideUnshown(text, gen);
+        }
+    } else if (text->window != NULL) {
+        GvTextEmbHideUnshown(text, ++d->generation);
     }
     if (text->flags & GV_TEXT_UPDATE_SCROLLBARS) {
         text->flags &= ~GV_TEXT_UPDATE_SCROLLBARS;

@@ -37,6 +37,7 @@ typedef struct GvTextStyle {
 #define GV_CHUNK_TAB 1
 #define GV_CHUNK_NEWLINE 2
 #define GV_CHUNK_ELIDED 3
+#define GV_CHUNK_EMBED 4
 
 /* GvTextChunk: a run of one display line with one style; part of its display line's array. */
 typedef struct GvTextChunk {
@@ -44,7 +45,8 @@ typedef struct GvTextChunk {
     int x, width;   /* position in the line (pixels from the text area's left) */
     int byteOffset; /* of its first byte in the text line */
     int numBytes;
-    const char *chars; /* its bytes (inside a character segment) */
+    const char *chars;  /* its bytes (inside a character segment) */
+    GvTextSegment *seg; /* GV_CHUNK_EMBED: the embedded item's segment */
     GvTextStyle style;
 } GvTextChunk;
 
@@ -75,7 +77,8 @@ typedef struct GvTextDInfo {
     int maxLineLength;    /* longest display line on screen */
     double lastXFirst, lastXLast, lastYFirst, lastYLast; /* last reported fractions */
     int scanMarkChars, scanMarkX, scanLinesScrolled, scanMarkY;
-    int flags; /* GV_DINFO_* */
+    int flags;      /* GV_DINFO_* */
+    int generation; /* counts redisplays (embedded windows shown in the last) */
 } GvTextDInfo;
 
 extern "C" {
@@ -89,6 +92,16 @@ void GvTextBackUpLines(GvText *text, const GvTextIndex *indexPtr, int n, GvTextI
 int GvTextChunkBbox(GvText *text, GvTextDLine *dl, const GvTextIndex *indexPtr, int *xPtr,
                     int *yPtr, int *widthPtr, int *heightPtr);
 void GvTextDLineIndexAt(GvText *text, GvTextDLine *dl, int x, GvTextIndex *indexPtr);
+/* gvTextEmbed.cpp */
+void GvTextEmbSize(GvText *text, GvTextSegment *segPtr, int *widthPtr, int *heightPtr,
+                   int *alignPtr, int *padYPtr);
+void GvTextEmbDraw(GvText *text, GvTextSegment *segPtr, int x, int y, int lineHeight, int baseline,
+                   Drawable drawable);
+void GvTextEmbPlace(GvText *text, GvTextSegment *segPtr, int x, int y, int lineHeight, int baseline,
+                    int generation);
+void GvTextEmbHideUnshown(GvText *text, int generation);
+void GvTextEmbBox(GvTextSegment *segPtr, int chunkX, int y, int lineHeight, int baseline, int *xPtr,
+                  int *yPtr, int *wPtr, int *hPtr);
 }
 
 #endif /* GV_TEXT_DISP_H */

@@ -183,6 +183,7 @@ GvTextDLine *GvTextLayoutDLine(GvText *text, const GvTextIndex *indexPtr)
     /* the last place the line may break with word wrapping: after a run of spaces */
     int breakChunk = -1, breakBytes = 0, breakX = 0, breakCount = 0;
     int byteCount = 0, done = 0, endsWithNewline = 0;
+    int embAscent = 0, embDescent = 0, embHeight = 0;
     int offset = 0;
     GvTextSegment *s = indexPtr->linePtr->segments;
     while (s != NULL && offset + s->size <= indexPtr->byteIndex &&
@@ -202,8 +203,38 @@ GvTextDLine *GvTextLayoutDLine(GvText *text, const GvTextIndex *indexPtr)
         GvTextStyle st;
         ComputeStyle(text, &segIdx, &st);
         if (s->type != &gvTextCharType) {
-            /* embedded items are not laid out yet: they take no room */
-            byteCount += s->size - start;
+            if (st.elide || (s->type->name[0] != 'w' && s->type->name[0] != 'i')) {
+                byteCount += s->size - start;
+                continue;
+            }
+            int w, h, align, padY;
+            GvTextEmbSize(text, s, &w, &h, &align, &padY);
+            if (x + w > maxX && dl->numChunks > 0 && wrap != GV_WRAP_NONE) {
+                break;
+            }
+            GvTextChunk *c = AddChunk(dl);
+            c->kind = GV_CHUNK_EMBED;
+            c->x = x;
+            c->width = w;
+            c->byteOffset = offset;
+            c->numBytes = 1;
+            c->seg = s;
+            c->style = st;
+            if (align == 0) {
+                if (h - padY > embAscent) {
+                    embAscent = h - padY;
+                }
+                if (padY > embDescent) {
+                    embDescent = padY;
+                }
+            } else if (h > embHeight) {
+                embHeight = h;
+            }
+            x += w;
+            byteCount++;
+            breakChunk = dl->numChunks;
+            breakX = x;
+            breakCount = byteCount;
             continue;
         }
         const char *chars = GV_SEG_CHARS(s);
@@ -411,6 +442,18 @@ GvTextDLine *GvTextLayoutDLine(GvText *text, const GvTextIndex *indexPtr)
         }
         any = 1;
     }
+    if (embAscent > ascent) {
+        ascent = embAscent;
+    }
+    if (embDescent > descent) {
+        descent = embDescent;
+    }
+    if (embAscent > 0 || embHeight > 0) {
+        any = 1;
+    }
+    if (ascent + descent < embHeight) {
+        descent = embHeight - ascent;
+    }
     if (!any && dl->cursorX >= 0 && text->font != NULL) {
         GvFontMetrics fm;
         Gv_GetFontMetrics(text->font, &fm);
@@ -590,6 +633,11 @@ int GvTextChunkBbox(GvText *text, GvTextDLine *dl, const GvTextIndex *indexPtr, 
             continue;
         }
         int x = c->x, w = c->width;
+        if (c->kind == GV_CHUNK_EMBED) {
+            GvTextEmbBox(c->seg, c->x, dl->y, dl->height, dl->baseline, xPtr, yPtr, widthPtr,
+                         heightPtr);
+            return 0;
+        }
         if (c->kind == GV_CHUNK_TEXT) {
             int off = b - c->byteOffset;
             x += Gv_TextWidth(c->style.font, c->chars, off);
@@ -671,6 +719,10 @@ void GvTextDrawDLine(GvText *text, GvTextDLine *dl, Drawable drawable)
     }
     for (int i = 0; i < dl->numChunks; i++) {
         GvTextChunk *c = &dl->chunks[i];
+        if (c->kind == GV_CHUNK_EMBED) {
+            GvTextEmbDraw(text, c->seg, ox + c->x, dl->y, dl->height, dl->baseline, drawable);
+            continue;
+        }
         if (c->kind != GV_CHUNK_TEXT || c->style.font == NULL || c->style.fgColor == NULL) {
             continue;
         }
