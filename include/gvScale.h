@@ -80,6 +80,8 @@ typedef struct GvScaleRec {
     Cursor cursor;                                            /* -cursor, or None */
     Tcl_Obj *takeFocus;                                       /* -takefocus, or NULL */
     int flags;                                                /* GV_SCALE_* */
+    int configuredWidth;  /* size at the last ConfigureNotify (0 before any): a move alone */
+    int configuredHeight; /* keeps the drawing, which the native window carries along */
 } GvScaleRec;
 
 /* Portable half (widgets/gvScale.cpp). */

@@ -868,8 +868,15 @@ GV_LOCAL void ScaleEventProc(ClientData clientData, XEvent *eventPtr)
         }
         break;
     case ConfigureNotify:
-        ComputeScaleGeometry(scalePtr);
-        GvEventuallyRedrawScale(scalePtr, GV_SCALE_DRAW_SLIDER | GV_SCALE_DRAW_REST);
+        /* Only a new size changes the layout and the drawing: a moved window keeps its
+         * pixels, and Windows sends an exposure for any part of it that the move uncovered. */
+        if (eventPtr->xconfigure.width != scalePtr->configuredWidth ||
+            eventPtr->xconfigure.height != scalePtr->configuredHeight) {
+            scalePtr->configuredWidth = eventPtr->xconfigure.width;
+            scalePtr->configuredHeight = eventPtr->xconfigure.height;
+            ComputeScaleGeometry(scalePtr);
+            GvEventuallyRedrawScale(scalePtr, GV_SCALE_DRAW_SLIDER | GV_SCALE_DRAW_REST);
+        }
         break;
     case FocusIn:
     case FocusOut:
