@@ -152,27 +152,29 @@ static int DecodeImage(GifInput *in, unsigned char colorMap[256][4], int transpa
     memset(&reader, 0, sizeof(reader));
     reader.in = in;
 
-    int pass = 0, row = interlaced ? passStart[0] : 0;
-    for (int64_t count = 0, total = (int64_t)width * height; count < total; count++) {
-        while (sp == 0) {
-            int code = ReadCode(&reader, codeSize);
-            if (code < 0 || code > next || code == end) {
+    /* Colours as whole words; pixels are written a string at a time. */
+    uint32_t colors[256];
+    memcpy(colors, colorMap, sizeof(colors));
+    int pass = 0, row = interlaced ? passStart[0] : 0, col = 0;
+    uint32_t *line = (uint32_t *)(void *)(pixels + (size_t)row * width * 4);
+    for (;;) {
+        int code = ReadCode(&reader, codeSize);
+        if (code < 0 || code > next || code == end) {
+            goto finished;
+        }
+        if (code == clear) {
+            codeSize = c + 1;
+            next = clear + 2;
+            prev = -1;
+            continue;
+        }
+        if (prev < 0) {
+            if (code >= clear) {
                 goto finished;
             }
-            if (code == clear) {
-                codeSize = c + 1;
-                next = clear + 2;
-                prev = -1;
-                continue;
-            }
-            if (prev < 0) {
-                if (code >= clear) {
-                    goto finished;
-                }
-                stack[sp++] = suffix[code];
-                prev = first = code;
-                continue;
-            }
+            stack[sp++] = suffix[code];
+            prev = first = code;
+        } else {
             int in_ = code;
             if (code == next) {
                 stack[sp++] = (unsigned char)first;
@@ -195,22 +197,30 @@ static int DecodeImage(GifInput *in, unsigned char colorMap[256][4], int transpa
             }
             prev = in_;
         }
-        int index = stack[--sp];
-        int col = (int)(count % width);
-        if (col == 0 && count > 0) {
-            if (interlaced) {
-                row += passStep[pass];
-                while (row >= height) {
-                    if (++pass > 3) {
-                        goto finished;
+        /* The string is on the stack last character first. */
+        while (sp > 0) {
+            int n = (sp < width - col) ? sp : width - col;
+            for (int k = 0; k < n; k++) {
+                line[col + k] = colors[stack[sp - 1 - k]];
+            }
+            sp -= n;
+            col += n;
+            if (col == width) {
+                col = 0;
+                if (interlaced) {
+                    row += passStep[pass];
+                    while (row >= height) {
+                        if (++pass > 3) {
+                            goto finished;
+                        }
+                        row = passStart[pass];
                     }
-                    row = passStart[pass];
+                } else if (++row >= height) {
+                    goto finished;
                 }
-            } else {
-                row++;
+                line = (uint32_t *)(void *)(pixels + (size_t)row * width * 4);
             }
         }
-        memcpy(pixels + ((size_t)row * width + col) * 4, colorMap[index], 4);
     }
 finished:
     return 0;
