@@ -352,6 +352,97 @@ GV_EXTERN int Gv_TranslateWinEvent(void *hwnd, unsigned int message, unsigned in
                                    long lParam, long *result);
 GV_EXTERN void Gv_FreeXId(Display *display, XID xid);
 
+/* Bindings of event sequences (events/gvBind.cpp). */
+GV_EXTERN Gv_BindingTable Gv_CreateBindingTable(Tcl_Interp *interp);
+GV_EXTERN void Gv_DeleteBindingTable(Gv_BindingTable bindingTable);
+GV_EXTERN unsigned long Gv_CreateBinding(Tcl_Interp *interp, Gv_BindingTable bindingTable,
+                                         ClientData object, const char *eventString,
+                                         const char *script, int append);
+GV_EXTERN int Gv_DeleteBinding(Tcl_Interp *interp, Gv_BindingTable bindingTable, ClientData object,
+                               const char *eventString);
+GV_EXTERN const char *Gv_GetBinding(Tcl_Interp *interp, Gv_BindingTable bindingTable,
+                                    ClientData object, const char *eventString);
+GV_EXTERN void Gv_GetAllBindings(Tcl_Interp *interp, Gv_BindingTable bindingTable,
+                                 ClientData object);
+GV_EXTERN void Gv_BindEvent(Gv_BindingTable bindingTable, XEvent *eventPtr, Gv_Window gvwin,
+                            int numObjects, ClientData *objectPtr);
+
+/* Grabs (events/gvGrab.cpp). */
+GV_EXTERN int Gv_Grab(Tcl_Interp *interp, Gv_Window gvwin, int grabGlobal);
+GV_EXTERN void Gv_Ungrab(Gv_Window gvwin);
+
+/* Selections and the clipboard (events/gvSelect.cpp, events/gvClipboard.cpp). */
+/*
+ * A selection handler stores up to maxBytes bytes of the selection, starting at byte offset,
+ * into buffer and returns how many it stored, or -1 when it cannot supply the selection.
+ */
+typedef int(Gv_SelectionProc)(ClientData clientData, int offset, char *buffer, int maxBytes);
+/* Receives one chunk (zero-terminated) of a retrieved selection; non-TCL_OK stops. */
+typedef int(Gv_GetSelProc)(ClientData clientData, Tcl_Interp *interp, char *portion);
+/* Told that the window lost a selection it owned. */
+typedef void(Gv_LostSelProc)(ClientData clientData);
+GV_EXTERN void Gv_CreateSelHandler(Gv_Window gvwin, Atom selection, Atom target,
+                                   Gv_SelectionProc *proc, ClientData clientData, Atom format);
+GV_EXTERN void Gv_DeleteSelHandler(Gv_Window gvwin, Atom selection, Atom target);
+GV_EXTERN void Gv_OwnSelection(Gv_Window gvwin, Atom selection, Gv_LostSelProc *proc,
+                               ClientData clientData);
+GV_EXTERN void Gv_ClearSelection(Gv_Window gvwin, Atom selection);
+GV_EXTERN int Gv_GetSelection(Tcl_Interp *interp, Gv_Window gvwin, Atom selection, Atom target,
+                              Gv_GetSelProc *proc, ClientData clientData);
+GV_EXTERN int Gv_ClipboardClear(Tcl_Interp *interp, Gv_Window gvwin);
+GV_EXTERN int Gv_ClipboardAppend(Tcl_Interp *interp, Gv_Window gvwin, Atom type, Atom format,
+                                 const char *buffer);
+
+/* Fonts and text layouts (config/gvFont.cpp, config/gvTextLayout.cpp, platform/gvWinFont.cpp). */
+/* Flags of Gv_MeasureChars and Gv_ComputeTextLayout. */
+#define GV_WHOLE_WORDS 0x1
+#define GV_AT_LEAST_ONE 0x2
+#define GV_PARTIAL_OK 0x4
+#define GV_IGNORE_TABS 0x8
+#define GV_IGNORE_NEWLINES 0x10
+/* GvFontMetrics: what Gv_GetFontMetrics reports. */
+typedef struct GvFontMetrics {
+    int ascent;
+    int descent;
+    int linespace;
+} GvFontMetrics;
+typedef struct Gv_TextLayout_ *Gv_TextLayout;
+GV_EXTERN int Gv_FontObjCmd(ClientData clientData, Tcl_Interp *interp, int objc,
+                            Tcl_Obj *const objv[]);
+GV_EXTERN Gv_Font Gv_GetFont(Tcl_Interp *interp, Gv_Window gvwin, const char *string);
+GV_EXTERN Gv_Font Gv_AllocFontFromObj(Tcl_Interp *interp, Gv_Window gvwin, Tcl_Obj *objPtr);
+GV_EXTERN Gv_Font Gv_GetFontFromObj(Gv_Window gvwin, Tcl_Obj *objPtr);
+GV_EXTERN void Gv_FreeFont(Gv_Font gvfont);
+GV_EXTERN void Gv_FreeFontFromObj(Gv_Window gvwin, Tcl_Obj *objPtr);
+GV_EXTERN const char *Gv_NameOfFont(Gv_Font gvfont);
+GV_EXTERN Font Gv_FontId(Gv_Font gvfont);
+GV_EXTERN void Gv_GetFontMetrics(Gv_Font gvfont, GvFontMetrics *fmPtr);
+GV_EXTERN int Gv_TextWidth(Gv_Font gvfont, const char *string, int numBytes);
+GV_EXTERN void Gv_UnderlineChars(Display *display, Drawable drawable, GC gc, Gv_Font gvfont,
+                                 const char *string, int x, int y, int firstByte, int lastByte);
+GV_EXTERN int Gv_PostscriptFontName(Gv_Font gvfont, Tcl_DString *dsPtr);
+GV_EXTERN int Gv_MeasureChars(Gv_Font gvfont, const char *source, int numBytes, int maxLength,
+                              int flags, int *lengthPtr);
+GV_EXTERN void Gv_DrawChars(Display *display, Drawable drawable, GC gc, Gv_Font gvfont,
+                            const char *source, int numBytes, int x, int y);
+GV_EXTERN Gv_TextLayout Gv_ComputeTextLayout(Gv_Font font, const char *string, int numChars,
+                                             int wrapLength, Gv_Justify justify, int flags,
+                                             int *widthPtr, int *heightPtr);
+GV_EXTERN void Gv_FreeTextLayout(Gv_TextLayout textLayout);
+GV_EXTERN void Gv_DrawTextLayout(Display *display, Drawable drawable, GC gc, Gv_TextLayout layout,
+                                 int x, int y, int firstChar, int lastChar);
+GV_EXTERN void Gv_UnderlineTextLayout(Display *display, Drawable drawable, GC gc,
+                                      Gv_TextLayout layout, int x, int y, int underline);
+GV_EXTERN int Gv_PointToChar(Gv_TextLayout layout, int x, int y);
+GV_EXTERN int Gv_CharBbox(Gv_TextLayout layout, int index, int *xPtr, int *yPtr, int *widthPtr,
+                          int *heightPtr);
+GV_EXTERN int Gv_DistanceToTextLayout(Gv_TextLayout layout, int x, int y);
+GV_EXTERN int Gv_IntersectTextLayout(Gv_TextLayout layout, int x, int y, int width, int height);
+GV_EXTERN void Gv_TextLayoutToPostscript(Tcl_Interp *interp, Gv_TextLayout layout);
+
+/* The option database (config/gvOption.cpp). */
+GV_EXTERN void Gv_AddOption(Gv_Window gvwin, const char *name, const char *value, int priority);
+
 /* Images and photos. */
 #include "gvImage.h"
 

@@ -44,23 +44,10 @@ typedef struct GvVirtualEvent {
 #define GV_META_MASK (1 << 16)
 #endif
 
-GV_EXTERN Gv_BindingTable Gv_CreateBindingTable(Tcl_Interp *interp);
-GV_EXTERN void Gv_DeleteBindingTable(Gv_BindingTable bindingTable);
-GV_EXTERN unsigned long Gv_CreateBinding(Tcl_Interp *interp, Gv_BindingTable bindingTable,
-                                         ClientData object, const char *eventString,
-                                         const char *script, int append);
 GV_INTERN unsigned long GvCreateBindingProcedure(Tcl_Interp *interp, Gv_BindingTable bindingTable,
                                                  ClientData object, const char *eventString,
                                                  Gv_BindProc *eventProc, Gv_BindFreeProc *freeProc,
                                                  ClientData clientData);
-GV_EXTERN int Gv_DeleteBinding(Tcl_Interp *interp, Gv_BindingTable bindingTable, ClientData object,
-                               const char *eventString);
-GV_EXTERN const char *Gv_GetBinding(Tcl_Interp *interp, Gv_BindingTable bindingTable,
-                                    ClientData object, const char *eventString);
-GV_EXTERN void Gv_GetAllBindings(Tcl_Interp *interp, Gv_BindingTable bindingTable,
-                                 ClientData object);
-GV_EXTERN void Gv_BindEvent(Gv_BindingTable bindingTable, XEvent *eventPtr, Gv_Window gvwin,
-                            int numObjects, ClientData *objectPtr);
 GV_INTERN KeySym GvStringToKeysym(const char *name);
 GV_INTERN const char *GvKeysymToString(KeySym keysym);
 GV_INTERN int GvCopyAndGlobalEval(Tcl_Interp *interp, const char *script);

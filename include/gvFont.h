@@ -16,13 +16,6 @@
 #define GV_FS_ROMAN 0
 #define GV_FS_ITALIC 1
 
-/* Flags of Gv_MeasureChars and Gv_ComputeTextLayout. */
-#define GV_WHOLE_WORDS 0x1
-#define GV_AT_LEAST_ONE 0x2
-#define GV_PARTIAL_OK 0x4
-#define GV_IGNORE_TABS 0x8
-#define GV_IGNORE_NEWLINES 0x10
-
 /* GvFontAttributes: what a font description asks for (or what a font got). A plain value. */
 typedef struct GvFontAttributes {
     Gv_Uid family;  /* face name, NULL for the platform default */
@@ -40,13 +33,6 @@ typedef struct GvXLFDAttributes {
     int setwidth;   /* 0 normal, 1 narrow/condensed, 3 other */
     Gv_Uid charset; /* default "iso8859-1" */
 } GvXLFDAttributes;
-
-/* GvFontMetrics: what Gv_GetFontMetrics reports. */
-typedef struct GvFontMetrics {
-    int ascent;
-    int descent;
-    int linespace;
-} GvFontMetrics;
 
 /* The actual metrics kept in a font record. */
 typedef struct GvFontRecMetrics {
@@ -96,20 +82,6 @@ typedef struct GvFontInfo {
 } GvFontState;
 
 /* Fonts (config/gvFont.cpp). */
-GV_EXTERN int Gv_FontObjCmd(ClientData clientData, Tcl_Interp *interp, int objc,
-                            Tcl_Obj *const objv[]);
-GV_EXTERN Gv_Font Gv_GetFont(Tcl_Interp *interp, Gv_Window gvwin, const char *string);
-GV_EXTERN Gv_Font Gv_AllocFontFromObj(Tcl_Interp *interp, Gv_Window gvwin, Tcl_Obj *objPtr);
-GV_EXTERN Gv_Font Gv_GetFontFromObj(Gv_Window gvwin, Tcl_Obj *objPtr);
-GV_EXTERN void Gv_FreeFont(Gv_Font gvfont);
-GV_EXTERN void Gv_FreeFontFromObj(Gv_Window gvwin, Tcl_Obj *objPtr);
-GV_EXTERN const char *Gv_NameOfFont(Gv_Font gvfont);
-GV_EXTERN Font Gv_FontId(Gv_Font gvfont);
-GV_EXTERN void Gv_GetFontMetrics(Gv_Font gvfont, GvFontMetrics *fmPtr);
-GV_EXTERN int Gv_TextWidth(Gv_Font gvfont, const char *string, int numBytes);
-GV_EXTERN void Gv_UnderlineChars(Display *display, Drawable drawable, GC gc, Gv_Font gvfont,
-                                 const char *string, int x, int y, int firstByte, int lastByte);
-GV_EXTERN int Gv_PostscriptFontName(Gv_Font gvfont, Tcl_DString *dsPtr);
 GV_INTERN int GvFontParseXLFD(const char *string, GvFontAttributes *faPtr, GvXLFDAttributes *xaPtr);
 GV_INTERN int GvFontGetPixels(Gv_Window gvwin, int size);
 GV_INTERN int GvFontGetPoints(Gv_Window gvwin, int size);
@@ -120,10 +92,6 @@ GV_INTERN const char *const *GvFontGetGlobalClass(void);
 GV_INTERN const char *const *GvFontGetSymbolClass(void);
 
 /* The platform font layer (platform/gvWinFont.cpp). */
-GV_EXTERN int Gv_MeasureChars(Gv_Font gvfont, const char *source, int numBytes, int maxLength,
-                              int flags, int *lengthPtr);
-GV_EXTERN void Gv_DrawChars(Display *display, Drawable drawable, GC gc, Gv_Font gvfont,
-                            const char *source, int numBytes, int x, int y);
 GV_INTERN void GvpFontPkgInit(GvAppInfo *mainPtr);
 GV_INTERN GvFontRec *GvpGetNativeFont(Gv_Window gvwin, const char *name);
 GV_INTERN GvFontRec *GvpGetFontFromAttributes(GvFontRec *fontPtr, Gv_Window gvwin,
@@ -133,20 +101,5 @@ GV_INTERN void GvpGetFontFamilies(Tcl_Interp *interp, Gv_Window gvwin);
 GV_INTERN void GvpGetSubFonts(Tcl_Interp *interp, Gv_Font gvfont);
 
 /* Text layout (config/gvTextLayout.cpp). */
-typedef struct Gv_TextLayout_ *Gv_TextLayout;
-GV_EXTERN Gv_TextLayout Gv_ComputeTextLayout(Gv_Font font, const char *string, int numChars,
-                                             int wrapLength, Gv_Justify justify, int flags,
-                                             int *widthPtr, int *heightPtr);
-GV_EXTERN void Gv_FreeTextLayout(Gv_TextLayout textLayout);
-GV_EXTERN void Gv_DrawTextLayout(Display *display, Drawable drawable, GC gc, Gv_TextLayout layout,
-                                 int x, int y, int firstChar, int lastChar);
-GV_EXTERN void Gv_UnderlineTextLayout(Display *display, Drawable drawable, GC gc,
-                                      Gv_TextLayout layout, int x, int y, int underline);
-GV_EXTERN int Gv_PointToChar(Gv_TextLayout layout, int x, int y);
-GV_EXTERN int Gv_CharBbox(Gv_TextLayout layout, int index, int *xPtr, int *yPtr, int *widthPtr,
-                          int *heightPtr);
-GV_EXTERN int Gv_DistanceToTextLayout(Gv_TextLayout layout, int x, int y);
-GV_EXTERN int Gv_IntersectTextLayout(Gv_TextLayout layout, int x, int y, int width, int height);
-GV_EXTERN void Gv_TextLayoutToPostscript(Tcl_Interp *interp, Gv_TextLayout layout);
 
 #endif /* GV_FONT_H */

@@ -68,8 +68,6 @@ GV_INTERN GvWindowRec *GvGetFocusWin(GvWindowRec *winPtr);
 GV_INTERN int Gv_FocusObjCmd(ClientData, Tcl_Interp *, int, Tcl_Obj *const[]);
 
 /* events/gvGrab.cpp */
-GV_EXTERN int Gv_Grab(Tcl_Interp *interp, Gv_Window gvwin, int grabGlobal);
-GV_EXTERN void Gv_Ungrab(Gv_Window gvwin);
 GV_INTERN int GvGrabState(GvWindowRec *winPtr);
 GV_INTERN int GvPositionInTree(GvWindowRec *winPtr, GvWindowRec *treePtr);
 GV_INTERN void GvChangeEventWindow(XEvent *eventPtr, GvWindowRec *winPtr);

@@ -361,7 +361,6 @@ GV_INTERN int GvGetInterpNames(Tcl_Interp *interp, Gv_Window gvwin);
 /* config/gvOption.cpp */
 GV_INTERN void GvOptionDeadWindow(GvWindowRec *winPtr);
 GV_INTERN void GvOptionClassChanged(GvWindowRec *winPtr);
-GV_EXTERN void Gv_AddOption(Gv_Window gvwin, const char *name, const char *value, int priority);
 
 /* config/gvFont.cpp */
 GV_INTERN void GvFontPkgInit(GvAppInfo *mainPtr);

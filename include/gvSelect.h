@@ -15,16 +15,6 @@
 #define GV_SEL_BYTES_AT_ONCE 4000
 
 /*
- * A selection handler stores up to maxBytes bytes of the selection, starting at byte offset,
- * into buffer and returns how many it stored, or -1 when it cannot supply the selection.
- */
-typedef int(Gv_SelectionProc)(ClientData clientData, int offset, char *buffer, int maxBytes);
-/* Receives one chunk (zero-terminated) of a retrieved selection; non-TCL_OK stops. */
-typedef int(Gv_GetSelProc)(ClientData clientData, Tcl_Interp *interp, char *portion);
-/* Told that the window lost a selection it owned. */
-typedef void(Gv_LostSelProc)(ClientData clientData);
-
-/*
  * GvSelHandler: one per (selection, target) of a window, linked from the window record's
  * selectionHandlers, newest first. Allocated by Gv_CreateSelHandler, freed by
  * Gv_DeleteSelHandler or when the window dies.
@@ -76,18 +66,7 @@ typedef struct GvClipboardTarget {
     struct GvClipboardTarget *nextPtr; /* next target, NULL at the end */
 } GvClipboardTarget;
 
-/* Entry points (events/gvSelect.cpp, events/gvClipboard.cpp). */
-GV_EXTERN void Gv_CreateSelHandler(Gv_Window gvwin, Atom selection, Atom target,
-                                   Gv_SelectionProc *proc, ClientData clientData, Atom format);
-GV_EXTERN void Gv_DeleteSelHandler(Gv_Window gvwin, Atom selection, Atom target);
-GV_EXTERN void Gv_OwnSelection(Gv_Window gvwin, Atom selection, Gv_LostSelProc *proc,
-                               ClientData clientData);
-GV_EXTERN void Gv_ClearSelection(Gv_Window gvwin, Atom selection);
-GV_EXTERN int Gv_GetSelection(Tcl_Interp *interp, Gv_Window gvwin, Atom selection, Atom target,
-                              Gv_GetSelProc *proc, ClientData clientData);
-GV_EXTERN int Gv_ClipboardClear(Tcl_Interp *interp, Gv_Window gvwin);
-GV_EXTERN int Gv_ClipboardAppend(Tcl_Interp *interp, Gv_Window gvwin, Atom type, Atom format,
-                                 const char *buffer);
+/* Set-up (events/gvSelect.cpp, events/gvClipboard.cpp); the Gv_ entry points are in gv.h. */
 GV_INTERN void GvSelInit(Gv_Window gvwin);
 GV_INTERN int GvClipInit(Tcl_Interp *interp, GvDisplayRec *dispPtr);
 
