@@ -112,6 +112,7 @@ GV_LOCAL void ImageChangedProc(ClientData clientData, int x, int y, int width, i
                                   itemPtr->y2);
     }
     ComputeImageBbox(imgPtr->canvas, imgPtr);
+    GvCanvasItemBoxChanged(imgPtr->canvas, itemPtr);
     Gv_CanvasEventuallyRedraw(imgPtr->canvas, itemPtr->x1 + x, itemPtr->y1 + y,
                               itemPtr->x1 + x + width, itemPtr->y1 + y + height);
 }

@@ -310,6 +310,7 @@ GV_LOCAL void WinItemRequestProc(ClientData clientData, Gv_Window)
     Gv_CanvasEventuallyRedraw(canvas, winItemPtr->header.x1, winItemPtr->header.y1,
                               winItemPtr->header.x2, winItemPtr->header.y2);
     ComputeWindowBbox(canvas, winItemPtr);
+    GvCanvasItemBoxChanged(canvas, &winItemPtr->header);
     DisplayWinItem(canvas, &winItemPtr->header, NULL, None, 0, 0, 0, 0);
     Gv_CanvasEventuallyRedraw(canvas, winItemPtr->header.x1, winItemPtr->header.y1,
                               winItemPtr->header.x2, winItemPtr->header.y2);
@@ -339,6 +340,7 @@ GV_LOCAL void WinItemStructureProc(ClientData clientData, XEvent *eventPtr)
                                   itemPtr->y2);
         if (Gv_CanvasGvwin(winItemPtr->canvas) != NULL) {
             ComputeWindowBbox(winItemPtr->canvas, winItemPtr);
+            GvCanvasItemBoxChanged(winItemPtr->canvas, itemPtr);
         }
     }
 }

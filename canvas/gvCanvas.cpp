@@ -17,6 +17,7 @@
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
+#include <limits.h>
 #include <X11/Xatom.h>
 
 #define OFF(f) ((int)offsetof(GvCanvasRec, f))
@@ -207,6 +208,7 @@ int Gv_CanvasObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj
     Screen *screen = Gv_Screen(gvwin);
     canvasPtr->pixelsPerMM = (double)WidthOfScreen(screen) / (double)WidthMMOfScreen(screen);
     Tcl_InitHashTable(&canvasPtr->idTable, TCL_ONE_WORD_KEYS);
+    GvCanvasGridCreate(canvasPtr);
 
     Gv_SetClass(gvwin, "Canvas");
     GvSetClassProcs(gvwin, &canvasClassProcs, (ClientData)canvasPtr);
@@ -298,6 +300,8 @@ GV_LOCAL void AddRedrawArea(GvCanvasRec *canvasPtr, int x1, int y1, int x2, int 
 /* Schedules the redraw of an item's box (unless it is already due at the next pass). */
 GV_LOCAL void EventuallyRedrawItem(GvCanvasRec *canvasPtr, Gv_Item *itemPtr)
 {
+    /* Called around every change of an item: its place in the spatial index follows. */
+    GvCanvasGridUpdate(canvasPtr, itemPtr);
     Gv_Window gvwin = canvasPtr->window;
     if (gvwin == NULL) {
         return;
@@ -443,6 +447,7 @@ GV_LOCAL void CanvasWorldChanged(ClientData instanceData)
                                          GV_CFG_ARGV_ONLY) != TCL_OK) {
             Tcl_ResetResult(canvasPtr->interp);
         }
+        GvCanvasGridUpdate(canvasPtr, itemPtr);
     }
     canvasPtr->flags |= GV_CANVAS_REPICK_NEEDED;
     RedrawVisible(canvasPtr);
@@ -837,6 +842,7 @@ GV_LOCAL void CanvasEventProc(ClientData clientData, XEvent *eventPtr)
 GV_LOCAL void DestroyCanvas(char *memPtr)
 {
     GvCanvasRec *canvasPtr = (GvCanvasRec *)memPtr;
+    GvCanvasGridDelete(canvasPtr);
     DeleteAllItems(canvasPtr);
     Tcl_DeleteHashTable(&canvasPtr->idTable);
     if (canvasPtr->pixmapGC != None) {
@@ -978,7 +984,14 @@ GV_LOCAL Gv_Item *CanvasFindClosest(GvCanvasRec *canvasPtr, double coords[2])
     int x1 = (int)(coords[0] - c), y1 = (int)(coords[1] - c);
     int x2 = (int)(coords[0] + c), y2 = (int)(coords[1] + c);
     Gv_Item *bestPtr = NULL;
-    for (Gv_Item *itemPtr = canvasPtr->firstItemPtr; itemPtr != NULL; itemPtr = itemPtr->nextPtr) {
+    Gv_Item **candidates;
+    int numCandidates = GvCanvasGridCollect(canvasPtr, x1, y1, x2, y2, &candidates);
+    int next = 0;
+    for (Gv_Item *itemPtr = (numCandidates < 0) ? canvasPtr->firstItemPtr
+                                                : (numCandidates > 0 ? candidates[0] : NULL);
+         itemPtr != NULL;
+         itemPtr = (numCandidates < 0) ? itemPtr->nextPtr
+                                       : (++next < numCandidates ? candidates[next] : NULL)) {
         int state = GvItemState(canvasPtr, itemPtr);
         if (state == GV_STATE_HIDDEN || state == GV_STATE_DISABLED) {
             continue;
@@ -1106,6 +1119,7 @@ GV_LOCAL void PickCurrentItem(GvCanvasRec *canvasPtr, XEvent *eventPtr)
                                              GV_CFG_ARGV_ONLY) != TCL_OK) {
             Tcl_ResetResult(canvasPtr->interp);
         }
+        GvCanvasGridUpdate(canvasPtr, prevItemPtr);
     }
     if (canvasPtr->currentItemPtr != NULL) {
         Gv_Item *itemPtr = canvasPtr->currentItemPtr;
@@ -1562,7 +1576,14 @@ GV_LOCAL int FindItems(CmdState *cs, int first, Gv_Uid uid)
         int x1 = (int)(rect[0] - 1.0), y1 = (int)(rect[1] - 1.0);
         int x2 = (int)(rect[2] + 1.0), y2 = (int)(rect[3] + 1.0);
         int need = (index == SEARCH_ENCLOSED) ? 1 : 0;
-        for (itemPtr = canvasPtr->firstItemPtr; itemPtr != NULL; itemPtr = itemPtr->nextPtr) {
+        Gv_Item **candidates;
+        int numCandidates = GvCanvasGridCollect(canvasPtr, x1, y1, x2, y2, &candidates);
+        int next = 0;
+        for (itemPtr = (numCandidates < 0) ? canvasPtr->firstItemPtr
+                                           : (numCandidates > 0 ? candidates[0] : NULL);
+             itemPtr != NULL;
+             itemPtr = (numCandidates < 0) ? itemPtr->nextPtr
+                                           : (++next < numCandidates ? candidates[next] : NULL)) {
             if (ItemHidden(canvasPtr, itemPtr)) {
                 continue;
             }
@@ -1606,6 +1627,7 @@ GV_LOCAL void DeleteItem(GvCanvasRec *canvasPtr, Gv_Item *itemPtr)
     if (canvasPtr->bindingTable != NULL) {
         Gv_DeleteAllBindings(canvasPtr->bindingTable, (ClientData)itemPtr);
     }
+    GvCanvasGridRemove(canvasPtr, itemPtr);
     itemPtr->typePtr->deleteProc(canvasPtr, itemPtr, canvasPtr->display);
     if (itemPtr->tagPtr != itemPtr->staticTagSpace) {
         Tcl_Free((char *)itemPtr->tagPtr);
@@ -1708,6 +1730,7 @@ GV_LOCAL int RelinkItems(CmdState *cs, Tcl_Obj *tagObj, Gv_Item *prevPtr)
     if (canvasPtr->lastItemPtr == prevPtr) {
         canvasPtr->lastItemPtr = lastMovePtr;
     }
+    GvCanvasRenumber(canvasPtr);
     return TCL_OK;
 }
 
@@ -1885,6 +1908,16 @@ GV_LOCAL int CanvasCreate(CmdState *cs)
     }
     itemPtr->nextPtr = NULL;
     canvasPtr->lastItemPtr = itemPtr;
+    if (itemPtr->prevPtr == NULL) {
+        itemPtr->order = 0;
+    } else if (itemPtr->prevPtr->order > INT_MAX - 32) {
+        GvCanvasRenumber(canvasPtr);
+    } else {
+        itemPtr->order = itemPtr->prevPtr->order + 16;
+    }
+    itemPtr->cellX1 = 1;
+    itemPtr->cellX2 = 0;
+    GvCanvasGridUpdate(canvasPtr, itemPtr);
     itemPtr->redrawFlags |= GV_ITEM_NEEDS_REDRAW;
     EventuallyRedrawItem(canvasPtr, itemPtr);
     canvasPtr->flags |= GV_CANVAS_REPICK_NEEDED;
@@ -2605,5 +2638,25 @@ int GvCanvasRedrawNow(Gv_Window gvwin)
     Tcl_Preserve((ClientData)canvasPtr);
     DisplayCanvas((ClientData)canvasPtr);
     Tcl_Release((ClientData)canvasPtr);
+    return 1;
+}
+
+/*
+ * GvCanvasSetIndex --
+ *	For the test extension: turns the spatial index of a canvas off (searches walk the
+ *	display list) or on again. Returns 0 when the window is no canvas.
+ */
+GV_INTERN int GvCanvasSetIndex(Gv_Window gvwin, int on);
+int GvCanvasSetIndex(Gv_Window gvwin, int on)
+{
+    if (gvwin == NULL || gvwin->classProcs != &canvasClassProcs) {
+        return 0;
+    }
+    GvCanvasRec *canvasPtr = (GvCanvasRec *)gvwin->classData;
+    if (on && canvasPtr->grid == NULL) {
+        GvCanvasGridCreate(canvasPtr);
+    } else if (!on && canvasPtr->grid != NULL) {
+        GvCanvasGridDelete(canvasPtr);
+    }
     return 1;
 }

@@ -42,6 +42,10 @@ typedef struct Gv_Item {
     struct Gv_Item *prevPtr; /* next item down the display list */
     int state;               /* GV_STATE_NULL (the canvas state applies), NORMAL, ... */
     int redrawFlags;         /* GV_ITEM_* */
+    /* Kept by the canvas's spatial index (canvas/gvCanvGrid.cpp): */
+    int order;            /* grows from the bottom of the display list to the top */
+    short cellX1, cellY1; /* grid cells the item is filed in (inclusive) */
+    short cellX2, cellY2; /* cellX1 > cellX2: not filed (or filed among the big items) */
 } Gv_Item;
 
 /* The type procedures (the object interface: every type here sets GV_TYPE_OBJS). */
@@ -221,6 +225,7 @@ typedef struct GvCanvasRec {
     int canvasState;
     GvOffsetSpec tsoffset;
     struct GvTagExpr *bindTagExprs;
+    struct GvCanvasGrid *grid; /* the spatial index; NULL: searches walk the display list */
     /* Test hook: what the display passes repainted since the counters were last cleared. */
     double repaintArea; /* pixels copied to the window */
     int repaintCount;   /* display passes that copied something */
@@ -378,5 +383,15 @@ GV_INTERN void GvTagExprFree(GvTagExpr *expr);
 GV_INTERN void GvCanvasInitUids(void);
 GV_INTERN Gv_Uid GvCanvasAllUid(void);
 GV_INTERN Gv_Uid GvCanvasCurrentUid(void);
+
+/* The spatial index (canvas/gvCanvGrid.cpp). */
+GV_INTERN void GvCanvasGridCreate(GvCanvasRec *canvasPtr);
+GV_INTERN void GvCanvasGridDelete(GvCanvasRec *canvasPtr);
+GV_INTERN void GvCanvasGridUpdate(GvCanvasRec *canvasPtr, Gv_Item *itemPtr);
+GV_INTERN void GvCanvasGridRemove(GvCanvasRec *canvasPtr, Gv_Item *itemPtr);
+GV_INTERN int GvCanvasGridCollect(GvCanvasRec *canvasPtr, int x1, int y1, int x2, int y2,
+                                  Gv_Item ***itemsPtr);
+GV_INTERN void GvCanvasRenumber(GvCanvasRec *canvasPtr);
+GV_INTERN void GvCanvasItemBoxChanged(Gv_Canvas canvas, Gv_Item *itemPtr);
 
 #endif /* GV_CANVAS_H */

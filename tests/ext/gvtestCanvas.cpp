@@ -14,6 +14,7 @@
  *	                                       memory bitmap copied to the window; microseconds
  *	                                       per picture
  *	  gvtest::memory                       the process's private bytes
+ *	  gvtest::canvasindex PATH on|off      the canvas's spatial index on or off
  */
 #include "gvWin.h"
 #include <string.h>
@@ -22,6 +23,28 @@ extern "C" int GvtestRegister(int (*init)(Tcl_Interp *));
 GV_INTERN int GvCanvasRepaintInfo(Gv_Window gvwin, int reset, double *areaPtr, int *countPtr,
                                   int rect[4]);
 GV_INTERN int GvCanvasRedrawNow(Gv_Window gvwin);
+GV_INTERN int GvCanvasSetIndex(Gv_Window gvwin, int on);
+
+/* "gvtest::canvasindex PATH on|off": the canvas's spatial index on or off. */
+static int CanvasIndexCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
+{
+    int on;
+    if (objc != 3 || Tcl_GetBooleanFromObj(interp, objv[2], &on) != TCL_OK) {
+        if (objc != 3) {
+            Tcl_WrongNumArgs(interp, 1, objv, "path on|off");
+        }
+        return TCL_ERROR;
+    }
+    Gv_Window w = Gv_NameToWindow(interp, Tcl_GetString(objv[1]), Gv_MainWindow(interp));
+    if (w == NULL) {
+        return TCL_ERROR;
+    }
+    if (!GvCanvasSetIndex(w, on)) {
+        Tcl_SetObjResult(interp, Tcl_NewStringObj("not a canvas", -1));
+        return TCL_ERROR;
+    }
+    return TCL_OK;
+}
 
 /* Microseconds since an arbitrary start. */
 static double Microseconds(void)
@@ -176,6 +199,7 @@ static int GvtestCanvasInit(Tcl_Interp *interp)
     Tcl_CreateObjCommand(interp, "gvtest::canvasredraw", CanvasRedrawCmd, NULL, NULL);
     Tcl_CreateObjCommand(interp, "gvtest::gdirects", GdiRectsCmd, NULL, NULL);
     Tcl_CreateObjCommand(interp, "gvtest::memory", MemoryCmd, NULL, NULL);
+    Tcl_CreateObjCommand(interp, "gvtest::canvasindex", CanvasIndexCmd, NULL, NULL);
     return TCL_OK;
 }
 
