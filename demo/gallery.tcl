@@ -8,7 +8,7 @@ package require Gv
 
 if {[info commands wm] ne ""} {
     wm title . "Gv gallery"
-    wm geometry . 420x300+40+40
+    wm geometry . 420x360+40+40
 }
 gv appname gallery
 
@@ -62,6 +62,26 @@ pack .choices.radios.push -side top -pady 2
 label .scripts -text "Mixed scripts: a\u2192b \u00b0 \u20ac \u03a9 \u4e2d\u6587 \u65e5\u672c\u8a9e" \
     -font {Arial 12} -anchor w
 pack .scripts -side top -fill x -padx 8 -pady 4
+
+# Images: a GIF in a label, a PNG with transparency on buttons, a bitmap image from XBM data.
+set imgDir [file join [file dirname [info script]] images]
+frame .images -bd 2 -relief groove
+pack .images -side top -fill x -padx 6 -pady 2
+image create photo gallery::gradient -file [file join $imgDir gradient.gif]
+image create photo gallery::target -file [file join $imgDir target.png]
+image create bitmap gallery::check -foreground #207020 -data {
+    #define check_width 16
+    #define check_height 12
+    static char check_bits[] = {
+        0x00, 0x60, 0x00, 0x70, 0x00, 0x38, 0x00, 0x1c, 0x00, 0x0e, 0x06, 0x07,
+        0x8e, 0x03, 0xdc, 0x01, 0xf8, 0x00, 0x70, 0x00, 0x20, 0x00, 0x00, 0x00 };
+}
+label .images.gif -image gallery::gradient -relief sunken -bd 2
+button .images.png -image gallery::target -command {set gallery(status) "target hit"}
+checkbutton .images.toggle -image gallery::target -selectimage gallery::gradient \
+    -indicatoron 0 -variable gallery(picture)
+label .images.xbm -image gallery::check
+pack .images.gif .images.png .images.toggle .images.xbm -side left -padx 6 -pady 4
 
 # The canvas demo opens beside the gallery.
 if {[file exists [file join [file dirname [info script]] canvas.tcl]]} {
