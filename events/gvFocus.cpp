@@ -483,3 +483,23 @@ int Gv_FocusObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj 
     }
     return TCL_OK;
 }
+
+/*
+ * GvTrackFocus --
+ *	The focus part of a widget's event procedure, for a FocusIn or FocusOut event: unless the
+ *	focus only moved between the widget and a descendant (detail NotifyInferior), sets (in)
+ *	or clears (out) focusFlag in *flagsPtr. Returns 1 when it did (the focus highlight is to
+ *	be redrawn), else 0.
+ */
+int GvTrackFocus(const XEvent *eventPtr, int *flagsPtr, int focusFlag)
+{
+    if (eventPtr->xfocus.detail == NotifyInferior) {
+        return 0;
+    }
+    if (eventPtr->type == FocusIn) {
+        *flagsPtr |= focusFlag;
+    } else {
+        *flagsPtr &= ~focusFlag;
+    }
+    return 1;
+}

@@ -341,6 +341,7 @@ GV_INTERN void GvFreeBindingTags(GvWindowRec *winPtr);
 
 /* events/gvFocus.cpp and events/gvGrab.cpp */
 GV_INTERN void GvFocusDeadWindow(GvWindowRec *winPtr);
+GV_INTERN int GvTrackFocus(const XEvent *eventPtr, int *flagsPtr, int focusFlag);
 GV_INTERN int GvFocusFilterEvent(GvWindowRec *winPtr, XEvent *eventPtr);
 GV_INTERN GvWindowRec *GvFocusKeyEvent(GvWindowRec *winPtr, XEvent *eventPtr);
 GV_INTERN int GvPointerEvent(XEvent *eventPtr, GvWindowRec *winPtr);

@@ -947,15 +947,9 @@ GV_LOCAL void ButtonEventProc(ClientData clientData, XEvent *eventPtr)
         break;
     case FocusIn:
     case FocusOut:
-        if (eventPtr->xfocus.detail != NotifyInferior) {
-            if (eventPtr->type == FocusIn) {
-                butPtr->flags |= GV_BUTTON_FOCUSED;
-            } else {
-                butPtr->flags &= ~GV_BUTTON_FOCUSED;
-            }
-            if (butPtr->highlightThickness > 0) {
-                QueueRedisplay(butPtr);
-            }
+        if (GvTrackFocus(eventPtr, &butPtr->flags, GV_BUTTON_FOCUSED) &&
+            butPtr->highlightThickness > 0) {
+            QueueRedisplay(butPtr);
         }
         break;
     case DestroyNotify:

@@ -478,15 +478,9 @@ GV_LOCAL void FrameEventProc(ClientData clientData, XEvent *eventPtr)
         break;
     case FocusIn:
     case FocusOut:
-        if (eventPtr->xfocus.detail != NotifyInferior) {
-            if (eventPtr->type == FocusIn) {
-                framePtr->flags |= GV_FRAME_FOCUSED;
-            } else {
-                framePtr->flags &= ~GV_FRAME_FOCUSED;
-            }
-            if (framePtr->highlightThickness > 0) {
-                QueueFrameDisplay(framePtr);
-            }
+        if (GvTrackFocus(eventPtr, &framePtr->flags, GV_FRAME_FOCUSED) &&
+            framePtr->highlightThickness > 0) {
+            QueueFrameDisplay(framePtr);
         }
         break;
     case DestroyNotify:

@@ -1511,12 +1511,7 @@ GV_LOCAL void ListboxEventProc(ClientData clientData, XEvent *eventPtr)
     }
     case FocusIn:
     case FocusOut:
-        if (eventPtr->xfocus.detail != NotifyInferior) {
-            if (eventPtr->type == FocusIn) {
-                listPtr->flags |= GV_LISTBOX_FOCUSED;
-            } else {
-                listPtr->flags &= ~GV_LISTBOX_FOCUSED;
-            }
+        if (GvTrackFocus(eventPtr, &listPtr->flags, GV_LISTBOX_FOCUSED)) {
             QueueListboxDisplay(listPtr);
         }
         break;

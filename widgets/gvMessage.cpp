@@ -595,15 +595,9 @@ GV_LOCAL void MessageEventProc(ClientData clientData, XEvent *eventPtr)
         break;
     case FocusIn:
     case FocusOut:
-        if (eventPtr->xfocus.detail != NotifyInferior) {
-            if (eventPtr->type == FocusIn) {
-                msgPtr->flags |= GV_MESSAGE_FOCUSED;
-            } else {
-                msgPtr->flags &= ~GV_MESSAGE_FOCUSED;
-            }
-            if (msgPtr->highlightThickness > 0) {
-                QueueMessageDisplay(msgPtr);
-            }
+        if (GvTrackFocus(eventPtr, &msgPtr->flags, GV_MESSAGE_FOCUSED) &&
+            msgPtr->highlightThickness > 0) {
+            QueueMessageDisplay(msgPtr);
         }
         break;
     case DestroyNotify:

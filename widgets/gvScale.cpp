@@ -880,15 +880,9 @@ GV_LOCAL void ScaleEventProc(ClientData clientData, XEvent *eventPtr)
         break;
     case FocusIn:
     case FocusOut:
-        if (eventPtr->xfocus.detail != NotifyInferior) {
-            if (eventPtr->type == FocusIn) {
-                scalePtr->flags |= GV_SCALE_FOCUSED;
-            } else {
-                scalePtr->flags &= ~GV_SCALE_FOCUSED;
-            }
-            if (scalePtr->highlightThickness > 0) {
-                GvEventuallyRedrawScale(scalePtr, GV_SCALE_DRAW_SLIDER | GV_SCALE_DRAW_REST);
-            }
+        if (GvTrackFocus(eventPtr, &scalePtr->flags, GV_SCALE_FOCUSED) &&
+            scalePtr->highlightThickness > 0) {
+            GvEventuallyRedrawScale(scalePtr, GV_SCALE_DRAW_SLIDER | GV_SCALE_DRAW_REST);
         }
         break;
     case DestroyNotify:

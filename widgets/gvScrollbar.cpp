@@ -479,15 +479,9 @@ void GvScrollbarEventProc(ClientData clientData, XEvent *eventPtr)
         break;
     case FocusIn:
     case FocusOut:
-        if (eventPtr->xfocus.detail != NotifyInferior) {
-            if (eventPtr->type == FocusIn) {
-                scrollPtr->flags |= GV_SCROLLBAR_GOT_FOCUS;
-            } else {
-                scrollPtr->flags &= ~GV_SCROLLBAR_GOT_FOCUS;
-            }
-            if (scrollPtr->highlightWidth > 0) {
-                GvScrollbarEventuallyRedraw(scrollPtr);
-            }
+        if (GvTrackFocus(eventPtr, &scrollPtr->flags, GV_SCROLLBAR_GOT_FOCUS) &&
+            scrollPtr->highlightWidth > 0) {
+            GvScrollbarEventuallyRedraw(scrollPtr);
         }
         break;
     case DestroyNotify: {
