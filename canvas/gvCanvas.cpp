@@ -297,6 +297,18 @@ GV_LOCAL void AddRedrawArea(GvCanvasRec *canvasPtr, int x1, int y1, int x2, int 
     ScheduleDisplay(canvasPtr);
 }
 
+/* Notes an item whose box the next display pass adds to the damage. */
+GV_LOCAL void AddPending(GvCanvasRec *canvasPtr, Gv_Item *itemPtr)
+{
+    if (canvasPtr->numPending == canvasPtr->pendingSpace) {
+        canvasPtr->pendingSpace = (canvasPtr->pendingSpace == 0) ? 16 : 2 * canvasPtr->pendingSpace;
+        canvasPtr->pendingItems =
+            (Gv_Item **)Tcl_Realloc((char *)canvasPtr->pendingItems,
+                                    (unsigned)(canvasPtr->pendingSpace * sizeof(Gv_Item *)));
+    }
+    canvasPtr->pendingItems[canvasPtr->numPending++] = itemPtr;
+}
+
 /* Schedules the redraw of an item's box (unless it is already due at the next pass). */
 GV_LOCAL void EventuallyRedrawItem(GvCanvasRec *canvasPtr, Gv_Item *itemPtr)
 {
@@ -326,6 +338,7 @@ GV_LOCAL void EventuallyRedrawItem(GvCanvasRec *canvasPtr, Gv_Item *itemPtr)
                                       itemPtr->y2);
         }
         itemPtr->redrawFlags |= GV_ITEM_NEEDS_REDRAW;
+        AddPending(canvasPtr, itemPtr);
     }
     ScheduleDisplay(canvasPtr);
 }
@@ -487,11 +500,23 @@ GV_LOCAL void DisplayCanvas(ClientData clientData)
             return;
         }
     }
-    for (Gv_Item *itemPtr = canvasPtr->firstItemPtr; itemPtr != NULL; itemPtr = itemPtr->nextPtr) {
-        if (itemPtr->redrawFlags & GV_ITEM_NEEDS_REDRAW) {
-            itemPtr->redrawFlags &= ~GV_ITEM_NEEDS_REDRAW;
-            EventuallyRedrawItem(canvasPtr, itemPtr);
-            itemPtr->redrawFlags &= ~GV_ITEM_NEEDS_REDRAW;
+    /* Items changed or created since the last pass add their present boxes now. */
+    {
+        Gv_Item **pending = canvasPtr->pendingItems;
+        int numPending = canvasPtr->numPending;
+        canvasPtr->pendingItems = NULL;
+        canvasPtr->numPending = canvasPtr->pendingSpace = 0;
+        for (int i = 0; i < numPending; i++) {
+            Gv_Item *itemPtr = pending[i];
+            if (itemPtr->redrawFlags & GV_ITEM_NEEDS_REDRAW) {
+                itemPtr->redrawFlags &= ~GV_ITEM_NEEDS_REDRAW;
+                EventuallyRedrawItem(canvasPtr, itemPtr);
+                itemPtr->redrawFlags &= ~GV_ITEM_NEEDS_REDRAW;
+            }
+        }
+        canvasPtr->numPending = 0;
+        if (pending != NULL) {
+            Tcl_Free((char *)pending);
         }
     }
     if ((canvasPtr->flags & GV_CANVAS_BBOX_NOT_EMPTY) &&
@@ -526,8 +551,25 @@ GV_LOCAL void DisplayCanvas(ClientData clientData)
                            screenX1 - canvasPtr->drawableXOrigin,
                            screenY1 - canvasPtr->drawableYOrigin, (unsigned)width,
                            (unsigned)height);
-            for (Gv_Item *itemPtr = canvasPtr->firstItemPtr; itemPtr != NULL;
-                 itemPtr = itemPtr->nextPtr) {
+            /*
+             * Only the items filed near the damage are looked at (a copy of the index's
+             * answer, since display procedures may run code that searches again).
+             */
+            Gv_Item **found;
+            int numItems =
+                GvCanvasGridCollect(canvasPtr, canvasPtr->redrawX1 - 1, canvasPtr->redrawY1 - 1,
+                                    canvasPtr->redrawX2 + 1, canvasPtr->redrawY2 + 1, &found);
+            Gv_Item **items = NULL;
+            if (numItems > 0) {
+                items = (Gv_Item **)Tcl_Alloc((unsigned)(numItems * sizeof(Gv_Item *)));
+                memcpy(items, found, (size_t)numItems * sizeof(Gv_Item *));
+            }
+            int nextItem = 0;
+            for (Gv_Item *itemPtr = (numItems < 0) ? canvasPtr->firstItemPtr
+                                                   : (numItems > 0 ? items[0] : NULL);
+                 itemPtr != NULL;
+                 itemPtr = (numItems < 0) ? itemPtr->nextPtr
+                                          : (++nextItem < numItems ? items[nextItem] : NULL)) {
                 if ((itemPtr->x1 >= screenX2) || (itemPtr->y1 >= screenY2) ||
                     (itemPtr->x2 < screenX1) || (itemPtr->y2 < screenY1)) {
                     if (!(itemPtr->typePtr->flags & GV_TYPE_ALWAYS_REDRAW) ||
@@ -545,6 +587,9 @@ GV_LOCAL void DisplayCanvas(ClientData clientData)
                 }
                 itemPtr->typePtr->displayProc(canvasPtr, itemPtr, canvasPtr->display, pixmap,
                                               screenX1, screenY1, width, height);
+            }
+            if (items != NULL) {
+                Tcl_Free((char *)items);
             }
             XCopyArea(canvasPtr->display, pixmap, Gv_WindowId(gvwin), canvasPtr->pixmapGC,
                       screenX1 - canvasPtr->drawableXOrigin, screenY1 - canvasPtr->drawableYOrigin,
@@ -843,6 +888,10 @@ GV_LOCAL void DestroyCanvas(char *memPtr)
 {
     GvCanvasRec *canvasPtr = (GvCanvasRec *)memPtr;
     GvCanvasGridDelete(canvasPtr);
+    if (canvasPtr->pendingItems != NULL) {
+        Tcl_Free((char *)canvasPtr->pendingItems);
+        canvasPtr->pendingItems = NULL;
+    }
     DeleteAllItems(canvasPtr);
     Tcl_DeleteHashTable(&canvasPtr->idTable);
     if (canvasPtr->pixmapGC != None) {
@@ -1628,6 +1677,14 @@ GV_LOCAL void DeleteItem(GvCanvasRec *canvasPtr, Gv_Item *itemPtr)
         Gv_DeleteAllBindings(canvasPtr->bindingTable, (ClientData)itemPtr);
     }
     GvCanvasGridRemove(canvasPtr, itemPtr);
+    if (itemPtr->redrawFlags & GV_ITEM_NEEDS_REDRAW) {
+        for (int i = 0; i < canvasPtr->numPending; i++) {
+            if (canvasPtr->pendingItems[i] == itemPtr) {
+                canvasPtr->pendingItems[i] = canvasPtr->pendingItems[--canvasPtr->numPending];
+                break;
+            }
+        }
+    }
     itemPtr->typePtr->deleteProc(canvasPtr, itemPtr, canvasPtr->display);
     if (itemPtr->tagPtr != itemPtr->staticTagSpace) {
         Tcl_Free((char *)itemPtr->tagPtr);
@@ -1919,6 +1976,7 @@ GV_LOCAL int CanvasCreate(CmdState *cs)
     itemPtr->cellX2 = 0;
     GvCanvasGridUpdate(canvasPtr, itemPtr);
     itemPtr->redrawFlags |= GV_ITEM_NEEDS_REDRAW;
+    AddPending(canvasPtr, itemPtr);
     EventuallyRedrawItem(canvasPtr, itemPtr);
     canvasPtr->flags |= GV_CANVAS_REPICK_NEEDED;
     Tcl_SetObjResult(interp, Tcl_NewIntObj(itemPtr->id));

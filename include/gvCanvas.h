@@ -226,6 +226,8 @@ typedef struct GvCanvasRec {
     GvOffsetSpec tsoffset;
     struct GvTagExpr *bindTagExprs;
     struct GvCanvasGrid *grid; /* the spatial index; NULL: searches walk the display list */
+    Gv_Item **pendingItems;    /* items with GV_ITEM_NEEDS_REDRAW (Tcl_Alloc), or NULL */
+    int numPending, pendingSpace;
     /* Test hook: what the display passes repainted since the counters were last cleared. */
     double repaintArea; /* pixels copied to the window */
     int repaintCount;   /* display passes that copied something */
