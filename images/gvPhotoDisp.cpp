@@ -139,8 +139,13 @@ GV_LOCAL void DisposeColorTable(ClientData clientData)
 {
     GvColorTable *ct = (GvColorTable *)clientData;
     ct->flags &= ~GV_CT_DISPOSE_PENDING;
-    FreeTableColors(ct);
-    Gv_FreeColormap(ct->id.display, ct->id.colormap);
+    /* The display may have been closed while the table waited for idle time. */
+    if (GvGetDisplay(ct->id.display) != NULL) {
+        FreeTableColors(ct);
+        Gv_FreeColormap(ct->id.display, ct->id.colormap);
+    } else if (ct->pixelMap != NULL) {
+        Tcl_Free((char *)ct->pixelMap);
+    }
     Tcl_HashEntry *hPtr = Tcl_FindHashEntry(&colorTableTable, (char *)&ct->id);
     if (hPtr == NULL) {
         Tcl_Panic("DisposeColorTable couldn't find hash entry");
@@ -806,7 +811,9 @@ void GvFreePhotoInstanceNow(GvPhotoInstance *instancePtr)
             break;
         }
     }
-    Gv_FreeColormap(instancePtr->display, instancePtr->colormap);
+    if (GvGetDisplay(instancePtr->display) != NULL) {
+        Gv_FreeColormap(instancePtr->display, instancePtr->colormap);
+    }
     Tcl_Free((char *)instancePtr);
 }
 

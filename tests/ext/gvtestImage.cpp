@@ -9,6 +9,9 @@
  *	  gvtest::photosetsize NAME W H          Gv_PhotoSetSize
  *	  gvtest::photooption NAME               registers the extension subcommand NAME, which
  *	                                         returns its own words after the image name
+ *	  gvtest::oldimagetype                   registers the old-style image type "gvtestold",
+ *	                                         whose images keep their (string) arguments in
+ *	                                         the global variable gvtestold(NAME)
  */
 #include "gvInt.h"
 #include "../../images/gvPhotoInt.h"
@@ -130,8 +133,63 @@ static int PhotoOptionCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *con
     return TCL_OK;
 }
 
+/* The old-style test type: create gets strings; nothing is drawn. */
+static int OldCreate(Tcl_Interp *interp, char *name, int argc, const char **argv, Gv_ImageType *,
+                     Gv_ImageMaster master, ClientData *masterDataPtr)
+{
+    Tcl_Obj *list = Tcl_NewObj();
+    for (int i = 0; i < argc; i++) {
+        Tcl_ListObjAppendElement(NULL, list, Tcl_NewStringObj(argv[i], -1));
+    }
+    if (argv[argc] != NULL) {
+        Tcl_SetObjResult(interp, Tcl_NewStringObj("argv not NULL-terminated", -1));
+        return TCL_ERROR;
+    }
+    if (argc > 0 && strcmp(argv[0], "-fail") == 0) {
+        Tcl_SetObjResult(interp, Tcl_NewStringObj("asked to fail", -1));
+        return TCL_ERROR;
+    }
+    Tcl_SetVar2Ex(interp, "gvtestold", name, list, TCL_GLOBAL_ONLY);
+    Gv_ImageChanged(master, 0, 0, 0, 0, 7, 3);
+    *masterDataPtr = (ClientData)interp;
+    return TCL_OK;
+}
+
+static ClientData OldGet(Gv_Window, ClientData masterData)
+{
+    return masterData;
+}
+
+static void OldDisplay(ClientData, Display *, Drawable, int, int, int, int, int, int)
+{
+}
+
+static void OldFree(ClientData, Display *)
+{
+}
+
+static void OldDelete(ClientData)
+{
+}
+
+static Gv_ImageType oldType = {
+    "gvtestold", (Gv_ImageCreateProc *)(void *)OldCreate, OldGet, OldDisplay, OldFree, OldDelete,
+    NULL, NULL,
+};
+
+static int OldImageTypeCmd(ClientData, Tcl_Interp *, int, Tcl_Obj *const[])
+{
+    static int done = 0;
+    if (!done) {
+        done = 1;
+        Gv_CreateOldImageType(&oldType);
+    }
+    return TCL_OK;
+}
+
 static int ImageTestInit(Tcl_Interp *interp)
 {
+    Tcl_CreateObjCommand(interp, "gvtest::oldimagetype", OldImageTypeCmd, NULL, NULL);
     Tcl_CreateObjCommand(interp, "gvtest::photoput", PhotoPutCmd, NULL, NULL);
     Tcl_CreateObjCommand(interp, "gvtest::photovalid", PhotoValidCmd, NULL, NULL);
     Tcl_CreateObjCommand(interp, "gvtest::photoexpand", PhotoSizeCmd, NULL, NULL);
