@@ -1138,6 +1138,8 @@ GV_LOCAL int ConfigureSlaves(Tcl_Interp *interp, Gv_Window mainWin, int argc, co
                              Tcl_NewStringObj("window was destroyed while grid took it over", -1));
             goto done;
         }
+        /* A slave in a master's list is managed by the grid with its own record. */
+        assert(slave->geomMgr == &gridMgrType && slave->geomMgrData == (ClientData)slavePtr);
 
         if (slavePtr->column == -1) {
             slavePtr->column = defaultColumn;

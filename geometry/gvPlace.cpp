@@ -109,6 +109,8 @@ GV_LOCAL GvPlaceSlave *FindSlave(Gv_Window gvwin, int create)
     Gv_ManageGeometry(gvwin, &placerType, s);
     int gone = (s->window == NULL);
     Tcl_Release(s);
+    /* A live slave record is the placer's data for its window. */
+    assert(gone || (gvwin->geomMgr == &placerType && gvwin->geomMgrData == (ClientData)s));
     return gone ? NULL : s;
 }
 
