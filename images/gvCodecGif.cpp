@@ -435,9 +435,212 @@ static void PutCode(GifOutput *out, int code, int size)
 }
 
 /*
+ * The run-length code generator: a valid LZW code stream built without a string table.
+ * After a clear code the decoder's table holds runs of one pixel (code base + n - 2 stands
+ * for n copies), which the generator grows and uses for long runs of that pixel; other runs
+ * are sent as plain pixel codes, with clear codes placed so that the table never fills and the
+ * code width is always known.
+ */
+typedef struct RunEncoder {
+    GifOutput *out;
+    int initBits, clear, eoi, base, bumpInit, clearInit, maxCodes;
+    int width, bump, clearLimit, outCount, tableSize, justCleared;
+    int runPixel, runCount, tablePixel;
+} RunEncoder;
+
+/* The smallest n with n (n + 1) >= 2 r, from an integer square root by Newton steps. */
+static int SmallestTriangle(int64_t r)
+{
+    int64_t target = 2 * r;
+    int64_t x = target, y = (x + 1) / 2;
+    while (y < x) {
+        x = y;
+        y = (x + target / x) / 2;
+    }
+    int64_t n = x;
+    while (n > 0 && (n - 1) * n >= target) {
+        n--;
+    }
+    while (n * (n + 1) < target) {
+        n++;
+    }
+    return (int)n;
+}
+
+/* The number of codes a run of k needs when the table grows by one per code (at most m). */
+static int64_t Triangle(int64_t k, int m)
+{
+    int64_t per = (int64_t)m * (m + 1) / 2;
+    int64_t cost = (k / per) * m;
+    int64_t r = k % per;
+    if (r > 0) {
+        cost += SmallestTriangle(r);
+    }
+    return cost;
+}
+
+static void RunReset(RunEncoder *e)
+{
+    e->width = e->initBits;
+    e->bump = e->bumpInit;
+    e->clearLimit = e->clearInit;
+    e->outCount = 0;
+    e->tableSize = 0;
+    e->justCleared = 1;
+}
+
+static void RunWriteClear(RunEncoder *e)
+{
+    PutCode(e->out, e->clear, e->width);
+    RunReset(e);
+}
+
+static void RunPlain(RunEncoder *e, int code)
+{
+    e->justCleared = 0;
+    PutCode(e->out, code, e->width);
+    e->outCount++;
+    if (e->outCount >= e->bump) {
+        e->bump += 1 << e->width;
+        e->width++;
+    }
+    if (e->outCount >= e->clearLimit) {
+        RunWriteClear(e);
+    }
+}
+
+static void RunRestoreLimit(RunEncoder *e)
+{
+    e->clearLimit = e->clearInit;
+    if (e->outCount >= e->clearLimit) {
+        RunWriteClear(e);
+    }
+}
+
+static void RunFromClear(RunEncoder *e, int64_t k)
+{
+    int p = e->runPixel;
+    e->clearLimit = e->maxCodes;
+    e->tablePixel = p;
+    int n = 1;
+    while (k > 0) {
+        if (n == 1) {
+            e->tableSize = 1;
+            RunPlain(e, p);
+            k -= 1;
+        } else if (k >= n) {
+            e->tableSize = n;
+            RunPlain(e, e->base + n - 2);
+            k -= n;
+        } else if (k == 1) {
+            e->tableSize++;
+            RunPlain(e, p);
+            k = 0;
+        } else {
+            e->tableSize++;
+            RunPlain(e, e->base + (int)k - 2);
+            k = 0;
+        }
+        n = (e->outCount == 0) ? 1 : n + 1;
+    }
+    RunRestoreLimit(e);
+}
+
+static void RunClearOrRepeat(RunEncoder *e, int64_t k)
+{
+    if (1 + Triangle(k, e->maxCodes) < k) {
+        RunWriteClear(e);
+        RunFromClear(e, k);
+    } else {
+        for (int64_t i = 0; i < k; i++) {
+            RunPlain(e, e->runPixel);
+        }
+    }
+}
+
+static void RunWithTable(RunEncoder *e, int64_t k)
+{
+    int64_t r = k / e->tableSize, left = k % e->tableSize;
+    int64_t extra = (left > 0) ? 1 : 0;
+    if (e->outCount + r + extra > e->maxCodes) {
+        r = e->maxCodes - e->outCount;
+        left = k - r * e->tableSize;
+        extra = 1 + Triangle(left, e->maxCodes);
+    }
+    if (1 + Triangle(k, e->maxCodes) < r + extra) {
+        RunWriteClear(e);
+        RunFromClear(e, k);
+        return;
+    }
+    e->clearLimit = e->maxCodes;
+    for (int64_t i = 0; i < r; i++) {
+        RunPlain(e, e->base + e->tableSize - 2);
+    }
+    if (left > 0) {
+        if (e->justCleared) {
+            RunFromClear(e, left);
+        } else if (left == 1) {
+            RunPlain(e, e->runPixel);
+        } else {
+            RunPlain(e, e->base + (int)left - 2);
+        }
+    }
+    RunRestoreLimit(e);
+}
+
+static void RunFlush(RunEncoder *e)
+{
+    int64_t k = e->runCount;
+    if (k == 1) {
+        RunPlain(e, e->runPixel);
+    } else if (e->justCleared) {
+        RunFromClear(e, k);
+    } else if (e->tableSize < 2 || e->tablePixel != e->runPixel) {
+        RunClearOrRepeat(e, k);
+    } else {
+        RunWithTable(e, k);
+    }
+    e->runCount = 0;
+}
+
+/* Encodes the pixel indices with initial code width initBits (res + 1). */
+static void RunLengthEncode(GifOutput *out, const unsigned char *indices, size_t count,
+                            int initBits)
+{
+    RunEncoder e;
+    memset(&e, 0, sizeof(e));
+    e.out = out;
+    e.initBits = initBits;
+    e.clear = 1 << (initBits - 1);
+    e.eoi = e.clear + 1;
+    e.base = e.eoi + 1;
+    e.bumpInit = (1 << (initBits - 1)) - 1;
+    e.clearInit = (initBits <= 3) ? 9 : e.bumpInit - 1;
+    e.maxCodes = 4093 - (1 << (initBits - 1));
+    RunReset(&e);
+    PutCode(out, e.clear, e.width);
+    for (size_t i = 0; i < count; i++) {
+        int v = indices[i];
+        if (e.runCount > 0 && v != e.runPixel) {
+            RunFlush(&e);
+        }
+        if (e.runCount > 0) {
+            e.runCount++;
+        } else {
+            e.runPixel = v;
+            e.runCount = 1;
+        }
+    }
+    if (e.runCount > 0) {
+        RunFlush(&e);
+    }
+    PutCode(out, e.eoi, e.width);
+}
+
+/*
  * GvGifEncode --
  *	Writes the pixels as a GIF (GIF89a with a transparent entry 0 when some pixel has alpha
- *	0, else GIF87a), colours in order of first appearance, LZW-compressed.
+ *	0, else GIF87a), colours in order of first appearance, coded by the run-length generator.
  */
 int GvGifEncode(const GvCodecEnv *env, const unsigned char *rgba, int width, int height,
                 unsigned char **outPtr, size_t *outLength, const char **errorPtr)
@@ -527,68 +730,13 @@ int GvGifEncode(const GvCodecEnv *env, const unsigned char *rgba, int width, int
     PutByte(&out, 0);
     PutByte(&out, res);
 
-    /* LZW with a hash table of (prefix code, pixel) -> code. */
-    int clear = 1 << res, eoi = clear + 1;
-    int codeSize = res + 1, next = clear + 2;
-    int32_t *hashKeys = (int32_t *)env->alloc(sizeof(int32_t) * 8192);
-    uint16_t *hashCodes = (uint16_t *)env->alloc(sizeof(uint16_t) * 8192);
-    if (hashKeys == NULL || hashCodes == NULL) {
-        if (hashKeys != NULL) {
-            env->free(hashKeys);
-        }
-        if (hashCodes != NULL) {
-            env->free(hashCodes);
-        }
-        env->free(indices);
-        if (out.data != NULL) {
-            env->free(out.data);
-        }
-        *errorPtr = "not enough memory";
-        return GV_CODEC_ERROR;
-    }
-    memset(hashKeys, -1, sizeof(int32_t) * 8192);
-    PutCode(&out, clear, codeSize);
-    int prefix = indices[0];
-    for (size_t i = 1; i < count; i++) {
-        int pixel = indices[i];
-        int32_t key = (prefix << 8) | pixel;
-        uint32_t h = ((uint32_t)key * 2654435761u) >> 19;
-        while (hashKeys[h] >= 0 && hashKeys[h] != key) {
-            h = (h + 1) & 8191;
-        }
-        if (hashKeys[h] == key) {
-            prefix = hashCodes[h];
-            continue;
-        }
-        PutCode(&out, prefix, codeSize);
-        if (next < 4096) {
-            hashKeys[h] = key;
-            hashCodes[h] = (uint16_t)next;
-            if (next == (1 << codeSize)) {
-                codeSize++;
-            }
-            next++;
-        } else {
-            PutCode(&out, clear, codeSize);
-            memset(hashKeys, -1, sizeof(int32_t) * 8192);
-            codeSize = res + 1;
-            next = clear + 2;
-        }
-        prefix = pixel;
-    }
-    PutCode(&out, prefix, codeSize);
-    if (next == (1 << codeSize) && codeSize < 12) {
-        codeSize++;
-    }
-    PutCode(&out, eoi, codeSize);
+    RunLengthEncode(&out, indices, count, res + 1);
     if (out.bits > 0) {
         PutCode(&out, 0, 8 - out.bits);
     }
     FlushBlock(&out);
     PutByte(&out, 0);
     PutByte(&out, ';');
-    env->free(hashKeys);
-    env->free(hashCodes);
     env->free(indices);
     if (out.failed) {
         if (out.data != NULL) {
