@@ -10,6 +10,7 @@
 #include <errno.h>
 #include <stdint.h>
 #include <stdlib.h>
+#include <stdlib.h>
 #include <string.h>
 
 /* Interned words: "all", "current" and the expression tokens. */
@@ -338,6 +339,11 @@ int GvTagSearchScan(GvCanvasRec *canvasPtr, Tcl_Obj *tagObj, GvTagSearch **searc
         searchPtr->expr->length = 0;
         searchPtr->expr->index = 0;
     }
+    if (searchPtr->snapshot != NULL) {
+        Tcl_Free((char *)searchPtr->snapshot);
+        searchPtr->snapshot = NULL;
+    }
+    searchPtr->snapCount = searchPtr->snapPos = 0;
     searchPtr->canvasPtr = canvasPtr;
     searchPtr->searchOver = 0;
     searchPtr->currentPtr = NULL;
@@ -405,11 +411,155 @@ int GvTagSearchScan(GvCanvasRec *canvasPtr, Tcl_Obj *tagObj, GvTagSearch **searc
     return TCL_OK;
 }
 
+/* ---------------------------------------------------------------------------------------- */
+/* The tag index: for each tag a search asked about, the items that carry it, so that the next
+ * search for it does not walk the display list. A change that takes the tag from an item
+ * marks the list stale; the next search rebuilds it with one walk. "current" is not indexed. */
+
+/*
+ * GvTagBucket: the items of one tag. Allocated by the first search for the tag, freed with
+ * the index (GvTagIndexFree). While stale, items may hold pointers to deleted items: they are
+ * never looked at before the list is rebuilt.
+ */
+typedef struct GvTagBucket {
+    int stale;
+    int count;
+    int capacity;
+    Gv_Item **items;
+} GvTagBucket;
+
+GV_LOCAL GvTagBucket *FindBucket(GvCanvasRec *canvasPtr, Gv_Uid tag)
+{
+    if (canvasPtr->tagIndex == NULL) {
+        return NULL;
+    }
+    Tcl_HashEntry *e = Tcl_FindHashEntry(canvasPtr->tagIndex, tag);
+    return (e != NULL) ? (GvTagBucket *)Tcl_GetHashValue(e) : NULL;
+}
+
+GV_LOCAL void BucketAppend(GvTagBucket *bucket, Gv_Item *itemPtr)
+{
+    if (bucket->count == bucket->capacity) {
+        bucket->capacity = (bucket->capacity == 0) ? 4 : 2 * bucket->capacity;
+        bucket->items = (Gv_Item **)Tcl_Realloc((char *)bucket->items,
+                                                (unsigned)(bucket->capacity * sizeof(Gv_Item *)));
+    }
+    bucket->items[bucket->count++] = itemPtr;
+}
+
+/* An item just got the tag (it did not have it before). */
+void GvTagIndexAdd(GvCanvasRec *canvasPtr, Gv_Item *itemPtr, Gv_Uid tag)
+{
+    GvTagBucket *bucket = FindBucket(canvasPtr, tag);
+    if (bucket != NULL && !bucket->stale) {
+        BucketAppend(bucket, itemPtr);
+    }
+}
+
+/* Some item lost the tag (or the tag lists changed in ways not followed): rebuild later. */
+void GvTagIndexForget(GvCanvasRec *canvasPtr, Gv_Uid tag)
+{
+    GvTagBucket *bucket = FindBucket(canvasPtr, tag);
+    if (bucket != NULL) {
+        bucket->stale = 1;
+    }
+}
+
+/* Every tag of an item goes stale (the item is deleted or its tags replaced). */
+void GvTagIndexForgetItem(GvCanvasRec *canvasPtr, Gv_Item *itemPtr)
+{
+    if (canvasPtr->tagIndex == NULL) {
+        return;
+    }
+    for (int i = 0; i < itemPtr->numTags; i++) {
+        GvTagIndexForget(canvasPtr, itemPtr->tagPtr[i]);
+    }
+}
+
+/* A new item's tags join the lists. */
+void GvTagIndexAddItem(GvCanvasRec *canvasPtr, Gv_Item *itemPtr)
+{
+    if (canvasPtr->tagIndex == NULL) {
+        return;
+    }
+    for (int i = 0; i < itemPtr->numTags; i++) {
+        int seen = 0;
+        for (int j = 0; j < i; j++) {
+            if (itemPtr->tagPtr[j] == itemPtr->tagPtr[i]) {
+                seen = 1;
+                break;
+            }
+        }
+        if (!seen) {
+            GvTagIndexAdd(canvasPtr, itemPtr, itemPtr->tagPtr[i]);
+        }
+    }
+}
+
+void GvTagIndexFree(GvCanvasRec *canvasPtr)
+{
+    if (canvasPtr->tagIndex == NULL) {
+        return;
+    }
+    Tcl_HashSearch search;
+    for (Tcl_HashEntry *e = Tcl_FirstHashEntry(canvasPtr->tagIndex, &search); e != NULL;
+         e = Tcl_NextHashEntry(&search)) {
+        GvTagBucket *bucket = (GvTagBucket *)Tcl_GetHashValue(e);
+        if (bucket->items != NULL) {
+            Tcl_Free((char *)bucket->items);
+        }
+        Tcl_Free((char *)bucket);
+    }
+    Tcl_DeleteHashTable(canvasPtr->tagIndex);
+    Tcl_Free((char *)canvasPtr->tagIndex);
+    canvasPtr->tagIndex = NULL;
+}
+
+static int CompareItemOrder(const void *a, const void *b)
+{
+    int oa = (*(Gv_Item *const *)a)->order, ob = (*(Gv_Item *const *)b)->order;
+    return (oa < ob) ? -1 : (oa > ob) ? 1 : 0;
+}
+
+/* The items with the tag, current (built or rebuilt by one walk when needed). */
+GV_LOCAL GvTagBucket *TagBucket(GvCanvasRec *canvasPtr, Gv_Uid tag)
+{
+    if (canvasPtr->tagIndex == NULL) {
+        canvasPtr->tagIndex = (Tcl_HashTable *)Tcl_Alloc(sizeof(Tcl_HashTable));
+        Tcl_InitHashTable(canvasPtr->tagIndex, TCL_ONE_WORD_KEYS);
+    }
+    int isNew;
+    Tcl_HashEntry *e = Tcl_CreateHashEntry(canvasPtr->tagIndex, tag, &isNew);
+    GvTagBucket *bucket;
+    if (isNew) {
+        bucket = (GvTagBucket *)Tcl_Alloc(sizeof(GvTagBucket));
+        memset(bucket, 0, sizeof(GvTagBucket));
+        bucket->stale = 1;
+        Tcl_SetHashValue(e, bucket);
+    } else {
+        bucket = (GvTagBucket *)Tcl_GetHashValue(e);
+    }
+    if (bucket->stale) {
+        bucket->count = 0;
+        for (Gv_Item *itemPtr = canvasPtr->firstItemPtr; itemPtr != NULL;
+             itemPtr = itemPtr->nextPtr) {
+            if (ItemHasTag(itemPtr, tag)) {
+                BucketAppend(bucket, itemPtr);
+            }
+        }
+        bucket->stale = 0;
+    }
+    return bucket;
+}
+
 /* Frees a search record (NULL is allowed). */
 void GvTagSearchDestroy(GvTagSearch *searchPtr)
 {
     if (searchPtr == NULL) {
         return;
+    }
+    if (searchPtr->snapshot != NULL) {
+        Tcl_Free((char *)searchPtr->snapshot);
     }
     GvTagExprFree(searchPtr->expr);
     Tcl_Free(searchPtr->rewriteBuffer);
@@ -465,6 +615,30 @@ Gv_Item *GvTagSearchFirst(GvTagSearch *searchPtr)
         searchPtr->searchOver = 1;
         return NULL;
     }
+    if (searchPtr->type == GV_SEARCH_TAG && searchPtr->expr->uid != currentUid) {
+        /*
+         * Through the tag index: a copy of the tag's items in display order, so that the
+         * walk returns each once whatever the caller deletes or restacks meanwhile.
+         */
+        GvTagBucket *bucket = TagBucket(canvasPtr, searchPtr->expr->uid);
+        if (searchPtr->snapshot != NULL) {
+            Tcl_Free((char *)searchPtr->snapshot);
+            searchPtr->snapshot = NULL;
+        }
+        searchPtr->snapCount = bucket->count;
+        searchPtr->snapPos = 0;
+        if (bucket->count == 0) {
+            searchPtr->searchOver = 1;
+            return NULL;
+        }
+        searchPtr->snapshot = (Gv_Item **)Tcl_Alloc((unsigned)(bucket->count * sizeof(Gv_Item *)));
+        memcpy(searchPtr->snapshot, bucket->items, (size_t)bucket->count * sizeof(Gv_Item *));
+        if (bucket->count > 1) {
+            qsort(searchPtr->snapshot, (size_t)bucket->count, sizeof(Gv_Item *), CompareItemOrder);
+        }
+        searchPtr->currentPtr = searchPtr->snapshot[0];
+        return searchPtr->snapshot[0];
+    }
     Gv_Item *lastPtr = NULL;
     for (Gv_Item *itemPtr = canvasPtr->firstItemPtr; itemPtr != NULL;
          lastPtr = itemPtr, itemPtr = itemPtr->nextPtr) {
@@ -488,6 +662,14 @@ Gv_Item *GvTagSearchNext(GvTagSearch *searchPtr)
 {
     if (searchPtr->searchOver) {
         return NULL;
+    }
+    if (searchPtr->snapshot != NULL) {
+        if (++searchPtr->snapPos >= searchPtr->snapCount) {
+            searchPtr->searchOver = 1;
+            return NULL;
+        }
+        searchPtr->currentPtr = searchPtr->snapshot[searchPtr->snapPos];
+        return searchPtr->currentPtr;
     }
     Gv_Item *lastPtr = searchPtr->lastPtr;
     Gv_Item *itemPtr = (lastPtr == NULL) ? searchPtr->canvasPtr->firstItemPtr : lastPtr->nextPtr;

@@ -888,6 +888,7 @@ GV_LOCAL void DestroyCanvas(char *memPtr)
 {
     GvCanvasRec *canvasPtr = (GvCanvasRec *)memPtr;
     GvCanvasGridDelete(canvasPtr);
+    GvTagIndexFree(canvasPtr);
     if (canvasPtr->pendingItems != NULL) {
         Tcl_Free((char *)canvasPtr->pendingItems);
         canvasPtr->pendingItems = NULL;
@@ -1073,6 +1074,16 @@ GV_LOCAL void AddTag(Gv_Item *itemPtr, Gv_Uid tag)
         itemPtr->tagPtr = newTagPtr;
     }
     itemPtr->tagPtr[itemPtr->numTags++] = tag;
+}
+
+/* AddTag for the canvas: the tag index follows. */
+GV_LOCAL void CanvasAddTag(GvCanvasRec *canvasPtr, Gv_Item *itemPtr, Gv_Uid tag)
+{
+    int before = itemPtr->numTags;
+    AddTag(itemPtr, tag);
+    if (itemPtr->numTags != before) {
+        GvTagIndexAdd(canvasPtr, itemPtr, tag);
+    }
 }
 
 /*
@@ -1493,7 +1504,7 @@ GV_LOCAL int FindClosest(CmdState *cs, Tcl_Obj *const objv[], int n, Gv_Uid uid,
     }
 found:
     if (uid != NULL) {
-        AddTag(closestPtr, uid);
+        CanvasAddTag(canvasPtr, closestPtr, uid);
     } else {
         AppendId(resultObj, closestPtr);
     }
@@ -1533,7 +1544,7 @@ GV_LOCAL int FindItems(CmdState *cs, int first, Gv_Uid uid)
     Gv_Item *itemPtr;
     auto take = [&](Gv_Item *p) {
         if (uid != NULL) {
-            AddTag(p, uid);
+            CanvasAddTag(canvasPtr, p, uid);
         } else {
             AppendId(resultObj, p);
         }
@@ -1677,6 +1688,7 @@ GV_LOCAL void DeleteItem(GvCanvasRec *canvasPtr, Gv_Item *itemPtr)
         Gv_DeleteAllBindings(canvasPtr->bindingTable, (ClientData)itemPtr);
     }
     GvCanvasGridRemove(canvasPtr, itemPtr);
+    GvTagIndexForgetItem(canvasPtr, itemPtr);
     if (itemPtr->redrawFlags & GV_ITEM_NEEDS_REDRAW) {
         for (int i = 0; i < canvasPtr->numPending; i++) {
             if (canvasPtr->pendingItems[i] == itemPtr) {
@@ -1975,6 +1987,7 @@ GV_LOCAL int CanvasCreate(CmdState *cs)
     itemPtr->cellX1 = 1;
     itemPtr->cellX2 = 0;
     GvCanvasGridUpdate(canvasPtr, itemPtr);
+    GvTagIndexAddItem(canvasPtr, itemPtr);
     itemPtr->redrawFlags |= GV_ITEM_NEEDS_REDRAW;
     AddPending(canvasPtr, itemPtr);
     EventuallyRedrawItem(canvasPtr, itemPtr);
@@ -2235,6 +2248,7 @@ GV_LOCAL int CanvasSubcommand(CmdState *cs, int index)
             return TCL_ERROR;
         }
         Gv_Uid tag = Gv_GetUid(Tcl_GetString(objv[(objc == 4) ? 3 : 2]));
+        GvTagIndexForget(canvasPtr, tag);
         FOR_EVERY_ITEM(cs, objv[2], itemPtr)
         {
             for (int i = itemPtr->numTags - 1; i >= 0; i--) {
@@ -2401,7 +2415,10 @@ GV_LOCAL int CanvasSubcommand(CmdState *cs, int index)
         FOR_EVERY_ITEM(cs, objv[2], itemPtr)
         {
             EventuallyRedrawItem(canvasPtr, itemPtr);
+            /* A -tags option replaces the item's tags: their lists are rebuilt when asked. */
+            GvTagIndexForgetItem(canvasPtr, itemPtr);
             code = ItemConfigure(canvasPtr, interp, itemPtr, objc - 3, objv + 3, GV_CFG_ARGV_ONLY);
+            GvTagIndexForgetItem(canvasPtr, itemPtr);
             EventuallyRedrawItem(canvasPtr, itemPtr);
             canvasPtr->flags |= GV_CANVAS_REPICK_NEEDED;
             if (code != TCL_OK) {

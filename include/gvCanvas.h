@@ -226,6 +226,7 @@ typedef struct GvCanvasRec {
     GvOffsetSpec tsoffset;
     struct GvTagExpr *bindTagExprs;
     struct GvCanvasGrid *grid; /* the spatial index; NULL: searches walk the display list */
+    Tcl_HashTable *tagIndex;   /* uid -> items with that tag, built by searches; or NULL */
     Gv_Item **pendingItems;    /* items with GV_ITEM_NEEDS_REDRAW (Tcl_Alloc), or NULL */
     int numPending, pendingSpace;
     /* Test hook: what the display passes repainted since the counters were last cleared. */
@@ -354,6 +355,8 @@ typedef struct GvTagSearch {
     char *rewriteBuffer;
     unsigned int rewriteBufferAllocated;
     struct GvTagExpr *expr;
+    Gv_Item **snapshot; /* a tag search through the tag index: its items (Tcl_Alloc), or NULL */
+    int snapCount, snapPos;
 } GvTagSearch;
 
 #define GV_SEARCH_EMPTY 0
@@ -385,6 +388,11 @@ GV_INTERN void GvTagExprFree(GvTagExpr *expr);
 GV_INTERN void GvCanvasInitUids(void);
 GV_INTERN Gv_Uid GvCanvasAllUid(void);
 GV_INTERN Gv_Uid GvCanvasCurrentUid(void);
+GV_INTERN void GvTagIndexAdd(GvCanvasRec *canvasPtr, Gv_Item *itemPtr, Gv_Uid tag);
+GV_INTERN void GvTagIndexForget(GvCanvasRec *canvasPtr, Gv_Uid tag);
+GV_INTERN void GvTagIndexForgetItem(GvCanvasRec *canvasPtr, Gv_Item *itemPtr);
+GV_INTERN void GvTagIndexAddItem(GvCanvasRec *canvasPtr, Gv_Item *itemPtr);
+GV_INTERN void GvTagIndexFree(GvCanvasRec *canvasPtr);
 
 /* The spatial index (canvas/gvCanvGrid.cpp). */
 GV_INTERN void GvCanvasGridCreate(GvCanvasRec *canvasPtr);
