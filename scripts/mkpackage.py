@@ -1,0 +1,74 @@
+#!/usr/bin/env python3
+"""mkpackage.py BUILD SOURCE ZIP VERSION: writes the binary distribution as a zip.
+
+The zip is laid out like a Windows Tcl installation, so that unpacking it into the folder that
+holds Tcl's bin/ and lib/ (or anywhere, with that lib/ on auto_path) makes the packages
+loadable:
+
+    bin/gvlib.dll ddeext.dll regext.dll pipehelper.exe gvsh.exe
+    lib/gvVERSION/pkgIndex.tcl    Gv, dde and registry, loaded from ../../bin
+    lib/gvVERSION/*.tcl           the script library (found by tcl_findLibrary through auto_path)
+    lib/gvVERSION/doc/            the reference pages
+    lib/gvVERSION/README.md
+
+Entries carry a fixed time stamp, so the same inputs give the same zip. The zip is written to
+a temporary name and renamed, so that a failed run leaves no half-written file.
+"""
+import os
+import sys
+import zipfile
+
+BINARIES = ["gvlib.dll", "ddeext.dll", "regext.dll", "pipehelper.exe", "gvsh.exe"]
+STAMP = (2026, 1, 1, 0, 0, 0)
+
+PKGINDEX = """\
+# Gv {patch} for Tcl 8.6: the packages of this folder. Their DLLs are in the bin folder two
+# levels up (beside tclsh86.exe when the distribution is unpacked into a Tcl installation).
+if {{![package vsatisfies [package provide Tcl] 8.6]}} {{return}}
+package ifneeded Gv {version} [list load [file join [file dirname [file dirname $dir]] bin gvlib.dll] Gv]
+package ifneeded dde 1.1 [list load [file join [file dirname [file dirname $dir]] bin ddeext.dll] Dde]
+package ifneeded registry 1.0 [list load [file join [file dirname [file dirname $dir]] bin regext.dll] Registry]
+"""
+
+
+def add(zf, name, data):
+    info = zipfile.ZipInfo(name, STAMP)
+    info.compress_type = zipfile.ZIP_DEFLATED
+    info.external_attr = 0o644 << 16
+    zf.writestr(info, data)
+
+
+def main():
+    if len(sys.argv) != 5:
+        sys.exit("usage: mkpackage.py BUILD SOURCE ZIP PATCHLEVEL")
+    build, source, out, patch = sys.argv[1:]
+    version = ".".join(patch.split(".")[:2])
+    lib = "lib/gv%s/" % version
+    entries = []
+    for b in BINARIES:
+        entries.append(("bin/" + b, os.path.join(build, b)))
+    for folder, prefix in (("library", lib), ("doc", lib + "doc/")):
+        top = os.path.join(source, folder)
+        if not os.path.isdir(top):
+            continue
+        for root, dirs, files in os.walk(top):
+            dirs.sort()
+            for f in sorted(files):
+                path = os.path.join(root, f)
+                rel = os.path.relpath(path, top).replace(os.sep, "/")
+                entries.append((prefix + rel, path))
+    entries.append((lib + "README.md", os.path.join(source, "README.md")))
+    missing = [p for _, p in entries if not os.path.isfile(p)]
+    if missing:
+        sys.exit("mkpackage.py: missing " + ", ".join(missing))
+    tmp = out + ".tmp"
+    with zipfile.ZipFile(tmp, "w") as zf:
+        for name, path in entries:
+            with open(path, "rb") as f:
+                add(zf, name, f.read())
+        add(zf, lib + "pkgIndex.tcl", PKGINDEX.format(patch=patch, version=version).encode())
+    os.replace(tmp, out)
+
+
+if __name__ == "__main__":
+    main()
