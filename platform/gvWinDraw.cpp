@@ -769,10 +769,14 @@ GV_INTERN int XFillRectangles(Display *display, Drawable d, GC gc, XRectangle *r
         SelectObject(dc, oldBrush);
         DeleteObject(stipple);
     } else if (gc->function == GXcopy) {
+        /* One solid brush for all the rectangles (cheaper than an opaque text output each). */
+        HBRUSH brush = CreateSolidBrush((COLORREF)gc->foreground);
         for (int i = 0; i < nrectangles; i++) {
-            GvWinFillRect(dc, rectangles[i].x, rectangles[i].y, rectangles[i].width,
-                          rectangles[i].height, (int)gc->foreground);
+            RECT rect = {rectangles[i].x, rectangles[i].y, rectangles[i].x + rectangles[i].width,
+                         rectangles[i].y + rectangles[i].height};
+            FillRect(dc, &rect, brush);
         }
+        DeleteObject(brush);
     } else {
         /* Other functions combine the foreground with the destination. */
         HBRUSH brush = CreateSolidBrush((COLORREF)gc->foreground);
