@@ -138,11 +138,44 @@ GV_LOCAL void AddValid(GvPhotoMaster *masterPtr, int x, int y, int width, int he
     GvUnionRectWithRegion(&rect, masterPtr->validRegion, masterPtr->validRegion);
 }
 
-/* Adds each row's runs of pixels with non-zero alpha in the area to the valid region. */
+/*
+ * RegionOfRects --
+ *	A new region made of rects[lo .. hi-1], built by halves so that each rectangle takes
+ *	part in a logarithmic number of unions (one union per rectangle into a growing region
+ *	would cost time quadratic in the number of runs).
+ */
+GV_LOCAL Region RegionOfRects(XRectangle *rects, int lo, int hi)
+{
+    Region r = GvCreateRegion();
+    if (hi - lo <= 8) {
+        for (int i = lo; i < hi; i++) {
+            GvUnionRectWithRegion(&rects[i], r, r);
+        }
+        return r;
+    }
+    int mid = lo + (hi - lo) / 2;
+    Region a = RegionOfRects(rects, lo, mid);
+    Region b = RegionOfRects(rects, mid, hi);
+    GvUnionRegion(a, b, r);
+    GvDestroyRegion(a);
+    GvDestroyRegion(b);
+    return r;
+}
+
+/*
+ * AddValidRuns --
+ *	Adds each row's runs of pixels with non-zero alpha in the area to the valid region; a run
+ *	that repeats the one below the row above extends it downwards.
+ */
 GV_LOCAL void AddValidRuns(GvPhotoMaster *masterPtr, int x, int y, int width, int height)
 {
+    int capacity = 64, count = 0;
+    XRectangle *rects = (XRectangle *)Tcl_Alloc((unsigned)(capacity * sizeof(XRectangle)));
+    int prevStart = count, prevEnd = count; /* the previous row's runs: rects[prevStart..prevEnd) */
     for (int row = y; row < y + height; row++) {
         const unsigned char *p = masterPtr->pix24 + ((size_t)row * masterPtr->width + x) * 4;
+        int rowStart = count;
+        int k = prevStart; /* walks the previous row's runs in step */
         int col = 0;
         while (col < width) {
             while (col < width && p[col * 4 + 3] == 0) {
@@ -152,11 +185,54 @@ GV_LOCAL void AddValidRuns(GvPhotoMaster *masterPtr, int x, int y, int width, in
             while (col < width && p[col * 4 + 3] != 0) {
                 col++;
             }
-            if (col > start) {
-                AddValid(masterPtr, x + start, row, col - start, 1);
+            if (col == start) {
+                break;
             }
+            while (k < prevEnd && rects[k].x < x + start) {
+                k++;
+            }
+            if (k < prevEnd && rects[k].x == x + start && rects[k].width == col - start &&
+                rects[k].y + rects[k].height == row) {
+                rects[k].height++;
+                /* keep it in this row's list too, by moving it */
+                XRectangle moved = rects[k];
+                rects[k].width = 0;
+                if (count == capacity) {
+                    capacity *= 2;
+                    rects = (XRectangle *)Tcl_Realloc((char *)rects,
+                                                      (unsigned)(capacity * sizeof(XRectangle)));
+                }
+                rects[count++] = moved;
+                k++;
+                continue;
+            }
+            if (count == capacity) {
+                capacity *= 2;
+                rects = (XRectangle *)Tcl_Realloc((char *)rects,
+                                                  (unsigned)(capacity * sizeof(XRectangle)));
+            }
+            rects[count].x = (short)(x + start);
+            rects[count].y = (short)row;
+            rects[count].width = (unsigned short)(col - start);
+            rects[count].height = 1;
+            count++;
+        }
+        prevStart = rowStart;
+        prevEnd = count;
+    }
+    /* Drop the entries emptied by moving. */
+    int n = 0;
+    for (int i = 0; i < count; i++) {
+        if (rects[i].width > 0) {
+            rects[n++] = rects[i];
         }
     }
+    if (n > 0) {
+        Region added = RegionOfRects(rects, 0, n);
+        GvUnionRegion(masterPtr->validRegion, added, masterPtr->validRegion);
+        GvDestroyRegion(added);
+    }
+    Tcl_Free((char *)rects);
 }
 
 /* Moves the dither point back to (x, y) when that comes first in row-major order. */

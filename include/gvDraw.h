@@ -141,6 +141,7 @@ GV_INTERN void GvDestroyRegion(Region r);
 GV_INTERN void GvClipBox(Region r, XRectangle *rectPtr);
 GV_INTERN void GvIntersectRegion(Region sra, Region srb, Region dr_return);
 GV_INTERN void GvUnionRectWithRegion(XRectangle *rect, Region src, Region dr_return);
+GV_INTERN void GvUnionRegion(Region sra, Region srb, Region dr_return);
 GV_INTERN int GvRectInRegion(Region r, int x, int y, unsigned int width, unsigned int height);
 GV_INTERN void GvSetRegion(Display *display, GC gc, Region r);
 GV_INTERN void GvpDrawHighlightBorder(Gv_Window gvwin, GC fgGC, GC bgGC, int highlightWidth,

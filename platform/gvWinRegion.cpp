@@ -43,6 +43,12 @@ void GvUnionRectWithRegion(XRectangle *rectangle, Region src, Region dr_return)
     DeleteObject(rectRgn);
 }
 
+/* dr_return = sra OR srb. */
+void GvUnionRegion(Region sra, Region srb, Region dr_return)
+{
+    CombineRgn((HRGN)dr_return, (HRGN)sra, (HRGN)srb, RGN_OR);
+}
+
 /* RectanglePart when any part of the rectangle is in the region, else RectangleOut. */
 int GvRectInRegion(Region r, int x, int y, unsigned int width, unsigned int height)
 {
