@@ -22,6 +22,9 @@
 
 #define OFF(f) ((int)offsetof(GvCanvasRec, f))
 
+/* The most changed items listed for the next display pass. */
+#define MAX_PENDING 4096
+
 /* Extra pixels around the repainted area in the off-screen pixmap. */
 #define PIXMAP_MARGIN 30
 
@@ -300,6 +303,15 @@ GV_LOCAL void AddRedrawArea(GvCanvasRec *canvasPtr, int x1, int y1, int x2, int 
 /* Notes an item whose box the next display pass adds to the damage. */
 GV_LOCAL void AddPending(GvCanvasRec *canvasPtr, Gv_Item *itemPtr)
 {
+    if (canvasPtr->pendingOverflow) {
+        return;
+    }
+    if (canvasPtr->numPending >= MAX_PENDING) {
+        /* Beyond this a walk at the pass is cheaper than keeping (and searching) the list. */
+        canvasPtr->pendingOverflow = 1;
+        canvasPtr->numPending = 0;
+        return;
+    }
     if (canvasPtr->numPending == canvasPtr->pendingSpace) {
         canvasPtr->pendingSpace = (canvasPtr->pendingSpace == 0) ? 16 : 2 * canvasPtr->pendingSpace;
         canvasPtr->pendingItems =
@@ -504,8 +516,20 @@ GV_LOCAL void DisplayCanvas(ClientData clientData)
     {
         Gv_Item **pending = canvasPtr->pendingItems;
         int numPending = canvasPtr->numPending;
+        int overflow = canvasPtr->pendingOverflow;
         canvasPtr->pendingItems = NULL;
         canvasPtr->numPending = canvasPtr->pendingSpace = 0;
+        canvasPtr->pendingOverflow = 0;
+        if (overflow) {
+            for (Gv_Item *itemPtr = canvasPtr->firstItemPtr; itemPtr != NULL;
+                 itemPtr = itemPtr->nextPtr) {
+                if (itemPtr->redrawFlags & GV_ITEM_NEEDS_REDRAW) {
+                    itemPtr->redrawFlags &= ~GV_ITEM_NEEDS_REDRAW;
+                    EventuallyRedrawItem(canvasPtr, itemPtr);
+                    itemPtr->redrawFlags &= ~GV_ITEM_NEEDS_REDRAW;
+                }
+            }
+        }
         for (int i = 0; i < numPending; i++) {
             Gv_Item *itemPtr = pending[i];
             if (itemPtr->redrawFlags & GV_ITEM_NEEDS_REDRAW) {
@@ -515,6 +539,7 @@ GV_LOCAL void DisplayCanvas(ClientData clientData)
             }
         }
         canvasPtr->numPending = 0;
+        canvasPtr->pendingOverflow = 0;
         if (pending != NULL) {
             Tcl_Free((char *)pending);
         }

@@ -229,6 +229,7 @@ typedef struct GvCanvasRec {
     Tcl_HashTable *tagIndex;   /* uid -> items with that tag, built by searches; or NULL */
     Gv_Item **pendingItems;    /* items with GV_ITEM_NEEDS_REDRAW (Tcl_Alloc), or NULL */
     int numPending, pendingSpace;
+    int pendingOverflow; /* too many to list: the next pass looks at every item */
     /* Test hook: what the display passes repainted since the counters were last cleared. */
     double repaintArea; /* pixels copied to the window */
     int repaintCount;   /* display passes that copied something */
