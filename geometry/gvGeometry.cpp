@@ -335,3 +335,34 @@ void GvUnmapWindowList(Gv_Window *windows, int count)
         Tcl_Release(windows[i]);
     }
 }
+
+/*
+ * GvClaimGeometryMaster --
+ *	A manager (by its static name) is about to lay out slaves inside master. Two managers
+ *	that both size the master from its slaves would resize it in turn for ever, so a
+ *	master whose slaves another such manager lays out is refused: TCL_ERROR with a
+ *	message. TCL_OK when the master is free or the manager's already.
+ */
+int GvClaimGeometryMaster(Tcl_Interp *interp, Gv_Window master, const char *name)
+{
+    if (master->geomMasterName != NULL && strcmp(master->geomMasterName, name) != 0) {
+        if (interp != NULL) {
+            Tcl_ResetResult(interp);
+            Tcl_AppendResult(interp, "cannot use geometry manager ", name, " inside ",
+                             master->path, " which already has slaves managed by ",
+                             master->geomMasterName, (char *)NULL);
+        }
+        return TCL_ERROR;
+    }
+    master->geomMasterName = name;
+    return TCL_OK;
+}
+
+/* The manager of that name lays out no slaves inside master any more. */
+void GvReleaseGeometryMaster(Gv_Window master, const char *name)
+{
+    if (master != NULL && master->geomMasterName != NULL &&
+        strcmp(master->geomMasterName, name) == 0) {
+        master->geomMasterName = NULL;
+    }
+}

@@ -237,6 +237,9 @@ GV_LOCAL void Unlink(GvGridder *slavePtr)
             p = p->next;
         }
     }
+    if (masterPtr->slaves == NULL && masterPtr->window != NULL) {
+        GvReleaseGeometryMaster(masterPtr->window, "grid");
+    }
     AbortAndLayout(masterPtr);
     slavePtr->master = NULL;
     slavePtr->next = NULL;
@@ -688,6 +691,7 @@ GV_LOCAL void GridStructureProc(ClientData clientData, XEvent *eventPtr)
          */
         GvGridder *s = g->slaves, *nextPtr;
         g->slaves = NULL;
+        GvReleaseGeometryMaster(w, "grid");
         for (GvGridder *t = s; t != NULL; t = t->next) {
             t->master = NULL;
         }
@@ -1136,6 +1140,12 @@ GV_LOCAL int ConfigureSlaves(Tcl_Interp *interp, Gv_Window mainWin, int argc, co
         if (!alive) {
             Tcl_SetObjResult(interp,
                              Tcl_NewStringObj("window was destroyed while grid took it over", -1));
+            goto done;
+        }
+        /* Checked once the previous manager let go: it may have been the master's packer. */
+        if (GvClaimGeometryMaster(interp, masterPtr->window, "grid") != TCL_OK) {
+            DropSlave(slavePtr);
+            Gv_UnmapWindow(slave);
             goto done;
         }
         /* A slave in a master's list is managed by the grid with its own record. */

@@ -127,6 +127,9 @@ GV_LOCAL void Unlink(GvPacker *packPtr)
             p = p->next;
         }
     }
+    if (masterPtr->slaves == NULL && masterPtr->window != NULL) {
+        GvReleaseGeometryMaster(masterPtr->window, "pack");
+    }
     ScheduleRepack(masterPtr);
     if (masterPtr->abortPtr != NULL) {
         *masterPtr->abortPtr = 1;
@@ -471,6 +474,7 @@ GV_LOCAL void PackStructureProc(ClientData clientData, XEvent *eventPtr)
          */
         GvPacker *s = packPtr->slaves, *nextPtr;
         packPtr->slaves = NULL;
+        GvReleaseGeometryMaster(w, "pack");
         for (GvPacker *t = s; t != NULL; t = t->next) {
             t->master = NULL;
         }
@@ -565,9 +569,10 @@ GV_LOCAL int CheckMaster(Tcl_Interp *interp, const char *name, Gv_Window slave, 
 /*
  * InsertSlave --
  *	Puts a slave into masterPtr's list right after prevPtr (at the head when NULL), taking
- *	it out of the list it was in first, and claims it for the packer. Result: 1, or 0 when a
- *	script run by the previous manager letting go destroyed the window (the record is then
- *	gone too, and an error is left in interp).
+ *	it out of the list it was in first, and claims it for the packer. Result: 1, or 0 with
+ *	an error in interp: when grid lays out other slaves in the master (the window is then
+ *	left unmanaged and unmapped), or when a script run by the previous manager letting go
+ *	destroyed the window or the master (their records are then gone too).
  */
 GV_LOCAL int InsertSlave(Tcl_Interp *interp, GvPacker *slavePtr, GvPacker *masterPtr,
                          GvPacker *prevPtr)
@@ -579,24 +584,43 @@ GV_LOCAL int InsertSlave(Tcl_Interp *interp, GvPacker *slavePtr, GvPacker *maste
         }
         Unlink(slavePtr);
     }
-    slavePtr->master = masterPtr;
-    if (prevPtr == NULL) {
-        slavePtr->next = masterPtr->slaves;
-        masterPtr->slaves = slavePtr;
-    } else {
-        slavePtr->next = prevPtr->next;
-        prevPtr->next = slavePtr;
-    }
+
+    /*
+     * The previous manager lets go first (a grid master whose last slave this was is then
+     * free for the packer); it may run a script that destroys any of the records.
+     */
     Tcl_Preserve(slavePtr);
+    Tcl_Preserve(masterPtr);
+    if (prevPtr != NULL) {
+        Tcl_Preserve(prevPtr);
+    }
     Gv_ManageGeometry(w, &packerType, slavePtr);
-    int alive = (slavePtr->window != NULL);
-    Tcl_Release(slavePtr);
+    int alive = (slavePtr->window != NULL && masterPtr->window != NULL);
     if (!alive) {
         Tcl_SetObjResult(interp,
                          Tcl_NewStringObj("window was destroyed while the packer took it over", -1));
+    } else if (GvClaimGeometryMaster(interp, masterPtr->window, "pack") != TCL_OK) {
+        Gv_ManageGeometry(w, NULL, NULL);
+        Gv_UnmapWindow(w);
+        alive = 0;
+    } else {
+        if (prevPtr != NULL && prevPtr->master != masterPtr) {
+            prevPtr = NULL;
+        }
+        slavePtr->master = masterPtr;
+        if (prevPtr == NULL) {
+            slavePtr->next = masterPtr->slaves;
+            masterPtr->slaves = slavePtr;
+        } else {
+            slavePtr->next = prevPtr->next;
+            prevPtr->next = slavePtr;
+        }
     }
-    /* A slave in a master's list is managed by the packer with its own record. */
-    assert(!alive || (w->geomMgr == &packerType && w->geomMgrData == (ClientData)slavePtr));
+    if (prevPtr != NULL) {
+        Tcl_Release(prevPtr);
+    }
+    Tcl_Release(masterPtr);
+    Tcl_Release(slavePtr);
     return alive;
 }
 

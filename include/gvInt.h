@@ -86,6 +86,7 @@ typedef struct GvWindowRec {
     struct GvSelHandler *selectionHandlers; /* selection handlers */
     const Gv_GeometryManager *geomMgr;      /* geometry manager, NULL if none */
     ClientData geomMgrData;                 /* the manager's client data */
+    const char *geomMasterName;             /* manager laying out the slaves (static), NULL: none */
     int requestedWidth;                     /* preferred width, at least 1 */
     int requestedHeight;                    /* preferred height, at least 1 */
     int internalBorder;                     /* internal border width, at least 0 */
@@ -398,6 +399,8 @@ GV_INTERN void GvComputeAnchor(Gv_Anchor anchor, Gv_Window gvwin, int padX, int 
                                int innerWidth, int innerHeight, int *xPtr, int *yPtr);
 GV_INTERN int GvWidgetDestroyedError(Tcl_Interp *interp, const char *className);
 GV_INTERN void GvUnmapWindowList(Gv_Window *windows, int count);
+GV_INTERN int GvClaimGeometryMaster(Tcl_Interp *interp, Gv_Window master, const char *name);
+GV_INTERN void GvReleaseGeometryMaster(Gv_Window master, const char *name);
 /* A border or highlight width kept within 0..GV_MAX_INSET (sums of a few stay in an int). */
 #define GV_MAX_INSET 32767
 static inline int GvClampInset(int width)
