@@ -190,8 +190,9 @@ int main(int argc, char **argv)
             free(out);
         }
         double mpx = (double)w * h / 1e6;
-        printf("ppm %dx%d ours %.1f Mpx/s plain-read+expand %.1f Mpx/s ratio(ours/plain time) %.2f\n",
-               w, h, mpx / ours, mpx / plain, ours / plain);
+        printf(
+            "ppm %dx%d ours %.1f Mpx/s plain-read+expand %.1f Mpx/s ratio(ours/plain time) %.2f\n",
+            w, h, mpx / ours, mpx / plain, ours / plain);
     }
     free(data);
     return 0;

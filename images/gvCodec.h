@@ -83,8 +83,8 @@ int GvPngReadHeader(const unsigned char *data, size_t length, int *widthPtr, int
 int GvPngDecode(const GvCodecEnv *env, const unsigned char *data, size_t length,
                 GvCodecPicture *picPtr, const char **errorPtr);
 /* Encodes 4-byte pixels as an 8-bit RGB (alpha false) or RGBA PNG. */
-int GvPngEncode(const GvCodecEnv *env, const unsigned char *rgba, int width, int height,
-                int alpha, unsigned char **outPtr, size_t *outLength, const char **errorPtr);
+int GvPngEncode(const GvCodecEnv *env, const unsigned char *rgba, int width, int height, int alpha,
+                unsigned char **outPtr, size_t *outLength, const char **errorPtr);
 
 /*
  * XBM (gvCodecXbm.cpp): the bitmap bytes of X bitmap text (rows of (width + 7) / 8 bytes,

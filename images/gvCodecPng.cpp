@@ -141,8 +141,8 @@ static inline int Scale(int v, int depth)
 }
 
 /* Converts n pixels of one unfiltered row into 4-byte pixels at out (step 4 * stride). */
-static void ConvertRow(const PngInfo *info, const unsigned char *row, int64_t n,
-                       unsigned char *out, int64_t stride)
+static void ConvertRow(const PngInfo *info, const unsigned char *row, int64_t n, unsigned char *out,
+                       int64_t stride)
 {
     int d = info->depth;
     for (int64_t i = 0; i < n; i++, out += 4 * stride) {
@@ -444,8 +444,8 @@ static unsigned char *PutChunk(unsigned char *out, const char *type, const unsig
  * GvPngEncode --
  *	Writes 4-byte pixels as an 8-bit RGB or RGBA PNG (Sub filter on every row).
  */
-int GvPngEncode(const GvCodecEnv *env, const unsigned char *rgba, int width, int height,
-                int alpha, unsigned char **outPtr, size_t *outLength, const char **errorPtr)
+int GvPngEncode(const GvCodecEnv *env, const unsigned char *rgba, int width, int height, int alpha,
+                unsigned char **outPtr, size_t *outLength, const char **errorPtr)
 {
     if (width <= 0 || height <= 0 || env->deflate == NULL) {
         *errorPtr = (env->deflate == NULL) ? "PNG data cannot be deflated here"
@@ -487,11 +487,19 @@ int GvPngEncode(const GvCodecEnv *env, const unsigned char *rgba, int width, int
         return GV_CODEC_ERROR;
     }
     memcpy(out, pngSignature, 8);
-    unsigned char ihdr[13] = {(unsigned char)(width >> 24), (unsigned char)(width >> 16),
-                              (unsigned char)(width >> 8),  (unsigned char)width,
-                              (unsigned char)(height >> 24), (unsigned char)(height >> 16),
-                              (unsigned char)(height >> 8), (unsigned char)height,
-                              8, (unsigned char)(alpha ? 6 : 2), 0, 0, 0};
+    unsigned char ihdr[13] = {(unsigned char)(width >> 24),
+                              (unsigned char)(width >> 16),
+                              (unsigned char)(width >> 8),
+                              (unsigned char)width,
+                              (unsigned char)(height >> 24),
+                              (unsigned char)(height >> 16),
+                              (unsigned char)(height >> 8),
+                              (unsigned char)height,
+                              8,
+                              (unsigned char)(alpha ? 6 : 2),
+                              0,
+                              0,
+                              0};
     unsigned char *p = PutChunk(out + 8, "IHDR", ihdr, 13);
     p = PutChunk(p, "IDAT", z, zLength);
     PutChunk(p, "IEND", NULL, 0);

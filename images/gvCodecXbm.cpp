@@ -97,8 +97,7 @@ int GvXbmParse(const GvCodecEnv *env, const unsigned char *text, size_t length,
         } else if (strcmp(in.word, "char") == 0) {
             break;
         } else if (strcmp(in.word, "{") == 0) {
-            *errorPtr =
-                "format error in bitmap data; looks like it's an obsolete X10 bitmap file";
+            *errorPtr = "format error in bitmap data; looks like it's an obsolete X10 bitmap file";
             return GV_CODEC_ERROR;
         }
         if (target != NULL && (!NextWord(&in) || !WordInteger(in.word, target))) {

@@ -196,7 +196,7 @@ GV_LOCAL int CreateImage(GvWindowRec *mainPtr, Tcl_Interp *interp, int objc, Tcl
         typedef int(OldCreate)(Tcl_Interp *, char *, int, const char **, Gv_ImageType *,
                                Gv_ImageMaster, ClientData *);
         code = ((OldCreate *)(void *)typePtr->createProc)(interp, keyName, argc, argv, typePtr,
-                                                         masterPtr, &masterPtr->masterData);
+                                                          masterPtr, &masterPtr->masterData);
         Tcl_Free((char *)argv);
     } else {
         code = typePtr->createProc(interp, keyName, argc, objv + first, typePtr, masterPtr,
@@ -216,8 +216,7 @@ GV_LOCAL int CreateImage(GvWindowRec *mainPtr, Tcl_Interp *interp, int objc, Tcl
 }
 
 /* "image delete ?name ...?": deletes each in turn; an unknown name stops with an error. */
-GV_LOCAL int DeleteImages(GvWindowRec *mainPtr, Tcl_Interp *interp, int objc,
-                          Tcl_Obj *const objv[])
+GV_LOCAL int DeleteImages(GvWindowRec *mainPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
 {
     for (int i = 2; i < objc; i++) {
         GvImageMaster *masterPtr = FindMaster(mainPtr->app, Tcl_GetString(objv[i]));

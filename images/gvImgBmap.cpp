@@ -59,8 +59,8 @@ static Gv_ConfigTemplate bitmapSpecs[] = {
  *	(Tcl_Alloc; the caller frees it) with the size and hot spot ((-1, -1) when none). NULL
  *	with a message in interp (when not NULL) on failure. The parsing is in gvCodecXbm.cpp.
  */
-char *GvGetBitmapData(Tcl_Interp *interp, const char *string, const char *fileName,
-                      int *widthPtr, int *heightPtr, int *hotXPtr, int *hotYPtr)
+char *GvGetBitmapData(Tcl_Interp *interp, const char *string, const char *fileName, int *widthPtr,
+                      int *heightPtr, int *hotXPtr, int *hotYPtr)
 {
     Tcl_Obj *textObj = NULL;
     const unsigned char *text;
@@ -108,8 +108,8 @@ char *GvGetBitmapData(Tcl_Interp *interp, const char *string, const char *fileNa
     }
     const char *error = NULL;
     unsigned char *bits = NULL;
-    int ok = GvXbmParse(GvImgCodecEnv(), text, (size_t)length, &bits, widthPtr, heightPtr,
-                        hotXPtr, hotYPtr, &error);
+    int ok = GvXbmParse(GvImgCodecEnv(), text, (size_t)length, &bits, widthPtr, heightPtr, hotXPtr,
+                        hotYPtr, &error);
     if (textObj != NULL) {
         Tcl_DecrRefCount(textObj);
     }
@@ -176,13 +176,13 @@ GV_LOCAL void ConfigureBitmapInstance(GvBitmapInstance *instPtr)
     }
     if (masterPtr->bits != NULL) {
         Window root = RootWindow(display, Gv_ScreenNumber(gvwin));
-        instPtr->bitmap = XCreateBitmapFromData(display, root, masterPtr->bits,
-                                                (unsigned)masterPtr->width,
-                                                (unsigned)masterPtr->height);
+        instPtr->bitmap =
+            XCreateBitmapFromData(display, root, masterPtr->bits, (unsigned)masterPtr->width,
+                                  (unsigned)masterPtr->height);
         if (masterPtr->maskData != NULL) {
-            instPtr->mask = XCreateBitmapFromData(display, root, masterPtr->maskData,
-                                                  (unsigned)masterPtr->width,
-                                                  (unsigned)masterPtr->height);
+            instPtr->mask =
+                XCreateBitmapFromData(display, root, masterPtr->maskData,
+                                      (unsigned)masterPtr->width, (unsigned)masterPtr->height);
         }
     }
     {
@@ -203,8 +203,8 @@ GV_LOCAL void ConfigureBitmapInstance(GvBitmapInstance *instPtr)
             values.clip_mask = instPtr->bitmap;
             mask |= GCClipMask;
         }
-        instPtr->gc = XCreateGC(display, Gv_WindowId(gvwin) ? Gv_WindowId(gvwin) : None, mask,
-                                &values);
+        instPtr->gc =
+            XCreateGC(display, Gv_WindowId(gvwin) ? Gv_WindowId(gvwin) : None, mask, &values);
     }
     return;
 
@@ -290,8 +290,8 @@ GV_LOCAL int ConfigureBitmapMaster(GvBitmapMaster *masterPtr, int argc, const ch
                                    int flags)
 {
     Gv_Window mainWin = Gv_MainWindow(masterPtr->interp);
-    if (Gv_ConfigureWidget(masterPtr->interp, mainWin, bitmapSpecs, argc, argv,
-                           (char *)masterPtr, flags) != TCL_OK) {
+    if (Gv_ConfigureWidget(masterPtr->interp, mainWin, bitmapSpecs, argc, argv, (char *)masterPtr,
+                           flags) != TCL_OK) {
         return TCL_ERROR;
     }
     int hotX, hotY;
@@ -306,10 +306,9 @@ GV_LOCAL int ConfigureBitmapMaster(GvBitmapMaster *masterPtr, int argc, const ch
     int haveData = masterPtr->dataString != NULL && masterPtr->dataString[0] != '\0';
     int haveFile = masterPtr->fileString != NULL && masterPtr->fileString[0] != '\0';
     if (haveData || haveFile) {
-        masterPtr->bits = GvGetBitmapData(masterPtr->interp,
-                                          haveData ? masterPtr->dataString : NULL,
-                                          masterPtr->fileString, &masterPtr->width,
-                                          &masterPtr->height, &hotX, &hotY);
+        masterPtr->bits = GvGetBitmapData(
+            masterPtr->interp, haveData ? masterPtr->dataString : NULL, masterPtr->fileString,
+            &masterPtr->width, &masterPtr->height, &hotX, &hotY);
         if (masterPtr->bits == NULL) {
             return TCL_ERROR;
         }
@@ -323,9 +322,9 @@ GV_LOCAL int ConfigureBitmapMaster(GvBitmapMaster *masterPtr, int argc, const ch
             return TCL_ERROR;
         }
         int maskWidth, maskHeight;
-        masterPtr->maskData = GvGetBitmapData(
-            masterPtr->interp, haveMaskData ? masterPtr->maskDataString : NULL,
-            masterPtr->maskFileString, &maskWidth, &maskHeight, &hotX, &hotY);
+        masterPtr->maskData =
+            GvGetBitmapData(masterPtr->interp, haveMaskData ? masterPtr->maskDataString : NULL,
+                            masterPtr->maskFileString, &maskWidth, &maskHeight, &hotX, &hotY);
         if (masterPtr->maskData == NULL) {
             return TCL_ERROR;
         }

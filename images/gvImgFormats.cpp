@@ -255,8 +255,8 @@ int GvImgPutPicture(Tcl_Interp *interp, Gv_PhotoHandle photo, GvCodecPicture *pi
     block.offset[1] = picPtr->greyOnly ? 0 : 1;
     block.offset[2] = picPtr->greyOnly ? 0 : 2;
     block.offset[3] = alpha ? 3 : 4;
-    if (GvPhotoPutBlockChecked((GvPhotoMaster *)photo, &block, destX, destY, width, height, 1, 1,
-                               1, 1) != TCL_OK) {
+    if (GvPhotoPutBlockChecked((GvPhotoMaster *)photo, &block, destX, destY, width, height, 1, 1, 1,
+                               1) != TCL_OK) {
         GvPhotoSetNoMemory(interp);
         return TCL_ERROR;
     }

@@ -45,8 +45,7 @@ static Tcl_Obj *GifBytes(Tcl_Obj *dataObj, int maxBytes)
 {
     int length;
     unsigned char *bytes = Tcl_GetByteArrayFromObj(dataObj, &length);
-    if (length >= 6 &&
-        (memcmp(bytes, "GIF87a", 6) == 0 || memcmp(bytes, "GIF89a", 6) == 0)) {
+    if (length >= 6 && (memcmp(bytes, "GIF87a", 6) == 0 || memcmp(bytes, "GIF89a", 6) == 0)) {
         Tcl_IncrRefCount(dataObj);
         return dataObj;
     }
@@ -64,8 +63,7 @@ static int GifFileMatch(Tcl_Channel chan, const char *, Tcl_Obj *, int *widthPtr
     return GvGifReadHeader(header, 10, widthPtr, heightPtr);
 }
 
-static int GifStringMatch(Tcl_Obj *dataObj, Tcl_Obj *, int *widthPtr, int *heightPtr,
-                          Tcl_Interp *)
+static int GifStringMatch(Tcl_Obj *dataObj, Tcl_Obj *, int *widthPtr, int *heightPtr, Tcl_Interp *)
 {
     int length;
     Tcl_GetByteArrayFromObj(dataObj, &length);
@@ -160,8 +158,8 @@ static int GifFileRead(Tcl_Interp *interp, Tcl_Channel chan, const char *fileNam
     if (bytesObj == NULL) {
         return TCL_ERROR;
     }
-    int code = GifReadBytes(interp, bytesObj, fileName, format, photo, destX, destY, width,
-                            height, srcX, srcY);
+    int code = GifReadBytes(interp, bytesObj, fileName, format, photo, destX, destY, width, height,
+                            srcX, srcY);
     Tcl_DecrRefCount(bytesObj);
     return code;
 }
@@ -185,7 +183,8 @@ static int GifStringRead(Tcl_Interp *interp, Tcl_Obj *dataObj, Tcl_Obj *format,
 static int GifFileWrite(Tcl_Interp *interp, const char *fileName, Tcl_Obj *,
                         Gv_PhotoBlock *blockPtr)
 {
-    int high = blockPtr->offset[0] > blockPtr->offset[2] ? blockPtr->offset[0] : blockPtr->offset[2];
+    int high =
+        blockPtr->offset[0] > blockPtr->offset[2] ? blockPtr->offset[0] : blockPtr->offset[2];
     int alphaOffset = (high + 1 < blockPtr->pixelSize) ? high + 1 : -1;
     unsigned char *rgba = GvImgBlockToRGBA(blockPtr, alphaOffset);
     if (rgba == NULL) {

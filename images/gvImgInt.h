@@ -16,13 +16,13 @@
  * GvDeleteAllImages. type NULL means deleted-but-in-use (or being created).
  */
 struct Gv_ImageMaster_ {
-    Gv_ImageType *type;        /* NULL while typeless */
-    ClientData masterData;     /* the type's master record */
-    int width, height;         /* size last reported by the type (1 x 1 at first) */
-    Tcl_HashTable *table;      /* the table it lives in */
-    Tcl_HashEntry *hashEntry;  /* its entry (key: the name) */
+    Gv_ImageType *type;          /* NULL while typeless */
+    ClientData masterData;       /* the type's master record */
+    int width, height;           /* size last reported by the type (1 x 1 at first) */
+    Tcl_HashTable *table;        /* the table it lives in */
+    Tcl_HashEntry *hashEntry;    /* its entry (key: the name) */
     struct Gv_Image_ *instances; /* widget handles, newest first */
-    int oldStyle;              /* the type was registered with Gv_CreateOldImageType */
+    int oldStyle;                /* the type was registered with Gv_CreateOldImageType */
 };
 typedef struct Gv_ImageMaster_ GvImageMaster;
 

@@ -34,8 +34,7 @@ static int PngFileMatch(Tcl_Channel chan, const char *, Tcl_Obj *, int *widthPtr
     return GvPngReadHeader(header, 24, widthPtr, heightPtr);
 }
 
-static int PngStringMatch(Tcl_Obj *dataObj, Tcl_Obj *, int *widthPtr, int *heightPtr,
-                          Tcl_Interp *)
+static int PngStringMatch(Tcl_Obj *dataObj, Tcl_Obj *, int *widthPtr, int *heightPtr, Tcl_Interp *)
 {
     Tcl_Obj *bytesObj = PngBytes(dataObj, 24);
     int length;
@@ -67,8 +66,8 @@ static int PngReadBytes(Tcl_Interp *interp, Tcl_Obj *bytesObj, Gv_PhotoHandle ph
     int code = TCL_OK;
     if (width > 0 && height > 0) {
         Gv_PhotoExpand(photo, destX + width, destY + height);
-        code = GvImgPutPicture(interp, photo, &pic, pic.hasAlpha, destX, destY, width, height,
-                               srcX, srcY);
+        code = GvImgPutPicture(interp, photo, &pic, pic.hasAlpha, destX, destY, width, height, srcX,
+                               srcY);
     }
     env->free(pic.pixels);
     return code;
@@ -97,8 +96,7 @@ static int PngStringRead(Tcl_Interp *interp, Tcl_Obj *dataObj, Tcl_Obj *, Gv_Pho
 }
 
 /* The block as PNG bytes (Tcl_Alloc'd); alpha is the byte after the colour bytes, if any. */
-static unsigned char *PngEncodeBlock(Tcl_Interp *interp, Gv_PhotoBlock *blockPtr,
-                                     size_t *lengthPtr)
+static unsigned char *PngEncodeBlock(Tcl_Interp *interp, Gv_PhotoBlock *blockPtr, size_t *lengthPtr)
 {
     int high = blockPtr->offset[0];
     for (int k = 1; k < 3; k++) {
@@ -158,6 +156,6 @@ static int PngStringWrite(Tcl_Interp *interp, Tcl_Obj *, Gv_PhotoBlock *blockPtr
 }
 
 Gv_PhotoImageFormat gvImgFmtPng = {
-    "png",        PngFileMatch,   PngStringMatch, PngFileRead, PngStringRead,
-    PngFileWrite, PngStringWrite, NULL,
+    "png",         PngFileMatch, PngStringMatch, PngFileRead,
+    PngStringRead, PngFileWrite, PngStringWrite, NULL,
 };

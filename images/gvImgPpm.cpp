@@ -10,8 +10,7 @@
 #include <string.h>
 
 /* The header can be read: at most 1000 bytes are looked at. */
-static int PpmFileMatch(Tcl_Channel chan, const char *, const char *, int *widthPtr,
-                        int *heightPtr)
+static int PpmFileMatch(Tcl_Channel chan, const char *, const char *, int *widthPtr, int *heightPtr)
 {
     unsigned char buf[1000];
     int n = Tcl_Read(chan, (char *)buf, sizeof(buf));
@@ -72,8 +71,8 @@ static int PpmFileRead(Tcl_Interp *interp, Tcl_Channel chan, const char *fileNam
             complete = height;
         }
         if (complete > 0) {
-            result = GvImgPutPicture(interp, photo, &pic, 0, destX, destY, width, complete, srcX,
-                                     srcY);
+            result =
+                GvImgPutPicture(interp, photo, &pic, 0, destX, destY, width, complete, srcX, srcY);
         }
         if (result == TCL_OK && code == GV_CODEC_TRUNCATED && complete < height) {
             Tcl_ResetResult(interp);
@@ -90,8 +89,8 @@ static int PpmFileWrite(Tcl_Interp *interp, const char *fileName, const char *,
                         Gv_PhotoBlock *blockPtr)
 {
     char header[64];
-    int headerLength = snprintf(header, sizeof(header), "P6\n%d %d\n255\n", blockPtr->width,
-                                blockPtr->height);
+    int headerLength =
+        snprintf(header, sizeof(header), "P6\n%d %d\n255\n", blockPtr->width, blockPtr->height);
     size_t pixels = (size_t)blockPtr->width * blockPtr->height;
     unsigned char *buf = (unsigned char *)Tcl_AttemptAlloc((unsigned)(headerLength + pixels * 3));
     if (buf == NULL) {
@@ -114,12 +113,8 @@ static int PpmFileWrite(Tcl_Interp *interp, const char *fileName, const char *,
 }
 
 Gv_PhotoImageFormat gvImgFmtPpm = {
-    "PPM",
-    (Gv_ImageFileMatchProc *)(void *)PpmFileMatch,
-    NULL,
-    (Gv_ImageFileReadProc *)(void *)PpmFileRead,
-    NULL,
-    (Gv_ImageFileWriteProc *)(void *)PpmFileWrite,
-    NULL,
-    NULL,
+    "PPM", (Gv_ImageFileMatchProc *)(void *)PpmFileMatch,
+    NULL,  (Gv_ImageFileReadProc *)(void *)PpmFileRead,
+    NULL,  (Gv_ImageFileWriteProc *)(void *)PpmFileWrite,
+    NULL,  NULL,
 };

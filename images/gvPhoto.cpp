@@ -336,9 +336,8 @@ int GvPhotoPutBlockChecked(GvPhotoMaster *masterPtr, Gv_PhotoBlock *blockPtr, in
      * copy of transparent or partly transparent pixels would wipe out what lies below them.
      */
     int plain = zoomX == 1 && zoomY == 1 && subsampleX == 1 && subsampleY == 1;
-    int fast = plain && pixelSize == 4 && block.offset[0] == 0 && greenOff == 1 &&
-               blueOff == 2 && hasAlpha && alphaOff == 3 && block.width >= width &&
-               block.height >= height &&
+    int fast = plain && pixelSize == 4 && block.offset[0] == 0 && greenOff == 1 && blueOff == 2 &&
+               hasAlpha && alphaOff == 3 && block.width >= width && block.height >= height &&
                (height == 1 || (x == 0 && width == masterPtr->width && block.pitch == 4 * width));
     if (fast) {
         const unsigned char *a = block.pixelPtr + 3;
@@ -408,9 +407,8 @@ void Gv_PhotoPutBlock(Gv_PhotoHandle handle, Gv_PhotoBlock *blockPtr, int x, int
 }
 
 /* Puts a subsampled and zoomed block into the photo at (x, y). */
-void Gv_PhotoPutZoomedBlock(Gv_PhotoHandle handle, Gv_PhotoBlock *blockPtr, int x, int y,
-                            int width, int height, int zoomX, int zoomY, int subsampleX,
-                            int subsampleY)
+void Gv_PhotoPutZoomedBlock(Gv_PhotoHandle handle, Gv_PhotoBlock *blockPtr, int x, int y, int width,
+                            int height, int zoomX, int zoomY, int subsampleX, int subsampleY)
 {
     GvPhotoPutBlockChecked((GvPhotoMaster *)handle, blockPtr, x, y, width, height, zoomX, zoomY,
                            subsampleX, subsampleY);

@@ -120,10 +120,10 @@ static inline const char *FormatString(Tcl_Obj *formatObj)
 /* Old-style procedure types, as stored in the descriptor slots. */
 typedef int(OldFileMatch)(Tcl_Channel, const char *, const char *, int *, int *);
 typedef int(OldStringMatch)(const char *, const char *, int *, int *);
-typedef int(OldFileRead)(Tcl_Interp *, Tcl_Channel, const char *, const char *, Gv_PhotoHandle,
-                         int, int, int, int, int, int);
-typedef int(OldStringRead)(Tcl_Interp *, const char *, const char *, Gv_PhotoHandle, int, int,
-                           int, int, int, int);
+typedef int(OldFileRead)(Tcl_Interp *, Tcl_Channel, const char *, const char *, Gv_PhotoHandle, int,
+                         int, int, int, int, int);
+typedef int(OldStringRead)(Tcl_Interp *, const char *, const char *, Gv_PhotoHandle, int, int, int,
+                           int, int, int);
 typedef int(OldFileWrite)(Tcl_Interp *, const char *, const char *, Gv_PhotoBlock *);
 
 /*
@@ -157,8 +157,8 @@ GV_LOCAL GvFormatRec *FindFileFormat(Tcl_Interp *interp, Tcl_Channel chan, const
         Tcl_Seek(chan, 0, SEEK_SET);
         int w = 0, h = 0, ok;
         if (rec->oldStyle) {
-            ok = ((OldFileMatch *)(void *)rec->fmt.fileMatchProc)(chan, fileName, formatString,
-                                                                  &w, &h);
+            ok = ((OldFileMatch *)(void *)rec->fmt.fileMatchProc)(chan, fileName, formatString, &w,
+                                                                  &h);
         } else {
             ok = rec->fmt.fileMatchProc(chan, fileName, formatObj, &w, &h, interp);
         }
@@ -540,8 +540,8 @@ GV_LOCAL int ParsePhotoOptions(Tcl_Interp *interp, int allowed, int objc, Tcl_Ob
         switch (bit) {
         case OPT_BACKGROUND: {
             if (i + 1 >= objc) {
-                Tcl_SetObjResult(interp,
-                                 Tcl_NewStringObj("the \"-background\" option requires a value", -1));
+                Tcl_SetObjResult(
+                    interp, Tcl_NewStringObj("the \"-background\" option requires a value", -1));
                 return TCL_ERROR;
             }
             i++;
@@ -629,7 +629,8 @@ GV_LOCAL int ParsePhotoOptions(Tcl_Interp *interp, int allowed, int objc, Tcl_Ob
             } else if (bit == OPT_ZOOM) {
                 if (values[0] <= 0 || values[1] <= 0) {
                     Tcl_SetObjResult(
-                        interp, Tcl_NewStringObj("value(s) for the -zoom option must be positive", -1));
+                        interp,
+                        Tcl_NewStringObj("value(s) for the -zoom option must be positive", -1));
                     return TCL_ERROR;
                 }
                 opts->zoomX = values[0];
@@ -663,10 +664,11 @@ GV_LOCAL void FreePhotoOptions(PhotoOptions *opts)
  * PhotoBlockForWriting --
  *	The block a writer gets for the -from area: the photo's own pixels when they can be used
  *	as they are, else a new buffer (*bufferPtr, Tcl_Alloc; the caller frees it) with grey
- *	or colour pixels, alpha kept or composited onto the background.
+ *	or colour pixels, alpha kept or composited onto the background. TCL_ERROR when that
+ *	buffer cannot be had.
  */
-GV_LOCAL void PhotoBlockForWriting(GvPhotoMaster *masterPtr, PhotoOptions *opts,
-                                   Gv_PhotoBlock *blockPtr, unsigned char **bufferPtr)
+GV_LOCAL int PhotoBlockForWriting(GvPhotoMaster *masterPtr, PhotoOptions *opts,
+                                  Gv_PhotoBlock *blockPtr, unsigned char **bufferPtr)
 {
     *bufferPtr = NULL;
     int x = opts->fromX, y = opts->fromY;
@@ -681,7 +683,7 @@ GV_LOCAL void PhotoBlockForWriting(GvPhotoMaster *masterPtr, PhotoOptions *opts,
     blockPtr->offset[2] = 2;
     blockPtr->offset[3] = 3;
     if (masterPtr->pix24 == NULL || w <= 0 || h <= 0) {
-        return;
+        return TCL_OK;
     }
     XColor *bg = opts->background;
     if (!(masterPtr->flags & GV_PHOTO_COLOR_IMAGE) &&
@@ -705,15 +707,19 @@ GV_LOCAL void PhotoBlockForWriting(GvPhotoMaster *masterPtr, PhotoOptions *opts,
         blockPtr->offset[1]++;
         blockPtr->offset[2]++;
     }
-    int grey = blockPtr->offset[0] == blockPtr->offset[1] && blockPtr->offset[1] == blockPtr->offset[2];
+    int grey =
+        blockPtr->offset[0] == blockPtr->offset[1] && blockPtr->offset[1] == blockPtr->offset[2];
     int grayscale = (opts->flags & OPT_GRAYSCALE) != 0;
     if ((bg == NULL || !alpha) && (!grayscale || grey)) {
-        return;
+        return TCL_OK;
     }
     int greyOut = grey || grayscale;
     int keepAlpha = alpha && bg == NULL;
     int newSize = (greyOut ? 1 : 3) + (keepAlpha ? 1 : 0);
-    unsigned char *buffer = (unsigned char *)Tcl_Alloc((unsigned)((size_t)w * h * newSize));
+    unsigned char *buffer = (unsigned char *)Tcl_AttemptAlloc((unsigned)((size_t)w * h * newSize));
+    if (buffer == NULL) {
+        return TCL_ERROR;
+    }
     int bgR = 0, bgG = 0, bgB = 0, bgGrey = 0;
     if (bg != NULL) {
         bgR = bg->red >> 8;
@@ -758,6 +764,7 @@ GV_LOCAL void PhotoBlockForWriting(GvPhotoMaster *masterPtr, PhotoOptions *opts,
     blockPtr->offset[1] = (newSize >= 3) ? 1 : 0;
     blockPtr->offset[2] = (newSize >= 3) ? 2 : 0;
     blockPtr->offset[3] = keepAlpha ? newSize - 1 : newSize;
+    return TCL_OK;
 }
 
 /* The block's pixels as a list of rows of "#rrggbb" colours. */
@@ -775,8 +782,8 @@ GV_LOCAL Tcl_Obj *WriteColorList(Gv_PhotoBlock *blockPtr)
                      p[blockPtr->offset[1]], p[blockPtr->offset[2]]);
             Tcl_DStringAppend(&line, col == 0 ? buf + 1 : buf, -1);
         }
-        Tcl_ListObjAppendElement(NULL, result,
-                                 Tcl_NewStringObj(Tcl_DStringValue(&line), Tcl_DStringLength(&line)));
+        Tcl_ListObjAppendElement(
+            NULL, result, Tcl_NewStringObj(Tcl_DStringValue(&line), Tcl_DStringLength(&line)));
     }
     Tcl_DStringFree(&line);
     return result;
@@ -852,7 +859,11 @@ GV_LOCAL int PhotoWrite(GvPhotoMaster *masterPtr, Tcl_Interp *interp, int objc,
     }
     Gv_PhotoBlock block;
     unsigned char *buffer;
-    PhotoBlockForWriting(masterPtr, &opts, &block, &buffer);
+    if (PhotoBlockForWriting(masterPtr, &opts, &block, &buffer) != TCL_OK) {
+        FreePhotoOptions(&opts);
+        GvPhotoSetNoMemory(interp);
+        return TCL_ERROR;
+    }
     int code;
     const char *fileName = Tcl_GetString(opts.name);
     if (rec->oldStyle) {
@@ -899,15 +910,19 @@ GV_LOCAL int PhotoData(GvPhotoMaster *masterPtr, Tcl_Interp *interp, int objc,
         }
         if (rec == NULL) {
             Tcl_ResetResult(interp);
-            Tcl_AppendResult(interp, "image string format \"", formatString,
-                             "\" is not supported", (char *)NULL);
+            Tcl_AppendResult(interp, "image string format \"", formatString, "\" is not supported",
+                             (char *)NULL);
             FreePhotoOptions(&opts);
             return TCL_ERROR;
         }
     }
     Gv_PhotoBlock block;
     unsigned char *buffer;
-    PhotoBlockForWriting(masterPtr, &opts, &block, &buffer);
+    if (PhotoBlockForWriting(masterPtr, &opts, &block, &buffer) != TCL_OK) {
+        FreePhotoOptions(&opts);
+        GvPhotoSetNoMemory(interp);
+        return TCL_ERROR;
+    }
     int code = TCL_OK;
     if (rec != NULL) {
         code = rec->fmt.stringWriteProc(interp, opts.format, &block);
@@ -956,8 +971,9 @@ GV_LOCAL int PhotoRead(GvPhotoMaster *masterPtr, Tcl_Interp *interp, int objc,
         return TCL_ERROR;
     }
     if (opts.fromX > fileW || opts.fromY > fileH || opts.fromX2 > fileW || opts.fromY2 > fileH) {
-        Tcl_SetObjResult(interp, Tcl_NewStringObj(
-                                     "coordinates for -from option extend outside source image", -1));
+        Tcl_SetObjResult(
+            interp,
+            Tcl_NewStringObj("coordinates for -from option extend outside source image", -1));
         Tcl_Close(NULL, chan);
         return TCL_ERROR;
     }
@@ -976,15 +992,14 @@ GV_LOCAL int PhotoRead(GvPhotoMaster *masterPtr, Tcl_Interp *interp, int objc,
             return TCL_ERROR;
         }
     }
-    int code = CallFileRead(rec, interp, chan, fileName, opts.format, masterPtr, opts.toX,
-                            opts.toY, width, height, opts.fromX, opts.fromY);
+    int code = CallFileRead(rec, interp, chan, fileName, opts.format, masterPtr, opts.toX, opts.toY,
+                            width, height, opts.fromX, opts.fromY);
     Tcl_Close(NULL, chan);
     return code;
 }
 
 /* "put data ?-format name? ?-to x1 y1 ?x2 y2??" */
-GV_LOCAL int PhotoPut(GvPhotoMaster *masterPtr, Tcl_Interp *interp, int objc,
-                      Tcl_Obj *const objv[])
+GV_LOCAL int PhotoPut(GvPhotoMaster *masterPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
 {
     PhotoOptions opts;
     int index = 3;
@@ -1013,8 +1028,8 @@ GV_LOCAL int PhotoPut(GvPhotoMaster *masterPtr, Tcl_Interp *interp, int objc,
         if (h > opts.toY2 - opts.toY) {
             h = opts.toY2 - opts.toY;
         }
-        if (CallStringRead(rec, interp, objv[2], opts.format, masterPtr, opts.toX, opts.toY, w,
-                           h, 0, 0) != TCL_OK) {
+        if (CallStringRead(rec, interp, objv[2], opts.format, masterPtr, opts.toX, opts.toY, w, h,
+                           0, 0) != TCL_OK) {
             return TCL_ERROR;
         }
         masterPtr->flags |= GV_PHOTO_IMAGE_CHANGED;
@@ -1044,8 +1059,10 @@ GV_LOCAL int PhotoPut(GvPhotoMaster *masterPtr, Tcl_Interp *interp, int objc,
         if (numCols < 0) {
             numCols = n;
         } else if (n != numCols) {
-            Tcl_SetObjResult(interp, Tcl_NewStringObj(
-                                         "all elements of color list must have the same number of elements", -1));
+            Tcl_SetObjResult(
+                interp,
+                Tcl_NewStringObj("all elements of color list must have the same number of elements",
+                                 -1));
             return TCL_ERROR;
         }
     }
@@ -1098,8 +1115,8 @@ GV_LOCAL int PhotoPut(GvPhotoMaster *masterPtr, Tcl_Interp *interp, int objc,
         width = opts.toX2 - opts.toX;
         height = opts.toY2 - opts.toY;
     }
-    int code = GvPhotoPutBlockChecked(masterPtr, &block, opts.toX, opts.toY, width, height, 1, 1,
-                                      1, 1);
+    int code =
+        GvPhotoPutBlockChecked(masterPtr, &block, opts.toX, opts.toY, width, height, 1, 1, 1, 1);
     Tcl_Free((char *)pixels);
     if (code != TCL_OK) {
         GvPhotoSetNoMemory(interp);
@@ -1131,10 +1148,11 @@ GV_LOCAL int PhotoCopy(GvPhotoMaster *masterPtr, Tcl_Interp *interp, int objc,
                          (char *)NULL);
         return TCL_ERROR;
     }
-    if (opts.fromX2 > srcPtr->width || opts.fromY2 > srcPtr->height ||
-        opts.fromX > srcPtr->width || opts.fromY > srcPtr->height) {
-        Tcl_SetObjResult(interp, Tcl_NewStringObj(
-                                     "coordinates for -from option extend outside source image", -1));
+    if (opts.fromX2 > srcPtr->width || opts.fromY2 > srcPtr->height || opts.fromX > srcPtr->width ||
+        opts.fromY > srcPtr->height) {
+        Tcl_SetObjResult(
+            interp,
+            Tcl_NewStringObj("coordinates for -from option extend outside source image", -1));
         return TCL_ERROR;
     }
     if (opts.fromX2 < 0) {
@@ -1334,10 +1352,20 @@ GV_LOCAL int PhotoConfigure(GvPhotoMaster *masterPtr, Tcl_Interp *interp, int ob
  */
 int GvPhotoCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
 {
-    static const char *const options[] = {"blank", "cget", "configure", "copy",     "data",
-                                          "get",   "put",  "read",      "redither", "write",
-                                          NULL};
-    enum { P_BLANK, P_CGET, P_CONFIGURE, P_COPY, P_DATA, P_GET, P_PUT, P_READ, P_REDITHER, P_WRITE };
+    static const char *const options[] = {"blank", "cget", "configure", "copy",  "data", "get",
+                                          "put",   "read", "redither",  "write", NULL};
+    enum {
+        P_BLANK,
+        P_CGET,
+        P_CONFIGURE,
+        P_COPY,
+        P_DATA,
+        P_GET,
+        P_PUT,
+        P_READ,
+        P_REDITHER,
+        P_WRITE
+    };
     GvPhotoMaster *masterPtr = (GvPhotoMaster *)clientData;
     if (objc < 2) {
         Tcl_WrongNumArgs(interp, 1, objv, "option ?arg arg ...?");
@@ -1382,8 +1410,8 @@ int GvPhotoCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *con
             }
             return TCL_OK;
         }
-        return Gv_ConfigureValue(interp, Gv_MainWindow(interp), photoSpecs, (char *)masterPtr,
-                                 word, 0);
+        return Gv_ConfigureValue(interp, Gv_MainWindow(interp), photoSpecs, (char *)masterPtr, word,
+                                 0);
     }
     case P_CONFIGURE:
         return PhotoConfigure(masterPtr, interp, objc, objv);

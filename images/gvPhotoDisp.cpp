@@ -37,10 +37,9 @@ static inline int PowerOfTwo(int n)
 /* The default palette uid of a visual. */
 GV_LOCAL Gv_Uid DefaultPalette(XVisualInfo *v)
 {
-    static const int table[13][3] = {{2, 2, 2},    {2, 3, 2},    {3, 4, 2},    {4, 5, 3},
-                                     {5, 6, 4},    {7, 7, 4},    {8, 10, 6},   {10, 12, 8},
-                                     {14, 15, 9},  {16, 20, 12}, {20, 24, 16}, {26, 30, 20},
-                                     {32, 32, 30}};
+    static const int table[13][3] = {
+        {2, 2, 2},   {2, 3, 2},   {3, 4, 2},    {4, 5, 3},    {5, 6, 4},    {7, 7, 4},   {8, 10, 6},
+        {10, 12, 8}, {14, 15, 9}, {16, 20, 12}, {20, 24, 16}, {26, 30, 20}, {32, 32, 30}};
     int nRed, nGreen, nBlue, grey = 0;
     switch (v->c_class) {
     case StaticGray:
@@ -404,9 +403,9 @@ void GvResizePhotoInstance(GvPhotoInstance *instancePtr)
     int w = masterPtr->width, h = masterPtr->height;
     int changed = (w != instancePtr->width || h != instancePtr->height);
     if (changed || instancePtr->pixels == None) {
-        Pixmap newPixmap = Gv_GetPixmap(instancePtr->display,
-                                        RootWindow(instancePtr->display, instancePtr->visualInfo.screen),
-                                        (w > 0) ? w : 1, (h > 0) ? h : 1, instancePtr->visualInfo.depth);
+        Pixmap newPixmap = Gv_GetPixmap(
+            instancePtr->display, RootWindow(instancePtr->display, instancePtr->visualInfo.screen),
+            (w > 0) ? w : 1, (h > 0) ? h : 1, instancePtr->visualInfo.depth);
         GvSetPixmapColormap(newPixmap, instancePtr->colormap);
         if (instancePtr->pixels != None) {
             if (box.width > 0 && box.height > 0) {
@@ -491,16 +490,16 @@ void GvConfigurePhotoInstance(GvPhotoInstance *instancePtr)
         }
         AcquireColorTable(instancePtr);
         tableChanged = 1;
-        int bitsPerPixel =
-            (instancePtr->colorTable->flags & GV_CT_BLACK_AND_WHITE) ? 1 : instancePtr->visualInfo.depth;
+        int bitsPerPixel = (instancePtr->colorTable->flags & GV_CT_BLACK_AND_WHITE)
+                               ? 1
+                               : instancePtr->visualInfo.depth;
         if (instancePtr->image == NULL || instancePtr->image->bits_per_pixel != bitsPerPixel) {
             if (instancePtr->image != NULL) {
                 XDestroyImage(instancePtr->image);
             }
-            instancePtr->image = XCreateImage(instancePtr->display, instancePtr->visualInfo.visual,
-                                              (unsigned)bitsPerPixel,
-                                              (bitsPerPixel > 1) ? ZPixmap : XYBitmap, 0, NULL, 1,
-                                              1, 32, 0);
+            instancePtr->image = XCreateImage(
+                instancePtr->display, instancePtr->visualInfo.visual, (unsigned)bitsPerPixel,
+                (bitsPerPixel > 1) ? ZPixmap : XYBitmap, 0, NULL, 1, 1, 32, 0);
             instancePtr->image->bitmap_unit = 32;
             instancePtr->image->byte_order = LSBFirst;
         }
@@ -668,8 +667,8 @@ void GvDitherPhotoInstance(GvPhotoInstance *instancePtr, int x, int y, int width
                         err[k] = (signed char)(v - q);
                         c[k] = v;
                     }
-                    unsigned long pixel = ct->redValues[c[0]] + ct->greenValues[c[1]] +
-                                          ct->blueValues[c[2]];
+                    unsigned long pixel =
+                        ct->redValues[c[0]] + ct->greenValues[c[1]] + ct->blueValues[c[2]];
                     if (bpp == 8) {
                         dstLine[px - x] = (char)pixel;
                     } else {
@@ -680,7 +679,8 @@ void GvDitherPhotoInstance(GvPhotoInstance *instancePtr, int x, int y, int width
                 /* Grey and black-and-white tables: one error byte per pixel. */
                 signed char *err = instancePtr->error + ((size_t)py * imgW + x) * 3;
                 for (int px = x; px < x + width; px++, src += 4, err++) {
-                    int s = colorImage ? (11 * src[0] + 16 * src[1] + 5 * src[2] + 16) >> 5 : src[0];
+                    int s =
+                        colorImage ? (11 * src[0] + 16 * src[1] + 5 * src[2] + 16) >> 5 : src[0];
                     int sum = 0;
                     if (px > 0) {
                         sum += 7 * err[-1];

@@ -32,16 +32,16 @@ typedef struct GvPhotoMaster {
     Tcl_Interp *interp;
     Tcl_Command imageCmd;
     int flags;
-    int width, height;          /* size of the pixel buffer */
-    int userWidth, userHeight;  /* -width, -height; 0: grows as needed */
-    Gv_Uid palette;             /* -palette; empty: each display's default */
-    double gamma;               /* -gamma */
-    char *fileString;           /* -file, or NULL */
-    Tcl_Obj *dataString;        /* -data, or NULL */
-    Tcl_Obj *format;            /* -format, or NULL */
-    unsigned char *pix24;       /* width * height * 4 bytes: red, green, blue, alpha */
-    int ditherX, ditherY;       /* first pixel not yet correctly dithered */
-    Region validRegion;         /* the pixels that hold image data */
+    int width, height;         /* size of the pixel buffer */
+    int userWidth, userHeight; /* -width, -height; 0: grows as needed */
+    Gv_Uid palette;            /* -palette; empty: each display's default */
+    double gamma;              /* -gamma */
+    char *fileString;          /* -file, or NULL */
+    Tcl_Obj *dataString;       /* -data, or NULL */
+    Tcl_Obj *format;           /* -format, or NULL */
+    unsigned char *pix24;      /* width * height * 4 bytes: red, green, blue, alpha */
+    int ditherX, ditherY;      /* first pixel not yet correctly dithered */
+    Region validRegion;        /* the pixels that hold image data */
     struct GvPhotoInstance *instances;
 } GvPhotoMaster;
 
@@ -92,8 +92,8 @@ typedef struct GvPhotoInstance {
     GvColorTable *colorTable;
     Pixmap pixels;
     int width, height;
-    signed char *error;   /* width * height * 3 dithering errors */
-    XImage *image;        /* scratch strip for dithering */
+    signed char *error; /* width * height * 3 dithering errors */
+    XImage *image;      /* scratch strip for dithering */
     XVisualInfo visualInfo;
     GC gc;
 } GvPhotoInstance;

@@ -72,15 +72,14 @@ typedef int(Gv_ImageFileMatchProc)(Tcl_Channel chan, const char *fileName, Tcl_O
 typedef int(Gv_ImageStringMatchProc)(Tcl_Obj *dataObj, Tcl_Obj *format, int *widthPtr,
                                      int *heightPtr, Tcl_Interp *interp);
 typedef int(Gv_ImageFileReadProc)(Tcl_Interp *interp, Tcl_Channel chan, const char *fileName,
-                                  Tcl_Obj *format, Gv_PhotoHandle imageHandle, int destX,
-                                  int destY, int width, int height, int srcX, int srcY);
+                                  Tcl_Obj *format, Gv_PhotoHandle imageHandle, int destX, int destY,
+                                  int width, int height, int srcX, int srcY);
 typedef int(Gv_ImageStringReadProc)(Tcl_Interp *interp, Tcl_Obj *dataObj, Tcl_Obj *format,
                                     Gv_PhotoHandle imageHandle, int destX, int destY, int width,
                                     int height, int srcX, int srcY);
 typedef int(Gv_ImageFileWriteProc)(Tcl_Interp *interp, const char *fileName, Tcl_Obj *format,
                                    Gv_PhotoBlock *blockPtr);
-typedef int(Gv_ImageStringWriteProc)(Tcl_Interp *interp, Tcl_Obj *format,
-                                     Gv_PhotoBlock *blockPtr);
+typedef int(Gv_ImageStringWriteProc)(Tcl_Interp *interp, Tcl_Obj *format, Gv_PhotoBlock *blockPtr);
 
 /* Old-style format procedures: the format and data as strings. */
 typedef int(Gv_OldImageFileMatchProc)(Tcl_Channel chan, const char *fileName, const char *format,
@@ -91,10 +90,10 @@ typedef int(Gv_OldImageFileReadProc)(Tcl_Interp *interp, Tcl_Channel chan, const
                                      const char *format, Gv_PhotoHandle imageHandle, int destX,
                                      int destY, int width, int height, int srcX, int srcY);
 typedef int(Gv_OldImageStringReadProc)(Tcl_Interp *interp, const char *data, const char *format,
-                                       Gv_PhotoHandle imageHandle, int destX, int destY,
-                                       int width, int height, int srcX, int srcY);
-typedef int(Gv_OldImageFileWriteProc)(Tcl_Interp *interp, const char *fileName,
-                                      const char *format, Gv_PhotoBlock *blockPtr);
+                                       Gv_PhotoHandle imageHandle, int destX, int destY, int width,
+                                       int height, int srcX, int srcY);
+typedef int(Gv_OldImageFileWriteProc)(Tcl_Interp *interp, const char *fileName, const char *format,
+                                      Gv_PhotoBlock *blockPtr);
 typedef int(Gv_OldImageStringWriteProc)(Tcl_Interp *interp, Tcl_DString *dataPtr,
                                         const char *format, Gv_PhotoBlock *blockPtr);
 
@@ -140,9 +139,9 @@ GV_EXTERN void Gv_SetTSOrigin(Gv_Window gvwin, GC gc, int x, int y);
 GV_EXTERN Gv_PhotoHandle Gv_FindPhoto(Tcl_Interp *interp, const char *imageName);
 GV_EXTERN void Gv_PhotoPutBlock(Gv_PhotoHandle handle, Gv_PhotoBlock *blockPtr, int x, int y,
                                 int width, int height);
-GV_EXTERN void Gv_PhotoPutZoomedBlock(Gv_PhotoHandle handle, Gv_PhotoBlock *blockPtr, int x,
-                                      int y, int width, int height, int zoomX, int zoomY,
-                                      int subsampleX, int subsampleY);
+GV_EXTERN void Gv_PhotoPutZoomedBlock(Gv_PhotoHandle handle, Gv_PhotoBlock *blockPtr, int x, int y,
+                                      int width, int height, int zoomX, int zoomY, int subsampleX,
+                                      int subsampleY);
 GV_EXTERN int Gv_PhotoGetImage(Gv_PhotoHandle handle, Gv_PhotoBlock *blockPtr);
 GV_EXTERN void Gv_PhotoBlank(Gv_PhotoHandle handle);
 GV_EXTERN void Gv_PhotoExpand(Gv_PhotoHandle handle, int width, int height);
@@ -155,7 +154,6 @@ GV_EXTERN void Gv_CreateOldPhotoImageFormat(Gv_PhotoImageFormat *formatPtr);
 /* Extension subcommands of photo image commands ("photoOption" association data). */
 typedef int(Gv_PhotoOptionProc)(Gv_PhotoHandle handle, Tcl_Interp *interp, int objc,
                                 Tcl_Obj *const objv[]);
-GV_EXTERN void Gv_CreatePhotoOption(Tcl_Interp *interp, const char *name,
-                                    Gv_PhotoOptionProc *proc);
+GV_EXTERN void Gv_CreatePhotoOption(Tcl_Interp *interp, const char *name, Gv_PhotoOptionProc *proc);
 
 #endif /* GV_IMAGE_H */

@@ -211,8 +211,7 @@ Window GvpMakeButtonWindow(Gv_Window gvwin, Window parent, ClientData instanceDa
     butPtr->hwnd = CreateWindowExA(
         0, className, NULL, butPtr->windowStyle, GvWinClampCoord(Gv_X(gvwin)),
         GvWinClampCoord(Gv_Y(gvwin)), GvWinClampSize(Gv_Width(gvwin)),
-        GvWinClampSize(Gv_Height(gvwin)), parentHwnd, NULL,
-                                   (HINSTANCE)Gv_GetHINSTANCE(), NULL);
+        GvWinClampSize(Gv_Height(gvwin)), parentHwnd, NULL, (HINSTANCE)Gv_GetHINSTANCE(), NULL);
     if (butPtr->hwnd != NULL) {
         GvWinStackNewChild(gvwin, butPtr->hwnd);
         butPtr->savedWindowProc =

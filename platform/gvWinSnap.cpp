@@ -13,8 +13,7 @@
  *	Copies a rectangle of the window's client area into rgba (width * height * 4 bytes,
  *	alpha 255). 1 on success, 0 when the window has no native window or the copy fails.
  */
-int GvpReadWindowPixels(Gv_Window gvwin, int x, int y, int width, int height,
-                        unsigned char *rgba)
+int GvpReadWindowPixels(Gv_Window gvwin, int x, int y, int width, int height, unsigned char *rgba)
 {
     if (gvwin->xid == None || width <= 0 || height <= 0) {
         return 0;

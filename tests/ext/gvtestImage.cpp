@@ -160,21 +160,17 @@ static ClientData OldGet(Gv_Window, ClientData masterData)
     return masterData;
 }
 
-static void OldDisplay(ClientData, Display *, Drawable, int, int, int, int, int, int)
-{
-}
+static void OldDisplay(ClientData, Display *, Drawable, int, int, int, int, int, int) {}
 
-static void OldFree(ClientData, Display *)
-{
-}
+static void OldFree(ClientData, Display *) {}
 
-static void OldDelete(ClientData)
-{
-}
+static void OldDelete(ClientData) {}
 
 static Gv_ImageType oldType = {
-    "gvtestold", (Gv_ImageCreateProc *)(void *)OldCreate, OldGet, OldDisplay, OldFree, OldDelete,
-    NULL, NULL,
+    "gvtestold", (Gv_ImageCreateProc *)(void *)OldCreate,
+    OldGet,      OldDisplay,
+    OldFree,     OldDelete,
+    NULL,        NULL,
 };
 
 static int OldImageTypeCmd(ClientData, Tcl_Interp *, int, Tcl_Obj *const[])
