@@ -31,6 +31,8 @@ GV_INTERN void GvpPrintWindowId(char *buf, Window window);
 GV_INTERN int GvpScanWindowId(Tcl_Interp *interp, const char *string, Window *idPtr);
 GV_INTERN int GvpWindowWasRecentlyDeleted(Window win, GvDisplayRec *dispPtr);
 GV_INTERN GvWindowRec *GvpGetOtherWindow(GvWindowRec *winPtr);
+GV_INTERN int GvpUseWindow(Tcl_Interp *interp, GvWindowRec *winPtr, const char *string);
+GV_INTERN void GvpMakeContainer(GvWindowRec *winPtr);
 
 /* Keyboard (platform/gvWinKey.cpp). */
 GV_INTERN KeySym GvpGetKeySym(GvDisplayRec *dispPtr, XEvent *eventPtr);

@@ -126,6 +126,23 @@ struct GvDialogServiceGuard {
     }
 };
 
+/* The option/value pairs of one command call (owned by the caller's frame). */
+struct GvDialogOptions {
+    int count;
+    int *indices;
+    Tcl_Obj **values;
+    explicit GvDialogOptions(int objc)
+        : count(0), indices((int *)Tcl_Alloc(sizeof(int) * (objc / 2 + 1))),
+          values((Tcl_Obj **)Tcl_Alloc(sizeof(Tcl_Obj *) * (objc / 2 + 1)))
+    {
+    }
+    ~GvDialogOptions()
+    {
+        Tcl_Free((char *)indices);
+        Tcl_Free((char *)values);
+    }
+};
+
 /*
  * ParseOptionPairs --
  *	Walks option/value pairs: each option is looked up in table (any unique abbreviation, or
@@ -207,12 +224,9 @@ extern "C" int Gv_ChooseColorObjCmd(ClientData clientData, Tcl_Interp *interp, i
     static const char *const options[] = {"-initialcolor", "-parent", "-title", NULL};
     enum { COLOR_INITIAL, COLOR_PARENT, COLOR_TITLE };
     Gv_Window mainWin = (Gv_Window)clientData;
-    int indices[64];
-    Tcl_Obj *values[64];
-    if (objc > 129) {
-        Tcl_SetResult(interp, (char *)"too many options", TCL_STATIC);
-        return TCL_ERROR;
-    }
+    GvDialogOptions opts(objc);
+    int *indices = opts.indices;
+    Tcl_Obj **values = opts.values;
     int n = ParseOptionPairs(interp, objc, objv, options, 1, indices, values);
     if (n < 0) {
         return TCL_ERROR;
@@ -316,12 +330,9 @@ static int GetFileName(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_
                                           "-initialfile", "-parent", "-title", NULL};
     enum { FILE_DEFAULT, FILE_TYPES, FILE_INITDIR, FILE_INITFILE, FILE_PARENT, FILE_TITLE };
     Gv_Window mainWin = (Gv_Window)clientData;
-    if (objc > 129) {
-        Tcl_SetResult(interp, (char *)"too many options", TCL_STATIC);
-        return TCL_ERROR;
-    }
-    int indices[64];
-    Tcl_Obj *values[64];
+    GvDialogOptions opts(objc);
+    int *indices = opts.indices;
+    Tcl_Obj **values = opts.values;
     int n = ParseOptionPairs(interp, objc, objv, options, 0, indices, values);
     if (n < 0) {
         return TCL_ERROR;
@@ -659,12 +670,9 @@ extern "C" int Gv_ChooseDirectoryObjCmd(ClientData clientData, Tcl_Interp *inter
     static const char *const options[] = {"-initialdir", "-mustexist", "-parent", "-title", NULL};
     enum { DIR_INITDIR, DIR_MUSTEXIST, DIR_PARENT, DIR_TITLE };
     Gv_Window mainWin = (Gv_Window)clientData;
-    if (objc > 129) {
-        Tcl_SetResult(interp, (char *)"too many options", TCL_STATIC);
-        return TCL_ERROR;
-    }
-    int indices[64];
-    Tcl_Obj *values[64];
+    GvDialogOptions opts(objc);
+    int *indices = opts.indices;
+    Tcl_Obj **values = opts.values;
     int n = ParseOptionPairs(interp, objc, objv, options, 0, indices, values);
     if (n < 0) {
         return TCL_ERROR;
@@ -796,12 +804,9 @@ extern "C" int Gv_MessageBoxObjCmd(ClientData clientData, Tcl_Interp *interp, in
                                           "-title",   "-type", NULL};
     enum { MSG_DEFAULT, MSG_ICON, MSG_MESSAGE, MSG_PARENT, MSG_TITLE, MSG_TYPE };
     Gv_Window mainWin = (Gv_Window)clientData;
-    if (objc > 129) {
-        Tcl_SetResult(interp, (char *)"too many options", TCL_STATIC);
-        return TCL_ERROR;
-    }
-    int indices[64];
-    Tcl_Obj *values[64];
+    GvDialogOptions opts(objc);
+    int *indices = opts.indices;
+    Tcl_Obj **values = opts.values;
     int n = ParseOptionPairs(interp, objc, objv, options, 1, indices, values);
     if (n < 0) {
         return TCL_ERROR;

@@ -8,6 +8,7 @@
  *	notices the pointer leaving the application when Windows says nothing.
  */
 #include "gvWin.h"
+#include "gvWinWm.h"
 #include <imm.h>
 #include <stdio.h>
 
@@ -69,6 +70,16 @@ LRESULT CALLBACK GvWinChildProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     case WM_USER + 3:
         result = GvWinEmbeddedEventProc(hwnd, message, wParam, lParam);
         break;
+    case WM_WINDOWPOSCHANGED: {
+        /* An embedded top-level is moved and sized by its container. */
+        GvWindowRec *winPtr = (GvWindowRec *)Gv_HWNDToWindow(hwnd);
+        if (winPtr != NULL && (winPtr->flags & GV_WIN_EMBEDDED) && Gv_IsTopLevel(winPtr)) {
+            GvWmEmbeddedPosChanged(winPtr, (const WINDOWPOS *)lParam);
+            Tcl_ServiceAll();
+        }
+        result = DefWindowProcA(hwnd, message, wParam, lParam);
+        break;
+    }
     default:
         if (Gv_TranslateWinEvent(hwnd, message, (unsigned int)wParam, (long)lParam, &translated)) {
             result = (LRESULT)translated;

@@ -186,8 +186,3 @@ int GvpWindowWasRecentlyDeleted(Window, GvDisplayRec *)
 /* Window ids are not recycled on this platform; nothing needs to be given back. */
 void Gv_FreeXId(Display *, XID) {}
 
-/* The other half of an embedding in this process; embedding is not provided here yet. */
-GvWindowRec *GvpGetOtherWindow(GvWindowRec *)
-{
-    return NULL;
-}

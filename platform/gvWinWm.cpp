@@ -34,6 +34,7 @@ GV_LOCAL void UpdateGeometryInfo(ClientData clientData);
 GV_LOCAL void TopLevelEventProc(ClientData clientData, XEvent *eventPtr);
 GV_LOCAL void TopLevelReqProc(ClientData clientData, Gv_Window gvwin);
 GV_LOCAL void WmWaitMapProc(ClientData clientData, XEvent *eventPtr);
+GV_LOCAL void QueueConfigureNotify(GvWindowRec *winPtr);
 
 /* The geometry manager of every top-level: its own requests reach the window manager. */
 static const Gv_GeometryManager wmMgrType = {"wm", TopLevelReqProc, NULL};
@@ -199,6 +200,22 @@ void GvpWmSetState(GvWindowRec *winPtr, int state)
         wmPtr->hints.initial_state = state;
         return;
     }
+    if (winPtr->flags & GV_WIN_EMBEDDED) {
+        /* The container is another window's business: only the embedded window comes and
+         * goes (it has no icon or zoomed state of its own). */
+        HWND child = OwnHwnd(winPtr);
+        int shown = (state != WithdrawnState && state != IconicState);
+        wmPtr->hints.initial_state = shown ? NormalState : WithdrawnState;
+        if (child != NULL) {
+            ShowWindow(child, shown ? SW_SHOWNA : SW_HIDE);
+        }
+        if (shown) {
+            XMapWindow(winPtr->xDisplay, winPtr->xid);
+        } else {
+            XUnmapWindow(winPtr->xDisplay, winPtr->xid);
+        }
+        return;
+    }
     int cmd;
     switch (state) {
     case NormalState:
@@ -220,6 +237,61 @@ void GvpWmSetState(GvWindowRec *winPtr, int state)
 }
 
 /*
+ * EmbedInContainer --
+ *	The "wrapper" of an embedded top-level is its container: the toolkit window becomes a
+ *	child of the container's native window, tells the container it is there (attach), and
+ *	is shown. A container that is gone (another program may have closed it) leaves the
+ *	window unmapped.
+ */
+GV_LOCAL void EmbedInContainer(GvWindowRec *winPtr, HWND child)
+{
+    GvWmInfo *wmPtr = WmOf(winPtr);
+    HWND container = (HWND)(size_t)winPtr->platformData;
+    if (container == NULL) {
+        Tcl_Panic("GvWmMapWindow: Cannot find container window");
+    }
+    if (!IsWindow(container) || child == NULL) {
+        return;
+    }
+    wmPtr->wrapper = container;
+    wmPtr->borderWidth = wmPtr->borderHeight = 0;
+    SetWindowLongA(child, GWL_STYLE, WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS);
+    SetParent(child, container);
+    RECT rect;
+    GetClientRect(container, &rect);
+    MoveWindow(child, 0, 0, GvWinClampSize(rect.right), GvWinClampSize(rect.bottom), TRUE);
+    winPtr->changes.x = winPtr->changes.y = 0;
+    winPtr->changes.width = rect.right > 0 ? rect.right : 1;
+    winPtr->changes.height = rect.bottom > 0 ? rect.bottom : 1;
+    wmPtr->flags &= ~GV_WM_NEVER_MAPPED;
+    SendMessageA(container, GV_WM_ATTACHWINDOW, (WPARAM)child, 0);
+    wmPtr->hints.initial_state = NormalState;
+    ShowWindow(child, SW_SHOWNA);
+    XMapWindow(winPtr->xDisplay, winPtr->xid);
+    QueueConfigureNotify(winPtr);
+    wmPtr->flags |= GV_WM_MOVE_PENDING;
+    GvWmScheduleUpdate(winPtr);
+}
+
+/*
+ * GvWmEmbeddedPosChanged --
+ *	The native window of an embedded top-level was moved or sized (by its container): the
+ *	record takes the new geometry and a ConfigureNotify is queued.
+ */
+void GvWmEmbeddedPosChanged(GvWindowRec *winPtr, const WINDOWPOS *pos)
+{
+    if (!(pos->flags & SWP_NOSIZE)) {
+        winPtr->changes.width = pos->cx > 0 ? pos->cx : 1;
+        winPtr->changes.height = pos->cy > 0 ? pos->cy : 1;
+    }
+    if (!(pos->flags & SWP_NOMOVE)) {
+        winPtr->changes.x = pos->x;
+        winPtr->changes.y = pos->y;
+    }
+    QueueConfigureNotify(winPtr);
+}
+
+/*
  * GvWmUpdateWrapper --
  *	Makes the top-level's wrapper anew with the styles its settings call for, moves the
  *	toolkit window into it as a child, destroys the old wrapper (detaching and re-attaching
@@ -237,6 +309,10 @@ void GvWmUpdateWrapper(GvWindowRec *winPtr)
     }
     HWND child = OwnHwnd(winPtr);
     HWND owner = NULL;
+    if (winPtr->flags & GV_WIN_EMBEDDED) {
+        EmbedInContainer(winPtr, child);
+        return;
+    }
 
     if (winPtr->attributes.override_redirect) {
         wmPtr->style = GV_WM_OVERRIDE_STYLE;
@@ -662,6 +738,31 @@ GV_LOCAL void UpdateGeometryInfo(ClientData clientData)
                 ? screenHeight - wmPtr->y - (height + wmPtr->borderHeight)
                 : wmPtr->y;
 
+    if (winPtr->flags & GV_WIN_EMBEDDED) {
+        /* The container decides: one of this process is asked directly, another program's
+         * through the geometry-request message. */
+        if (winPtr->flags & GV_WIN_LOCAL_EMBED) {
+            wmPtr->x = wmPtr->y = 0;
+            wmPtr->flags &= ~(GV_WM_NEGATIVE_X | GV_WM_NEGATIVE_Y | GV_WM_MOVE_PENDING);
+            GvWindowRec *containerPtr = GvpGetOtherWindow(winPtr);
+            if (containerPtr != NULL) {
+                Gv_GeometryRequest(containerPtr, width, height);
+            }
+            return;
+        }
+        if (!(wmPtr->flags & GV_WM_MOVE_PENDING) && width == wmPtr->configWidth &&
+            height == wmPtr->configHeight) {
+            return;
+        }
+        wmPtr->flags &= ~GV_WM_MOVE_PENDING;
+        wmPtr->configWidth = width;
+        wmPtr->configHeight = height;
+        HWND container = (HWND)(size_t)winPtr->platformData;
+        if (!(wmPtr->flags & GV_WM_CREATE_PENDING) && container != NULL && IsWindow(container)) {
+            SendMessageA(container, WM_USER + 1, (WPARAM)width, (LPARAM)height);
+        }
+        return;
+    }
     if (!(wmPtr->flags & GV_WM_MOVE_PENDING) && width == wmPtr->configWidth &&
         height == wmPtr->configHeight) {
         return;

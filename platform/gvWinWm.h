@@ -97,6 +97,7 @@ typedef struct GvWmInfo {
 /* Functions of gvWinWm.cpp used by the wm command. */
 GV_INTERN void GvWmScheduleUpdate(GvWindowRec *winPtr);
 GV_INTERN void GvWmUpdateGeometryNow(GvWindowRec *winPtr);
+GV_INTERN void GvWmEmbeddedPosChanged(GvWindowRec *winPtr, const WINDOWPOS *pos);
 GV_INTERN void GvWmUpdateWrapper(GvWindowRec *winPtr);
 GV_INTERN void GvWmGetMinSize(GvWmInfo *wmPtr, int *widthPtr, int *heightPtr);
 GV_INTERN void GvWmGetMaxSize(GvWmInfo *wmPtr, int *widthPtr, int *heightPtr);

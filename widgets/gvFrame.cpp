@@ -209,16 +209,15 @@ GV_LOCAL int CreateFrame(ClientData clientData, Tcl_Interp *interp, int objc, Tc
     }
     Gv_SetClass(gvwin, className);
 
-    if (useOption == NULL) {
+    /* Only a toplevel can live inside another program's window. */
+    if (useOption == NULL && toplevel) {
         useOption = Gv_GetOption(gvwin, "use", "Use");
     }
-    if (useOption != NULL && useOption[0] != '\0') {
-        /* Embedding in a foreign window needs the embedding layer, which has no entry yet. */
-        Tcl_ResetResult(interp);
-        Tcl_AppendResult(interp, "can't embed in window \"", useOption,
-                         "\": embedding is not available", (char *)NULL);
-        Gv_DestroyWindow(gvwin);
-        return TCL_ERROR;
+    if (toplevel && useOption != NULL && useOption[0] != '\0') {
+        if (GvpUseWindow(interp, gvwin, useOption) != TCL_OK) {
+            Gv_DestroyWindow(gvwin);
+            return TCL_ERROR;
+        }
     }
 
     if (visualName == NULL) {
@@ -279,7 +278,7 @@ GV_LOCAL int CreateFrame(ClientData clientData, Tcl_Interp *interp, int objc, Tc
                              "and the -container option set.", (char *)NULL);
             return TCL_ERROR;
         }
-        gvwin->flags |= GV_WIN_CONTAINER;
+        GvpMakeContainer(gvwin);
     }
     if (toplevel) {
         Tcl_DoWhenIdle(MapFrame, (ClientData)framePtr);
