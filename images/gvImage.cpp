@@ -67,7 +67,9 @@ GV_LOCAL Gv_ImageType *FindType(const char *name, int *oldPtr)
 /* Tells every instance's widget that the whole image went away (or will be replaced). */
 GV_LOCAL void FreeAllInstances(GvImageMaster *masterPtr)
 {
-    for (Gv_Image_ *imagePtr = masterPtr->instances; imagePtr != NULL; imagePtr = imagePtr->next) {
+    Gv_Image_ *next;
+    for (Gv_Image_ *imagePtr = masterPtr->instances; imagePtr != NULL; imagePtr = next) {
+        next = imagePtr->next; /* a widget may give up its handle when told */
         masterPtr->type->freeProc(imagePtr->instanceData, imagePtr->display);
         imagePtr->instanceData = NULL;
         imagePtr->changeProc(imagePtr->widgetData, 0, 0, masterPtr->width, masterPtr->height,
@@ -445,7 +447,9 @@ void Gv_ImageChanged(Gv_ImageMaster master, int x, int y, int width, int height,
     }
     masterPtr->width = imageWidth;
     masterPtr->height = imageHeight;
-    for (Gv_Image_ *imagePtr = masterPtr->instances; imagePtr != NULL; imagePtr = imagePtr->next) {
+    Gv_Image_ *next;
+    for (Gv_Image_ *imagePtr = masterPtr->instances; imagePtr != NULL; imagePtr = next) {
+        next = imagePtr->next; /* a widget may give up its handle when told */
         imagePtr->changeProc(imagePtr->widgetData, x, y, width, height, imageWidth, imageHeight);
     }
 }
