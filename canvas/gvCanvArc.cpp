@@ -99,6 +99,7 @@ GV_LOCAL int ArcToArea(Gv_Canvas canvas, Gv_Item *itemPtr, double *rectPtr);
 GV_LOCAL void ScaleArc(Gv_Canvas canvas, Gv_Item *itemPtr, double originX, double originY,
                        double scaleX, double scaleY);
 GV_LOCAL void TranslateArc(Gv_Canvas canvas, Gv_Item *itemPtr, double deltaX, double deltaY);
+GV_LOCAL int ArcToPostscript(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPtr, int prepass);
 
 Gv_ItemType gvArcType = {
     "arc",        (int)sizeof(GvArcItem),
@@ -106,7 +107,7 @@ Gv_ItemType gvArcType = {
     ConfigureArc, ArcCoords,
     DeleteArc,    DisplayArc,
     GV_TYPE_OBJS, ArcToPoint,
-    ArcToArea,    NULL,
+    ArcToArea,    ArcToPostscript,
     ScaleArc,     TranslateArc,
     NULL,         NULL,
     NULL,         NULL,
@@ -531,4 +532,89 @@ GV_LOCAL const char *StylePrintProc(ClientData, Gv_Window, char *widgRec, int of
     int style = *(int *)(widgRec + offset);
     *freeProcPtr = NULL;
     return (style == ARC_STYLE) ? "arc" : (style == CHORD_STYLE) ? "chord" : "pieslice";
+}
+
+/*
+ * ArcToPostscript --
+ *	Appends the arc's PostScript: the fill of a pie slice or chord, then the outline, whose
+ *	straight parts (the chord, the pie slice's radii) belong to the same stroked path, as on
+ *	the screen. Nothing in the prepass. TCL_ERROR when a colour or stipple fails.
+ */
+GV_LOCAL int ArcToPostscript(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPtr, int prepass)
+{
+    GvArcItem *arcPtr = (GvArcItem *)itemPtr;
+    if (prepass) {
+        return TCL_OK;
+    }
+    double y1 = Gv_CanvasPsY(canvas, arcPtr->bbox[1]);
+    double y2 = Gv_CanvasPsY(canvas, arcPtr->bbox[3]);
+    double ang1 = arcPtr->start, ang2 = arcPtr->start + arcPtr->extent;
+    if (ang2 < ang1) {
+        double t = ang1;
+        ang1 = ang2;
+        ang2 = t;
+    }
+    XColor *color = arcPtr->outline.color;
+    XColor *fillColor = arcPtr->fillColor;
+    Pixmap fillStipple = arcPtr->fillStipple;
+    if (canvas->currentItemPtr == itemPtr) {
+        if (arcPtr->outline.activeColor != NULL) {
+            color = arcPtr->outline.activeColor;
+        }
+        if (arcPtr->activeFillColor != NULL) {
+            fillColor = arcPtr->activeFillColor;
+        }
+        if (arcPtr->activeFillStipple != None) {
+            fillStipple = arcPtr->activeFillStipple;
+        }
+    } else if (GvItemState(canvas, itemPtr) == GV_STATE_DISABLED) {
+        if (arcPtr->outline.disabledColor != NULL) {
+            color = arcPtr->outline.disabledColor;
+        }
+        if (arcPtr->disabledFillColor != NULL) {
+            fillColor = arcPtr->disabledFillColor;
+        }
+        if (arcPtr->disabledFillStipple != None) {
+            fillStipple = arcPtr->disabledFillStipple;
+        }
+    }
+    char matrix[300], buf[300];
+    snprintf(matrix, sizeof(matrix),
+             "matrix currentmatrix\n%.15g %.15g translate %.15g %.15g scale\n",
+             (arcPtr->bbox[0] + arcPtr->bbox[2]) / 2, (y1 + y2) / 2,
+             (arcPtr->bbox[2] - arcPtr->bbox[0]) / 2, (y1 - y2) / 2);
+    if (arcPtr->fillGC != None && fillColor != NULL && arcPtr->style != ARC_STYLE) {
+        snprintf(buf, sizeof(buf),
+                 (arcPtr->style == CHORD_STYLE)
+                     ? "0 0 1 %.15g %.15g arc closepath\nsetmatrix\n"
+                     : "0 0 moveto 0 0 1 %.15g %.15g arc closepath\nsetmatrix\n",
+                 ang1, ang2);
+        Tcl_AppendResult(interp, matrix, buf, (char *)NULL);
+        if (Gv_CanvasPsColor(interp, canvas, fillColor) != TCL_OK) {
+            return TCL_ERROR;
+        }
+        if (fillStipple != None) {
+            Tcl_AppendResult(interp, "clip ", (char *)NULL);
+            if (Gv_CanvasPsStipple(interp, canvas, fillStipple) != TCL_OK) {
+                return TCL_ERROR;
+            }
+            if (arcPtr->outline.gc != None) {
+                Tcl_AppendResult(interp, "grestore gsave\n", (char *)NULL);
+            }
+        } else {
+            Tcl_AppendResult(interp, "fill\n", (char *)NULL);
+        }
+    }
+    if (arcPtr->outline.gc != None && color != NULL) {
+        const char *form = (arcPtr->style == CHORD_STYLE) ? "0 0 1 %.15g %.15g arc closepath"
+                           : (arcPtr->style == PIESLICE_STYLE)
+                               ? "0 0 moveto 0 0 1 %.15g %.15g arc closepath"
+                               : "0 0 1 %.15g %.15g arc";
+        snprintf(buf, sizeof(buf), form, ang1, ang2);
+        Tcl_AppendResult(interp, matrix, buf, "\nsetmatrix\n0 setlinecap\n", (char *)NULL);
+        if (Gv_CanvasPsOutline(canvas, itemPtr, &arcPtr->outline) != TCL_OK) {
+            return TCL_ERROR;
+        }
+    }
+    return TCL_OK;
 }

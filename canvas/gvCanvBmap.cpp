@@ -55,6 +55,8 @@ GV_LOCAL int BitmapToArea(Gv_Canvas canvas, Gv_Item *itemPtr, double *rectPtr);
 GV_LOCAL void ScaleBitmap(Gv_Canvas canvas, Gv_Item *itemPtr, double originX, double originY,
                           double scaleX, double scaleY);
 GV_LOCAL void TranslateBitmap(Gv_Canvas canvas, Gv_Item *itemPtr, double deltaX, double deltaY);
+GV_LOCAL int BitmapToPostscript(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPtr,
+                                int prepass);
 
 Gv_ItemType gvBitmapType = {
     "bitmap",
@@ -68,7 +70,7 @@ Gv_ItemType gvBitmapType = {
     GV_TYPE_OBJS,
     BitmapToPoint,
     BitmapToArea,
-    NULL,
+    BitmapToPostscript,
     ScaleBitmap,
     TranslateBitmap,
     NULL,
@@ -270,4 +272,93 @@ GV_LOCAL void TranslateBitmap(Gv_Canvas canvas, Gv_Item *itemPtr, double deltaX,
     bmapPtr->x += deltaX;
     bmapPtr->y += deltaY;
     ComputeBitmapBbox(canvas, bmapPtr);
+}
+
+/*
+ * BitmapToPostscript --
+ *	Appends the bitmap item's PostScript: its background as a filled rectangle, its
+ *	foreground as imagemask bands. Only the normal bitmap and colours are printed. Nothing in
+ *	the prepass. TCL_ERROR for a bitmap too wide or a failing colour.
+ */
+GV_LOCAL int BitmapToPostscript(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPtr, int prepass)
+{
+    GvBitmapItem *bmapPtr = (GvBitmapItem *)itemPtr;
+    if (bmapPtr->bitmap == None || prepass) {
+        return TCL_OK;
+    }
+    int width = 0, height = 0;
+    Gv_SizeOfBitmap(canvas->display, bmapPtr->bitmap, &width, &height);
+    double x = bmapPtr->x, y = Gv_CanvasPsY(canvas, bmapPtr->y);
+    switch (bmapPtr->anchor) {
+    case GV_ANCHOR_N:
+        x -= width / 2.0;
+        y -= height;
+        break;
+    case GV_ANCHOR_NE:
+        x -= width;
+        y -= height;
+        break;
+    case GV_ANCHOR_E:
+        x -= width;
+        y -= height / 2.0;
+        break;
+    case GV_ANCHOR_SE:
+        x -= width;
+        break;
+    case GV_ANCHOR_S:
+        x -= width / 2.0;
+        break;
+    case GV_ANCHOR_SW:
+        break;
+    case GV_ANCHOR_W:
+        y -= height / 2.0;
+        break;
+    case GV_ANCHOR_NW:
+        y -= height;
+        break;
+    default:
+        x -= width / 2.0;
+        y -= height / 2.0;
+        break;
+    }
+    char buf[300];
+    if (bmapPtr->bgColor != NULL) {
+        snprintf(buf, sizeof(buf), "%.15g %.15g moveto %d 0 rlineto 0 %d rlineto %d %s\n", x, y,
+                 width, height, -width, "0 rlineto closepath");
+        Tcl_AppendResult(interp, buf, (char *)NULL);
+        if (Gv_CanvasPsColor(interp, canvas, bmapPtr->bgColor) != TCL_OK) {
+            return TCL_ERROR;
+        }
+        Tcl_AppendResult(interp, "fill\n", (char *)NULL);
+    }
+    if (bmapPtr->fgColor != NULL && width > 0 && height > 0) {
+        if (Gv_CanvasPsColor(interp, canvas, bmapPtr->fgColor) != TCL_OK) {
+            return TCL_ERROR;
+        }
+        if (width > 60000) {
+            Tcl_ResetResult(interp);
+            Tcl_AppendResult(interp,
+                             "can't generate Postscript for bitmaps more than 60000 pixels wide",
+                             (char *)NULL);
+            return TCL_ERROR;
+        }
+        int rowsAtOnce = 60000 / width;
+        if (rowsAtOnce < 1) {
+            rowsAtOnce = 1;
+        }
+        snprintf(buf, sizeof(buf), "%.15g %.15g translate\n", x, y + height);
+        Tcl_AppendResult(interp, buf, (char *)NULL);
+        for (int curRow = 0; curRow < height; curRow += rowsAtOnce) {
+            int rows = (height - curRow < rowsAtOnce) ? height - curRow : rowsAtOnce;
+            snprintf(buf, sizeof(buf), "0 -%.15g translate\n%d %d true matrix {\n", (double)rows,
+                     width, rows);
+            Tcl_AppendResult(interp, buf, (char *)NULL);
+            if (Gv_CanvasPsBitmap(interp, canvas, bmapPtr->bitmap, 0, curRow, width, rows) !=
+                TCL_OK) {
+                return TCL_ERROR;
+            }
+            Tcl_AppendResult(interp, "\n} imagemask\n", (char *)NULL);
+        }
+    }
+    return TCL_OK;
 }

@@ -50,6 +50,7 @@ GV_LOCAL int ImageToArea(Gv_Canvas canvas, Gv_Item *itemPtr, double *rectPtr);
 GV_LOCAL void ScaleImage(Gv_Canvas canvas, Gv_Item *itemPtr, double originX, double originY,
                          double scaleX, double scaleY);
 GV_LOCAL void TranslateImage(Gv_Canvas canvas, Gv_Item *itemPtr, double deltaX, double deltaY);
+GV_LOCAL int ImageToPostscript(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPtr, int prepass);
 
 Gv_ItemType gvImageType = {
     "image",        (int)sizeof(GvImageItem),
@@ -57,7 +58,7 @@ Gv_ItemType gvImageType = {
     ConfigureImage, ImageCoords,
     DeleteImage,    DisplayImage,
     GV_TYPE_OBJS,   ImageToPoint,
-    ImageToArea,    NULL,
+    ImageToArea,    ImageToPostscript,
     ScaleImage,     TranslateImage,
     NULL,           NULL,
     NULL,           NULL,
@@ -254,4 +255,60 @@ GV_LOCAL void TranslateImage(Gv_Canvas canvas, Gv_Item *itemPtr, double deltaX, 
     imgPtr->x += deltaX;
     imgPtr->y += deltaY;
     ComputeImageBbox(canvas, imgPtr);
+}
+
+/*
+ * ImageToPostscript --
+ *	Places the shown image's lower-left corner and lets the image type write its pixels
+ *	(Gv_PostscriptImage); its result is the procedure's.
+ */
+GV_LOCAL int ImageToPostscript(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPtr, int prepass)
+{
+    GvImageItem *imgPtr = (GvImageItem *)itemPtr;
+    Gv_Image image = ShownImage(canvas, imgPtr);
+    if (image == NULL) {
+        return TCL_OK;
+    }
+    int width = 0, height = 0;
+    Gv_SizeOfImage(image, &width, &height);
+    double x = imgPtr->x, y = Gv_CanvasPsY(canvas, imgPtr->y);
+    switch (imgPtr->anchor) {
+    case GV_ANCHOR_N:
+        x -= width / 2.0;
+        y -= height;
+        break;
+    case GV_ANCHOR_NE:
+        x -= width;
+        y -= height;
+        break;
+    case GV_ANCHOR_E:
+        x -= width;
+        y -= height / 2.0;
+        break;
+    case GV_ANCHOR_SE:
+        x -= width;
+        break;
+    case GV_ANCHOR_S:
+        x -= width / 2.0;
+        break;
+    case GV_ANCHOR_SW:
+        break;
+    case GV_ANCHOR_W:
+        y -= height / 2.0;
+        break;
+    case GV_ANCHOR_NW:
+        y -= height;
+        break;
+    default:
+        x -= width / 2.0;
+        y -= height / 2.0;
+        break;
+    }
+    if (!prepass) {
+        char buf[100];
+        snprintf(buf, sizeof(buf), "%.15g %.15g translate\n", x, y);
+        Tcl_AppendResult(interp, buf, (char *)NULL);
+    }
+    return Gv_PostscriptImage(image, interp, Gv_CanvasGvwin(canvas),
+                              (Gv_PostscriptInfo)canvas->psInfo, 0, 0, width, height, prepass);
 }

@@ -105,6 +105,7 @@ GV_LOCAL int LineToArea(Gv_Canvas canvas, Gv_Item *itemPtr, double *rectPtr);
 GV_LOCAL void ScaleLine(Gv_Canvas canvas, Gv_Item *itemPtr, double originX, double originY,
                         double scaleX, double scaleY);
 GV_LOCAL void TranslateLine(Gv_Canvas canvas, Gv_Item *itemPtr, double deltaX, double deltaY);
+GV_LOCAL int LineToPostscript(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPtr, int prepass);
 GV_LOCAL int GetLineIndex(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPtr, Tcl_Obj *obj,
                           int *indexPtr);
 GV_LOCAL void LineInsert(Gv_Canvas canvas, Gv_Item *itemPtr, int beforeThis, Tcl_Obj *obj);
@@ -122,7 +123,7 @@ Gv_ItemType gvLineType = {
     GV_TYPE_OBJS,
     LineToPoint,
     LineToArea,
-    NULL,
+    LineToPostscript,
     ScaleLine,
     TranslateLine,
     GetLineIndex,
@@ -878,4 +879,115 @@ GV_LOCAL void LineDeleteCoords(Gv_Canvas canvas, Gv_Item *itemPtr, int first, in
     linePtr->numPoints -= count / 2;
     ConfigureArrows(canvas, linePtr);
     ComputeLineBbox(canvas, linePtr);
+}
+
+/*
+ * LineToPostscript --
+ *	Appends the line's PostScript: a dot for a single point, else the shaft (smoothed as
+ *	curves when the method can write them, as the generated points when stippled) stroked
+ *	with the outline, then the arrowheads filled. Nothing in the prepass. TCL_ERROR when a
+ *	colour or stipple fails.
+ */
+GV_LOCAL int LineToPostscript(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPtr, int prepass)
+{
+    GvLineItem *linePtr = (GvLineItem *)itemPtr;
+    if (prepass) {
+        return TCL_OK;
+    }
+    double width = EffectiveWidth(canvas, linePtr);
+    XColor *color = linePtr->outline.color;
+    Pixmap stipple = linePtr->outline.stipple;
+    if (canvas->currentItemPtr == itemPtr) {
+        if (linePtr->outline.activeColor != NULL) {
+            color = linePtr->outline.activeColor;
+        }
+        if (linePtr->outline.activeStipple != None) {
+            stipple = linePtr->outline.activeStipple;
+        }
+    } else if (GvItemState(canvas, itemPtr) == GV_STATE_DISABLED) {
+        if (linePtr->outline.disabledColor != NULL) {
+            color = linePtr->outline.disabledColor;
+        }
+        if (linePtr->outline.disabledStipple != None) {
+            stipple = linePtr->outline.disabledStipple;
+        }
+    }
+    int n = linePtr->numPoints;
+    if (color == NULL || n < 1 || linePtr->coordPtr == NULL) {
+        return TCL_OK;
+    }
+    char buf[300];
+    if (n == 1) {
+        snprintf(buf, sizeof(buf),
+                 "matrix currentmatrix\n%.15g %.15g translate %.15g %.15g scale 1 0 moveto 0 0 1 "
+                 "0 360 arc\nsetmatrix\n",
+                 linePtr->coordPtr[0], Gv_CanvasPsY(canvas, linePtr->coordPtr[1]), width / 2.0,
+                 width / 2.0);
+        Tcl_AppendResult(interp, buf, (char *)NULL);
+        if (Gv_CanvasPsColor(interp, canvas, color) != TCL_OK) {
+            return TCL_ERROR;
+        }
+        if (stipple != None) {
+            Tcl_AppendResult(interp, "clip ", (char *)NULL);
+            return Gv_CanvasPsStipple(interp, canvas, stipple);
+        }
+        Tcl_AppendResult(interp, "fill\n", (char *)NULL);
+        return TCL_OK;
+    }
+
+    /* The shaft ends at the arrowheads' necks, as on the screen. */
+    double *c = (double *)Tcl_Alloc((unsigned)(2 * n * sizeof(double)));
+    memcpy(c, linePtr->coordPtr, 2 * (size_t)n * sizeof(double));
+    if (linePtr->firstArrowPtr != NULL) {
+        c[0] = linePtr->firstNeck[0];
+        c[1] = linePtr->firstNeck[1];
+    }
+    if (linePtr->lastArrowPtr != NULL) {
+        c[2 * n - 2] = linePtr->lastNeck[0];
+        c[2 * n - 1] = linePtr->lastNeck[1];
+    }
+    const Gv_SmoothMethod *smooth = linePtr->smooth;
+    if (smooth == NULL || n < 3) {
+        Gv_CanvasPsPath(interp, canvas, c, n);
+    } else if (stipple == None && smooth->postscriptProc != NULL) {
+        smooth->postscriptProc(interp, canvas, c, n, linePtr->splineSteps);
+    } else {
+        int bound = smooth->coordProc(canvas, c, n, linePtr->splineSteps, NULL, NULL);
+        double *points = (double *)Tcl_Alloc((unsigned)(2 * bound * sizeof(double)));
+        int count = smooth->coordProc(canvas, c, n, linePtr->splineSteps, NULL, points);
+        Gv_CanvasPsPath(interp, canvas, points, count);
+        Tcl_Free((char *)points);
+    }
+    Tcl_Free((char *)c);
+
+    Tcl_AppendResult(interp,
+                     (linePtr->capStyle == CapRound)        ? "1 setlinecap\n"
+                     : (linePtr->capStyle == CapProjecting) ? "2 setlinecap\n"
+                                                            : "0 setlinecap\n",
+                     (linePtr->joinStyle == JoinRound)   ? "1 setlinejoin\n"
+                     : (linePtr->joinStyle == JoinBevel) ? "2 setlinejoin\n"
+                                                         : "0 setlinejoin\n",
+                     (char *)NULL);
+    if (Gv_CanvasPsOutline(canvas, itemPtr, &linePtr->outline) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    double *arrows[2] = {linePtr->firstArrowPtr, linePtr->lastArrowPtr};
+    for (int i = 0; i < 2; i++) {
+        if (arrows[i] == NULL) {
+            continue;
+        }
+        if (stipple != None) {
+            Tcl_AppendResult(interp, "grestore gsave\n", (char *)NULL);
+        }
+        Gv_CanvasPsPath(interp, canvas, arrows[i], PTS_IN_ARROW);
+        if (stipple != None) {
+            Tcl_AppendResult(interp, "clip ", (char *)NULL);
+            if (Gv_CanvasPsStipple(interp, canvas, stipple) != TCL_OK) {
+                return TCL_ERROR;
+            }
+        } else {
+            Tcl_AppendResult(interp, "fill\n", (char *)NULL);
+        }
+    }
+    return TCL_OK;
 }

@@ -87,6 +87,8 @@ GV_LOCAL int PolygonToArea(Gv_Canvas canvas, Gv_Item *itemPtr, double *rectPtr);
 GV_LOCAL void ScalePolygon(Gv_Canvas canvas, Gv_Item *itemPtr, double originX, double originY,
                            double scaleX, double scaleY);
 GV_LOCAL void TranslatePolygon(Gv_Canvas canvas, Gv_Item *itemPtr, double deltaX, double deltaY);
+GV_LOCAL int PolygonToPostscript(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPtr,
+                                 int prepass);
 GV_LOCAL int GetPolygonIndex(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPtr, Tcl_Obj *obj,
                              int *indexPtr);
 GV_LOCAL void PolygonInsert(Gv_Canvas canvas, Gv_Item *itemPtr, int beforeThis, Tcl_Obj *obj);
@@ -104,7 +106,7 @@ Gv_ItemType gvPolygonType = {
     GV_TYPE_OBJS,
     PolygonToPoint,
     PolygonToArea,
-    NULL,
+    PolygonToPostscript,
     ScalePolygon,
     TranslatePolygon,
     GetPolygonIndex,
@@ -699,4 +701,112 @@ GV_LOCAL void PolygonDeleteCoords(Gv_Canvas canvas, Gv_Item *itemPtr, int first,
     }
     SetPolygonPoints(canvas, polyPtr, kept, k);
     Tcl_Free((char *)kept);
+}
+
+/* Appends the polygon's path: smoothed curves when the method can write them, else its points. */
+GV_LOCAL void PolygonPath(Tcl_Interp *interp, Gv_Canvas canvas, GvPolygonItem *polyPtr)
+{
+    if (polyPtr->smooth != NULL && polyPtr->smooth->postscriptProc != NULL) {
+        polyPtr->smooth->postscriptProc(interp, canvas, polyPtr->coordPtr, polyPtr->numPoints,
+                                        polyPtr->splineSteps);
+    } else {
+        Gv_CanvasPsPath(interp, canvas, polyPtr->coordPtr, polyPtr->numPoints);
+    }
+}
+
+/*
+ * PolygonToPostscript --
+ *	Appends the polygon's PostScript: a dot for a single point, else the fill (even-odd,
+ *	solid or stippled) and the outline. Nothing in the prepass. TCL_ERROR when a colour or
+ *	stipple fails.
+ */
+GV_LOCAL int PolygonToPostscript(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPtr,
+                                 int prepass)
+{
+    GvPolygonItem *polyPtr = (GvPolygonItem *)itemPtr;
+    if (prepass || polyPtr->numPoints < 2 || polyPtr->coordPtr == NULL) {
+        return TCL_OK;
+    }
+    double width = EffectiveWidth(canvas, polyPtr);
+    XColor *color = polyPtr->outline.color;
+    Pixmap stipple = polyPtr->outline.stipple;
+    XColor *fillColor = polyPtr->fillColor;
+    Pixmap fillStipple = polyPtr->fillStipple;
+    if (canvas->currentItemPtr == itemPtr) {
+        if (polyPtr->outline.activeColor != NULL) {
+            color = polyPtr->outline.activeColor;
+        }
+        if (polyPtr->outline.activeStipple != None) {
+            stipple = polyPtr->outline.activeStipple;
+        }
+        if (polyPtr->activeFillColor != NULL) {
+            fillColor = polyPtr->activeFillColor;
+        }
+        if (polyPtr->activeFillStipple != None) {
+            fillStipple = polyPtr->activeFillStipple;
+        }
+    } else if (GvItemState(canvas, itemPtr) == GV_STATE_DISABLED) {
+        if (polyPtr->outline.disabledColor != NULL) {
+            color = polyPtr->outline.disabledColor;
+        }
+        if (polyPtr->outline.disabledStipple != None) {
+            stipple = polyPtr->outline.disabledStipple;
+        }
+        if (polyPtr->disabledFillColor != NULL) {
+            fillColor = polyPtr->disabledFillColor;
+        }
+        if (polyPtr->disabledFillStipple != None) {
+            fillStipple = polyPtr->disabledFillStipple;
+        }
+    }
+    if (polyPtr->numPoints == 2) {
+        if (color == NULL) {
+            return TCL_OK;
+        }
+        char buf[300];
+        snprintf(buf, sizeof(buf),
+                 "matrix currentmatrix\n%.15g %.15g translate %.15g %.15g scale 1 0 moveto 0 0 1 "
+                 "0 360 arc\nsetmatrix\n",
+                 polyPtr->coordPtr[0], Gv_CanvasPsY(canvas, polyPtr->coordPtr[1]), width / 2.0,
+                 width / 2.0);
+        Tcl_AppendResult(interp, buf, (char *)NULL);
+        if (Gv_CanvasPsColor(interp, canvas, color) != TCL_OK) {
+            return TCL_ERROR;
+        }
+        if (stipple != None) {
+            Tcl_AppendResult(interp, "clip ", (char *)NULL);
+            return Gv_CanvasPsStipple(interp, canvas, stipple);
+        }
+        Tcl_AppendResult(interp, "fill\n", (char *)NULL);
+        return TCL_OK;
+    }
+    if (fillColor != NULL && polyPtr->numPoints > 3) {
+        PolygonPath(interp, canvas, polyPtr);
+        if (Gv_CanvasPsColor(interp, canvas, fillColor) != TCL_OK) {
+            return TCL_ERROR;
+        }
+        if (fillStipple != None) {
+            Tcl_AppendResult(interp, "eoclip ", (char *)NULL);
+            if (Gv_CanvasPsStipple(interp, canvas, fillStipple) != TCL_OK) {
+                return TCL_ERROR;
+            }
+            if (color != NULL) {
+                Tcl_AppendResult(interp, "grestore gsave\n", (char *)NULL);
+            }
+        } else {
+            Tcl_AppendResult(interp, "eofill\n", (char *)NULL);
+        }
+    }
+    if (color != NULL) {
+        PolygonPath(interp, canvas, polyPtr);
+        Tcl_AppendResult(interp,
+                         (polyPtr->joinStyle == JoinRound)   ? "1"
+                         : (polyPtr->joinStyle == JoinBevel) ? "2"
+                                                             : "0",
+                         " setlinejoin 1 setlinecap\n", (char *)NULL);
+        if (Gv_CanvasPsOutline(canvas, itemPtr, &polyPtr->outline) != TCL_OK) {
+            return TCL_ERROR;
+        }
+    }
+    return TCL_OK;
 }

@@ -77,6 +77,7 @@ GV_LOCAL void SetTextCursor(Gv_Canvas canvas, Gv_Item *itemPtr, int index);
 GV_LOCAL int GetSelText(Gv_Canvas canvas, Gv_Item *itemPtr, int offset, char *buffer, int maxBytes);
 GV_LOCAL void TextInsert(Gv_Canvas canvas, Gv_Item *itemPtr, int index, Tcl_Obj *obj);
 GV_LOCAL void TextDeleteChars(Gv_Canvas canvas, Gv_Item *itemPtr, int first, int last);
+GV_LOCAL int TextToPostscript(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPtr, int prepass);
 
 Gv_ItemType gvTextType = {
     "text",          (int)sizeof(GvTextItem),
@@ -84,7 +85,7 @@ Gv_ItemType gvTextType = {
     ConfigureText,   TextCoords,
     DeleteText,      DisplayCanvText,
     GV_TYPE_OBJS,    TextToPoint,
-    TextToArea,      NULL,
+    TextToArea,      TextToPostscript,
     ScaleText,       TranslateText,
     GetTextIndex,    SetTextCursor,
     GetSelText,      TextInsert,
@@ -691,4 +692,88 @@ GV_LOCAL int GetSelText(Gv_Canvas, Gv_Item *itemPtr, int offset, char *buffer, i
     memcpy(buffer, selStart + offset, (size_t)byteCount);
     buffer[byteCount] = '\0';
     return byteCount;
+}
+
+/*
+ * TextToPostscript --
+ *	Appends the text item's PostScript: its font (recorded in the prepass too), colour and
+ *	lines drawn by the prolog's DrawText, with a StippleText procedure when stippled.
+ *	TCL_ERROR when the font map entry, colour or stipple fails.
+ */
+GV_LOCAL int TextToPostscript(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPtr, int prepass)
+{
+    GvTextItem *textPtr = (GvTextItem *)itemPtr;
+    Pixmap stipple;
+    XColor *color = EffectiveColor(canvas, textPtr, &stipple);
+    if (GvItemState(canvas, itemPtr) == GV_STATE_HIDDEN || color == NULL || textPtr->text == NULL ||
+        *textPtr->text == '\0' || textPtr->textLayout == NULL) {
+        return TCL_OK;
+    }
+    if (Gv_CanvasPsFont(interp, canvas, textPtr->font) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    if (prepass) {
+        return TCL_OK;
+    }
+    if (Gv_CanvasPsColor(interp, canvas, color) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    if (stipple != None) {
+        Tcl_AppendResult(interp, "/StippleText {\n    ", (char *)NULL);
+        if (Gv_CanvasPsStipple(interp, canvas, stipple) != TCL_OK) {
+            return TCL_ERROR;
+        }
+        Tcl_AppendResult(interp, "} bind def\n", (char *)NULL);
+    }
+    char buf[200];
+    snprintf(buf, sizeof(buf), "%.15g %.15g [\n", textPtr->x, Gv_CanvasPsY(canvas, textPtr->y));
+    Tcl_AppendResult(interp, buf, (char *)NULL);
+    Gv_TextLayoutToPostscript(interp, textPtr->textLayout);
+
+    int ax = 1, ay = 1;
+    switch (textPtr->anchor) {
+    case GV_ANCHOR_NW:
+        ax = 0;
+        ay = 0;
+        break;
+    case GV_ANCHOR_N:
+        ax = 1;
+        ay = 0;
+        break;
+    case GV_ANCHOR_NE:
+        ax = 2;
+        ay = 0;
+        break;
+    case GV_ANCHOR_E:
+        ax = 2;
+        ay = 1;
+        break;
+    case GV_ANCHOR_SE:
+        ax = 2;
+        ay = 2;
+        break;
+    case GV_ANCHOR_S:
+        ax = 1;
+        ay = 2;
+        break;
+    case GV_ANCHOR_SW:
+        ax = 0;
+        ay = 2;
+        break;
+    case GV_ANCHOR_W:
+        ax = 0;
+        ay = 1;
+        break;
+    default:
+        break;
+    }
+    GvFontMetrics fm;
+    Gv_GetFontMetrics(textPtr->font, &fm);
+    const char *justify = (textPtr->justify == GV_JUSTIFY_RIGHT)    ? "1"
+                          : (textPtr->justify == GV_JUSTIFY_CENTER) ? "0.5"
+                                                                    : "0";
+    snprintf(buf, sizeof(buf), "] %d %g %g %s %s DrawText\n", fm.linespace, -ax / 2.0, ay / 2.0,
+             justify, (stipple != None) ? "true" : "false");
+    Tcl_AppendResult(interp, buf, (char *)NULL);
+    return TCL_OK;
 }

@@ -497,6 +497,83 @@ int Gv_ResetOutlineGC(Gv_Canvas canvas, Gv_Item *item, Gv_Outline *outline)
     return 0;
 }
 
+/*
+ * Gv_CanvasPsOutline --
+ *	Appends the PostScript that strokes the current path with an item's outline: width,
+ *	dashes, colour, and the stroke or the stipple through the stroke's clip. TCL_ERROR when the
+ *	colour or the stipple cannot be written.
+ */
+int Gv_CanvasPsOutline(Gv_Canvas canvas, Gv_Item *item, Gv_Outline *outline)
+{
+    Tcl_Interp *interp = canvas->interp;
+    OutlineLook look = GetOutlineLook(canvas, item, outline);
+    double width = outline->width;
+    Gv_Dash *dash = &outline->dash;
+    if (canvas->currentItemPtr == item) {
+        if (outline->activeWidth > width) {
+            width = outline->activeWidth;
+        }
+        if (outline->activeDash.number > 0) {
+            dash = &outline->activeDash;
+        }
+    } else if (GvItemState(canvas, item) == GV_STATE_DISABLED) {
+        if (outline->disabledWidth > 0) {
+            width = outline->disabledWidth;
+        }
+        if (outline->disabledDash.number > 0) {
+            dash = &outline->disabledDash;
+        }
+    }
+    char buf[64];
+    snprintf(buf, sizeof(buf), "%.15g setlinewidth\n", width);
+    Tcl_AppendResult(interp, buf, (char *)NULL);
+
+    const char *p = DashBytes(dash);
+    int n = dash->number;
+    char *lengths = NULL;
+    if (n < 0) {
+        lengths = (char *)Tcl_Alloc((unsigned)(2 * -n + 2));
+        n = DashConvert(lengths, p, -n, width);
+        if (n < 0) {
+            n = 0;
+        }
+        p = lengths;
+    }
+    if (n > 0) {
+        Tcl_DString ds;
+        Tcl_DStringInit(&ds);
+        Tcl_DStringAppend(&ds, "[", 1);
+        for (int round = 0; round < ((n & 1) ? 2 : 1); round++) {
+            for (int i = 0; i < n; i++) {
+                snprintf(buf, sizeof(buf), "%s%d", Tcl_DStringLength(&ds) > 1 ? " " : "",
+                         (int)(unsigned char)p[i]);
+                Tcl_DStringAppend(&ds, buf, -1);
+            }
+        }
+        snprintf(buf, sizeof(buf), "] %d setdash\n", outline->offset);
+        Tcl_DStringAppend(&ds, buf, -1);
+        Tcl_AppendResult(interp, Tcl_DStringValue(&ds), (char *)NULL);
+        Tcl_DStringFree(&ds);
+    } else {
+        Tcl_AppendResult(interp, "[] 0 setdash\n", (char *)NULL);
+    }
+    if (lengths != NULL) {
+        Tcl_Free(lengths);
+    }
+    if (look.color != NULL && Gv_CanvasPsColor(interp, canvas, look.color) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    if (look.stipple != None) {
+        Tcl_AppendResult(interp, "StrokeClip ", (char *)NULL);
+        if (Gv_CanvasPsStipple(interp, canvas, look.stipple) != TCL_OK) {
+            return TCL_ERROR;
+        }
+    } else {
+        Tcl_AppendResult(interp, "stroke\n", (char *)NULL);
+    }
+    return TCL_OK;
+}
+
 /* ---------------------------------------------------------------------------------------- */
 /* Geometry.                                                                                 */
 
@@ -968,7 +1045,7 @@ void GvFillPolygon(Gv_Canvas canvas, double *coordPtr, int numPoints, Display *d
 /* ---------------------------------------------------------------------------------------- */
 /* Smoothing.                                                                                */
 
-const Gv_SmoothMethod gvBezierSmoothMethod = {"bezier", GvMakeBezierCurve, NULL};
+const Gv_SmoothMethod gvBezierSmoothMethod = {"bezier", GvMakeBezierCurve, GvMakeBezierPostscript};
 Gv_CustomOptionProcs gvCanvasSmoothOption = {GvSmoothParseProc, GvSmoothPrintProc, NULL};
 
 /*
@@ -1318,4 +1395,60 @@ int GvBoxToArea(Gv_Item *itemPtr, double *rectPtr)
         return 1;
     }
     return 0;
+}
+
+/*
+ * GvMakeBezierPostscript --
+ *	Appends the smoothed curve through the points as a PostScript path of curveto segments
+ *	(the same parabolic splines as the screen drawing; numSteps is not needed). Returns the
+ *	number of points.
+ */
+int GvMakeBezierPostscript(Tcl_Interp *interp, Gv_Canvas canvas, double *pointPtr, int numPoints,
+                           int numSteps)
+{
+    (void)numSteps;
+    if (numPoints < 2) {
+        return numPoints;
+    }
+    char buf[256];
+    int closed =
+        (pointPtr[0] == pointPtr[2 * numPoints - 2] && pointPtr[1] == pointPtr[2 * numPoints - 1]);
+    double lastX, lastY;
+    if (closed) {
+        double px = pointPtr[2 * numPoints - 4], py = pointPtr[2 * numPoints - 3];
+        double ax = pointPtr[0], ay = pointPtr[1], bx = pointPtr[2], by = pointPtr[3];
+        lastX = 0.5 * ax + 0.5 * bx;
+        lastY = 0.5 * ay + 0.5 * by;
+        snprintf(
+            buf, sizeof(buf), "%.15g %.15g moveto\n%.15g %.15g %.15g %.15g %.15g %.15g curveto\n",
+            0.5 * px + 0.5 * ax, Gv_CanvasPsY(canvas, 0.5 * py + 0.5 * ay), 0.167 * px + 0.833 * ax,
+            Gv_CanvasPsY(canvas, 0.167 * py + 0.833 * ay), 0.833 * ax + 0.167 * bx,
+            Gv_CanvasPsY(canvas, 0.833 * ay + 0.167 * by), lastX, Gv_CanvasPsY(canvas, lastY));
+    } else {
+        lastX = pointPtr[0];
+        lastY = pointPtr[1];
+        snprintf(buf, sizeof(buf), "%.15g %.15g moveto\n", lastX, Gv_CanvasPsY(canvas, lastY));
+    }
+    Tcl_AppendResult(interp, buf, (char *)NULL);
+    for (int i = numPoints - 2; i > 0; i--) {
+        double *q = pointPtr + 2 * (numPoints - 1 - i);
+        double qx = q[0], qy = q[1], rx = q[2], ry = q[3];
+        double c1x = 0.333 * lastX + 0.667 * qx, c1y = 0.333 * lastY + 0.667 * qy;
+        double ex, ey;
+        if (i == 1 && !closed) {
+            ex = rx;
+            ey = ry;
+        } else {
+            ex = 0.5 * qx + 0.5 * rx;
+            ey = 0.5 * qy + 0.5 * ry;
+        }
+        double c2x = 0.333 * ex + 0.667 * qx, c2y = 0.333 * ey + 0.667 * qy;
+        snprintf(buf, sizeof(buf), "%.15g %.15g %.15g %.15g %.15g %.15g curveto\n", c1x,
+                 Gv_CanvasPsY(canvas, c1y), c2x, Gv_CanvasPsY(canvas, c2y), ex,
+                 Gv_CanvasPsY(canvas, ey));
+        Tcl_AppendResult(interp, buf, (char *)NULL);
+        lastX = ex;
+        lastY = ey;
+    }
+    return numPoints;
 }

@@ -2494,9 +2494,16 @@ GV_LOCAL int CanvasSubcommand(CmdState *cs, int index)
         return TCL_OK;
     }
 
-    case CANV_POSTSCRIPT:
-        Tcl_SetObjResult(interp, Tcl_NewStringObj("PostScript output is not available", -1));
-        return TCL_ERROR;
+    case CANV_POSTSCRIPT: {
+        const char **args = (const char **)Tcl_Alloc((unsigned)((objc - 1) * sizeof(char *)));
+        for (int i = 2; i < objc; i++) {
+            args[i - 2] = Tcl_GetString(objv[i]);
+        }
+        args[objc - 2] = NULL;
+        int code = GvCanvasPostscriptCmd(canvasPtr, interp, objc - 2, args);
+        Tcl_Free((char *)args);
+        return code;
+    }
 
     case CANV_RAISE: {
         if ((objc != 3) && (objc != 4)) {

@@ -80,6 +80,8 @@ GV_LOCAL int OvalToArea(Gv_Canvas canvas, Gv_Item *itemPtr, double *areaPtr);
 GV_LOCAL void ScaleRectOval(Gv_Canvas canvas, Gv_Item *itemPtr, double originX, double originY,
                             double scaleX, double scaleY);
 GV_LOCAL void TranslateRectOval(Gv_Canvas canvas, Gv_Item *itemPtr, double deltaX, double deltaY);
+GV_LOCAL int RectOvalToPostscript(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPtr,
+                                  int prepass);
 
 Gv_ItemType gvRectangleType = {
     "rectangle",
@@ -93,7 +95,7 @@ Gv_ItemType gvRectangleType = {
     GV_TYPE_OBJS,
     RectToPoint,
     RectToArea,
-    NULL,
+    RectOvalToPostscript,
     ScaleRectOval,
     TranslateRectOval,
     NULL,
@@ -116,7 +118,7 @@ Gv_ItemType gvOvalType = {
     GV_TYPE_OBJS,
     OvalToPoint,
     OvalToArea,
-    NULL,
+    RectOvalToPostscript,
     ScaleRectOval,
     TranslateRectOval,
     NULL,
@@ -548,4 +550,82 @@ GV_LOCAL void TranslateRectOval(Gv_Canvas canvas, Gv_Item *itemPtr, double delta
     rectOvalPtr->bbox[2] += deltaX;
     rectOvalPtr->bbox[3] += deltaY;
     ComputeRectOvalBbox(canvas, rectOvalPtr);
+}
+
+/*
+ * RectOvalToPostscript --
+ *	Appends the rectangle's or oval's PostScript: the fill (solid or stippled), then the
+ *	outline. Nothing is written in the prepass. TCL_ERROR when a colour or stipple fails.
+ */
+GV_LOCAL int RectOvalToPostscript(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPtr,
+                                  int prepass)
+{
+    GvRectOvalItem *rectOvalPtr = (GvRectOvalItem *)itemPtr;
+    if (prepass) {
+        return TCL_OK;
+    }
+    double y1 = Gv_CanvasPsY(canvas, rectOvalPtr->bbox[1]);
+    double y2 = Gv_CanvasPsY(canvas, rectOvalPtr->bbox[3]);
+    char path[500];
+    if (rectOvalPtr->header.typePtr == &gvRectangleType) {
+        snprintf(path, sizeof(path),
+                 "%.15g %.15g moveto %.15g 0 rlineto 0 %.15g rlineto %.15g 0 rlineto closepath\n",
+                 rectOvalPtr->bbox[0], y1, rectOvalPtr->bbox[2] - rectOvalPtr->bbox[0], y2 - y1,
+                 rectOvalPtr->bbox[0] - rectOvalPtr->bbox[2]);
+    } else {
+        snprintf(path, sizeof(path),
+                 "matrix currentmatrix\n%.15g %.15g translate %.15g %.15g scale 1 0 moveto 0 0 1 0 "
+                 "360 arc\nsetmatrix\n",
+                 (rectOvalPtr->bbox[0] + rectOvalPtr->bbox[2]) / 2, (y1 + y2) / 2,
+                 (rectOvalPtr->bbox[2] - rectOvalPtr->bbox[0]) / 2, (y1 - y2) / 2);
+    }
+    int state = GvItemState(canvas, itemPtr);
+    XColor *color = rectOvalPtr->outline.color;
+    XColor *fillColor = rectOvalPtr->fillColor;
+    Pixmap fillStipple = rectOvalPtr->fillStipple;
+    if (canvas->currentItemPtr == itemPtr) {
+        if (rectOvalPtr->outline.activeColor != NULL) {
+            color = rectOvalPtr->outline.activeColor;
+        }
+        if (rectOvalPtr->activeFillColor != NULL) {
+            fillColor = rectOvalPtr->activeFillColor;
+        }
+        if (rectOvalPtr->activeFillStipple != None) {
+            fillStipple = rectOvalPtr->activeFillStipple;
+        }
+    } else if (state == GV_STATE_DISABLED) {
+        if (rectOvalPtr->outline.disabledColor != NULL) {
+            color = rectOvalPtr->outline.disabledColor;
+        }
+        if (rectOvalPtr->disabledFillColor != NULL) {
+            fillColor = rectOvalPtr->disabledFillColor;
+        }
+        if (rectOvalPtr->disabledFillStipple != None) {
+            fillStipple = rectOvalPtr->disabledFillStipple;
+        }
+    }
+    if (fillColor != NULL) {
+        Tcl_AppendResult(interp, path, (char *)NULL);
+        if (Gv_CanvasPsColor(interp, canvas, fillColor) != TCL_OK) {
+            return TCL_ERROR;
+        }
+        if (fillStipple != None) {
+            Tcl_AppendResult(interp, "clip ", (char *)NULL);
+            if (Gv_CanvasPsStipple(interp, canvas, fillStipple) != TCL_OK) {
+                return TCL_ERROR;
+            }
+            if (color != NULL) {
+                Tcl_AppendResult(interp, "grestore gsave\n", (char *)NULL);
+            }
+        } else {
+            Tcl_AppendResult(interp, "fill\n", (char *)NULL);
+        }
+    }
+    if (color != NULL) {
+        Tcl_AppendResult(interp, path, "0 setlinejoin 2 setlinecap\n", (char *)NULL);
+        if (Gv_CanvasPsOutline(canvas, itemPtr, &rectOvalPtr->outline) != TCL_OK) {
+            return TCL_ERROR;
+        }
+    }
+    return TCL_OK;
 }

@@ -6,6 +6,7 @@
  *	image command is in gvPhotoCmd.cpp, the display in gvPhotoDisp.cpp.
  */
 #include "gvPhotoInt.h"
+#include "gvCanvas.h"
 
 #include <string.h>
 
@@ -560,6 +561,29 @@ GV_LOCAL int PhotoCreate(Tcl_Interp *interp, char *name, int objc, Tcl_Obj *cons
     return TCL_OK;
 }
 
+/*
+ * PhotoPostscript --
+ *	The photo type's PostScript: the area (x, y, width, height) of the image's pixels, with
+ *	their transparency, through Gv_PostscriptPhoto.
+ */
+GV_LOCAL int PhotoPostscript(ClientData masterData, Tcl_Interp *interp, Gv_Window gvwin,
+                             Gv_PostscriptInfo psInfo, int x, int y, int width, int height,
+                             int prepass)
+{
+    (void)gvwin;
+    Gv_PhotoBlock block;
+    Gv_PhotoGetImage((Gv_PhotoHandle)masterData, &block);
+    if (x < 0 || y < 0 || x > block.width || y > block.height) {
+        x = y = 0;
+    }
+    block.pixelPtr += (size_t)y * block.pitch + (size_t)x * block.pixelSize;
+    block.width -= x;
+    block.height -= y;
+    (void)prepass; /* the prepass is Gv_PostscriptPhoto's to handle */
+    return Gv_PostscriptPhoto(interp, &block, psInfo, width, height);
+}
+
 Gv_ImageType gvPhotoImageType = {
-    "photo", PhotoCreate, GvPhotoGet, GvPhotoDisplay, GvPhotoFree, PhotoDelete, NULL, NULL,
+    "photo", PhotoCreate, GvPhotoGet, GvPhotoDisplay, GvPhotoFree, PhotoDelete, PhotoPostscript,
+    NULL,
 };

@@ -10,6 +10,7 @@
 #define GV_CANVAS_H
 
 #include "gvConfig.h"
+#include "gvImage.h"
 #include "gvInt.h"
 
 struct GvCanvasRec;
@@ -269,6 +270,34 @@ GV_EXTERN int Gv_ConfigOutlineGC(XGCValues *gcValues, Gv_Canvas canvas, Gv_Item 
                                  Gv_Outline *outline);
 GV_EXTERN int Gv_ChangeOutlineGC(Gv_Canvas canvas, Gv_Item *item, Gv_Outline *outline);
 GV_EXTERN int Gv_ResetOutlineGC(Gv_Canvas canvas, Gv_Item *item, Gv_Outline *outline);
+
+/* PostScript output (canvas/gvCanvPs.cpp): the routines item and image types write through. */
+GV_EXTERN int Gv_PostscriptColor(Tcl_Interp *interp, Gv_PostscriptInfo psInfo, XColor *colorPtr);
+GV_EXTERN int Gv_PostscriptFont(Tcl_Interp *interp, Gv_PostscriptInfo psInfo, Gv_Font gvfont);
+GV_EXTERN int Gv_PostscriptBitmap(Tcl_Interp *interp, Gv_Window gvwin, Gv_PostscriptInfo psInfo,
+                                  Pixmap bitmap, int startX, int startY, int width, int height);
+GV_EXTERN int Gv_PostscriptStipple(Tcl_Interp *interp, Gv_Window gvwin, Gv_PostscriptInfo psInfo,
+                                   Pixmap bitmap);
+GV_EXTERN double Gv_PostscriptY(double y, Gv_PostscriptInfo psInfo);
+GV_EXTERN void Gv_PostscriptPath(Tcl_Interp *interp, Gv_PostscriptInfo psInfo, double *coordPtr,
+                                 int numPoints);
+GV_EXTERN int Gv_PostscriptPhoto(Tcl_Interp *interp, Gv_PhotoBlock *blockPtr,
+                                 Gv_PostscriptInfo psInfo, int width, int height);
+GV_INTERN int GvPostscriptImage(Tcl_Interp *interp, Gv_Window gvwin, Gv_PostscriptInfo psInfo,
+                                XImage *ximage, int x, int y, int width, int height);
+GV_EXTERN int Gv_CanvasPsColor(Tcl_Interp *interp, Gv_Canvas canvas, XColor *colorPtr);
+GV_EXTERN int Gv_CanvasPsFont(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Font gvfont);
+GV_EXTERN int Gv_CanvasPsBitmap(Tcl_Interp *interp, Gv_Canvas canvas, Pixmap bitmap, int x, int y,
+                                int width, int height);
+GV_EXTERN int Gv_CanvasPsStipple(Tcl_Interp *interp, Gv_Canvas canvas, Pixmap bitmap);
+GV_EXTERN double Gv_CanvasPsY(Gv_Canvas canvas, double y);
+GV_EXTERN void Gv_CanvasPsPath(Tcl_Interp *interp, Gv_Canvas canvas, double *coordPtr,
+                               int numPoints);
+GV_EXTERN int Gv_CanvasPsOutline(Gv_Canvas canvas, Gv_Item *item, Gv_Outline *outline);
+GV_INTERN int GvMakeBezierPostscript(Tcl_Interp *interp, Gv_Canvas canvas, double *pointPtr,
+                                     int numPoints, int numSteps);
+GV_INTERN int GvCanvasPostscriptCmd(GvCanvasRec *canvasPtr, Tcl_Interp *interp, int argc,
+                                    const char **argv);
 
 /* Smoothing. */
 GV_EXTERN void Gv_CreateSmoothMethod(Tcl_Interp *interp, const Gv_SmoothMethod *method);
