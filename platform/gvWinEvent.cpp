@@ -9,6 +9,8 @@
  */
 #include "gvWin.h"
 #include "gvWinWm.h"
+extern "C" int GvWinHandleMenuEvent(HWND *hwndPtr, UINT *messagePtr, WPARAM *wParamPtr,
+                                    LPARAM *lParamPtr, LRESULT *resultPtr);
 #include <imm.h>
 #include <stdio.h>
 
@@ -123,6 +125,27 @@ int Gv_TranslateWinEvent(void *hwndArg, unsigned int message, unsigned int wPara
     if (message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK) {
         Gv_PointerEvent(hwnd, (short)LOWORD(lParam), (short)HIWORD(lParam));
         return 1;
+    }
+
+    switch (message) {
+    case WM_COMMAND:
+    case WM_SYSCOMMAND:
+    case WM_INITMENU:
+    case WM_MENUSELECT:
+    case WM_MENUCHAR: {
+        /* Messages of native menus go to the menu layer first. */
+        UINT msg = message;
+        WPARAM wp = (WPARAM)wParam;
+        LPARAM lp = (LPARAM)lParam;
+        LRESULT menuResult;
+        if (GvWinHandleMenuEvent(&hwnd, &msg, &wp, &lp, &menuResult)) {
+            *resultPtr = (long)menuResult;
+            return 1;
+        }
+        break;
+    }
+    default:
+        break;
     }
 
     switch (message) {

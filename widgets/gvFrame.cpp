@@ -8,6 +8,7 @@
  */
 #include "gvButton.h"
 #include "gvDraw.h"
+#include "gvMenu.h"
 #include <stddef.h>
 
 /* Selection bits of the frame template. */
@@ -314,8 +315,15 @@ GV_LOCAL int ConfigureFrame(Tcl_Interp *interp, GvFrameRec *framePtr, int objc,
     }
     int code = Gv_ConfigureWidget(interp, gvwin, frameSpecs, objc, (const char **)objv,
                                   (char *)framePtr, flags | framePtr->templateBit | GV_CFG_OBJS);
+    if (code == TCL_OK && framePtr->templateBit == TOPLEVEL) {
+        /* The menubar follows -menu. */
+        const char *now = framePtr->menu;
+        if ((oldMenu == NULL) != (now == NULL) ||
+            (oldMenu != NULL && now != NULL && strcmp(oldMenu, now) != 0)) {
+            GvSetWindowMenuBar(interp, gvwin, oldMenu, now);
+        }
+    }
     if (oldMenu != NULL) {
-        /* The menubar follows -menu once the menu subsystem provides menubars. */
         Tcl_Free(oldMenu);
     }
     if (code != TCL_OK) {
@@ -484,6 +492,9 @@ GV_LOCAL void FrameEventProc(ClientData clientData, XEvent *eventPtr)
         break;
     case DestroyNotify:
         if (framePtr->menu != NULL) {
+            if (framePtr->window != NULL && !Tcl_InterpDeleted(framePtr->interp)) {
+                GvSetWindowMenuBar(framePtr->interp, framePtr->window, framePtr->menu, NULL);
+            }
             Tcl_Free(framePtr->menu);
             framePtr->menu = NULL;
         }
