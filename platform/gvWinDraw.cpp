@@ -880,7 +880,44 @@ static void DrawOrFillArc(Display *display, Drawable d, GC gc, int x, int y, int
     HPEN pen = SetUpGCPen(gc);
     HGDIOBJ oldPen = SelectObject(dc, pen);
     int oldRop = SetROP2(dc, RopMode(gc->function));
-    if (fill) {
+    if (fill && IsStippled(gc)) {
+        /*
+         * Through the stipple: the shape is drawn into a copy of the area, which goes back
+         * only where the stipple has ones (as for stippled polygons).
+         */
+        GvWinDrawable *stipplePtr = StippleOf(gc);
+        int w = width + 2, h = height + 2;
+        HDC dcMem = CreateCompatibleDC(dc);
+        HBITMAP bitmap = CreateCompatibleBitmap(dc, w, h);
+        HGDIOBJ oldBitmap = SelectObject(dcMem, bitmap);
+        BitBlt(dcMem, 0, 0, w, h, dc, x, y, SRCCOPY);
+        HBRUSH brush = CreateSolidBrush((COLORREF)gc->foreground);
+        HGDIOBJ oldMemBrush = SelectObject(dcMem, brush);
+        HPEN memPen = SetUpGCPen(gc);
+        HGDIOBJ oldMemPen = SelectObject(dcMem, memPen);
+        if (gc->arc_mode == ArcChord) {
+            Chord(dcMem, 0, 0, width + 1, height + 1, xstart - x, ystart - y, xend - x, yend - y);
+        } else {
+            Pie(dcMem, 0, 0, width + 1, height + 1, xstart - x, ystart - y, xend - x, yend - y);
+        }
+        HBRUSH stipple = CreatePatternBrush(stipplePtr->bitmap.handle);
+        SetBrushOrgEx(dc, gc->ts_x_origin, gc->ts_y_origin, NULL);
+        HGDIOBJ oldBrush = SelectObject(dc, stipple);
+        COLORREF oldText = SetTextColor(dc, RGB(0, 0, 0));
+        COLORREF oldBk = SetBkColor(dc, RGB(255, 255, 255));
+        BitBlt(dc, x, y, w, h, dcMem, 0, 0, GV_ROP_SRC_WHERE_PATTERN);
+        SetTextColor(dc, oldText);
+        SetBkColor(dc, oldBk);
+        SelectObject(dc, oldBrush);
+        DeleteObject(stipple);
+        SelectObject(dcMem, oldMemPen);
+        DeleteObject(memPen);
+        SelectObject(dcMem, oldMemBrush);
+        DeleteObject(brush);
+        SelectObject(dcMem, oldBitmap);
+        DeleteObject(bitmap);
+        DeleteDC(dcMem);
+    } else if (fill) {
         HBRUSH brush = CreateSolidBrush((COLORREF)gc->foreground);
         HGDIOBJ oldBrush = SelectObject(dc, brush);
         if (gc->arc_mode == ArcChord) {
