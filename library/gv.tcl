@@ -39,3 +39,6 @@ source [file join $::gv_library listbox.tcl]
 source [file join $::gv_library text.tcl]
 source [file join $::gv_library menu.tcl]
 source [file join $::gv_library scale.tcl]
+
+# Script packages of the library, loaded on demand.
+package ifneeded gvsvg 1.0 [list source [file join $::gv_library gvsvg.tcl]]

@@ -56,3 +56,41 @@ proc gvWaitFor {cond {ms 2000}} {
         update
     }
 }
+
+# gvRunUnix command --
+#	Runs a shell command line of Linux programs (paths as Linux sees them) and returns
+#	{exitcode output}, output being what it wrote to stdout and stderr. Wine's start /unix
+#	does not wait for a Linux program, so the shell leaves a marker file when it is done;
+#	the wait is at most 15 s (exit code -1 then).
+proc gvRunUnix {command} {
+    set dir [tcltest::temporaryDirectory]
+    regsub -nocase {^[a-z]:} [file normalize $dir] {} udir
+    file delete [file join $dir unix.out] [file join $dir unix.done]
+    exec start.exe /wait /unix /bin/sh -c "( $command ) >$udir/unix.out 2>&1;\
+        echo \$? >$udir/unix.tmp; mv $udir/unix.tmp $udir/unix.done"
+    set done [file join $dir unix.done]
+    for {set i 0} {$i < 300 && ![file exists $done]} {incr i} {
+        after 50
+    }
+    set code -1
+    if {[file exists $done]} {
+        set f [open $done]
+        set code [string trim [read $f]]
+        close $f
+    }
+    set out {}
+    if {[file exists [file join $dir unix.out]]} {
+        set f [open [file join $dir unix.out]]
+        set out [read $f]
+        close $f
+    }
+    file delete [file join $dir unix.out] $done
+    list $code $out
+}
+
+# gvUnixPath name --
+#	The Linux path of a file in this test file's temporary folder.
+proc gvUnixPath {name} {
+    regsub -nocase {^[a-z]:} [file normalize [file join [tcltest::temporaryDirectory] $name]] {} p
+    return $p
+}
