@@ -6,6 +6,7 @@
  */
 #include "gvImgFormats.h"
 #include "gvConfig.h"
+#include "gvCanvas.h"
 
 #include <stdint.h>
 #include <stdlib.h>
@@ -410,6 +411,110 @@ GV_LOCAL void BitmapDelete(ClientData masterData)
     Tcl_Free((char *)masterPtr);
 }
 
+/* Appends formatted text to the interpreter's result. */
+GV_LOCAL void AppendPs(Tcl_Interp *interp, const char *text)
+{
+    Tcl_AppendResult(interp, text, (char *)NULL);
+}
+
+/*
+ * BitmapPostscript --
+ *	postscriptProc: the part (x, y, width, height) of the image, in image coordinates: the
+ *	background rectangle when there is a background, then the set pixels in the foreground
+ *	as imagemask strips of at most 60000 pixels, bottom strip first. Nothing in the prepass.
+ */
+GV_LOCAL int BitmapPostscript(ClientData masterData, Tcl_Interp *interp, Gv_Window gvwin,
+                              Gv_PostscriptInfo psInfo, int x, int y, int width, int height,
+                              int prepass)
+{
+    GvBitmapMaster *masterPtr = (GvBitmapMaster *)masterData;
+    if (prepass) {
+        return TCL_OK;
+    }
+    char buf[200];
+    if (masterPtr->bgUid != NULL && masterPtr->bgUid[0] != '\0') {
+        snprintf(buf, sizeof(buf), "%d %d moveto %d 0 rlineto 0 %d rlineto %d %s\n", x, y, width,
+                 height, -width, "0 rlineto closepath");
+        AppendPs(interp, buf);
+        XColor *bg = Gv_GetColor(interp, gvwin, masterPtr->bgUid);
+        if (bg == NULL) {
+            return TCL_ERROR;
+        }
+        int code = Gv_PostscriptColor(interp, psInfo, bg);
+        Gv_FreeColor(bg);
+        if (code != TCL_OK) {
+            return code;
+        }
+        AppendPs(interp, "fill\n");
+    }
+    XColor *fg = Gv_GetColor(interp, gvwin, masterPtr->fgUid);
+    if (fg == NULL) {
+        return TCL_ERROR;
+    }
+    int code = Gv_PostscriptColor(interp, psInfo, fg);
+    Gv_FreeColor(fg);
+    if (code != TCL_OK) {
+        return code;
+    }
+    if (width > 60000) {
+        Tcl_ResetResult(interp);
+        Tcl_AppendResult(interp, "can't generate Postscript for bitmaps more than 60000 pixels wide",
+                         (char *)NULL);
+        return TCL_ERROR;
+    }
+    if (width <= 0 || height <= 0 || masterPtr->bits == NULL) {
+        return TCL_OK;
+    }
+    snprintf(buf, sizeof(buf), "%d %d translate\n", x, y);
+    AppendPs(interp, buf);
+    int perStrip = 60000 / width;
+    if (perStrip < 1) {
+        perStrip = 1;
+    }
+    int bytesPerRow = (masterPtr->width + 7) / 8;
+    Tcl_DString ds;
+    Tcl_DStringInit(&ds);
+    for (int last = y + height - 1; last >= y; last -= perStrip) {
+        int first = last - perStrip + 1;
+        if (first < y) {
+            first = y;
+        }
+        int k = last - first + 1;
+        Tcl_DStringSetLength(&ds, 0);
+        snprintf(buf, sizeof(buf), "%d %d true matrix {\n<", width, k);
+        Tcl_DStringAppend(&ds, buf, -1);
+        for (int row = last; row >= first; row--) {
+            unsigned value = 0, mask = 0x80;
+            for (int col = x; col < x + width; col++) {
+                int set = 0;
+                if (row >= 0 && row < masterPtr->height && col >= 0 && col < masterPtr->width) {
+                    set = (masterPtr->bits[row * bytesPerRow + col / 8] >> (col % 8)) & 1;
+                }
+                if (set) {
+                    value |= mask;
+                }
+                mask >>= 1;
+                if (mask == 0) {
+                    snprintf(buf, sizeof(buf), "%02x", value);
+                    Tcl_DStringAppend(&ds, buf, 2);
+                    value = 0;
+                    mask = 0x80;
+                }
+            }
+            if (mask != 0x80) {
+                snprintf(buf, sizeof(buf), "%02x", value);
+                Tcl_DStringAppend(&ds, buf, 2);
+            }
+            Tcl_DStringAppend(&ds, "\n", 1);
+        }
+        snprintf(buf, sizeof(buf), ">\n} imagemask\n0 %.15g translate\n", (double)k);
+        Tcl_DStringAppend(&ds, buf, -1);
+        AppendPs(interp, Tcl_DStringValue(&ds));
+    }
+    Tcl_DStringFree(&ds);
+    return TCL_OK;
+}
+
 /* createProc: a master, its command, then the options. */
 GV_LOCAL int BitmapCreate(Tcl_Interp *interp, char *name, int objc, Tcl_Obj *const objv[],
                           Gv_ImageType *, Gv_ImageMaster master, ClientData *masterDataPtr)
@@ -429,5 +534,6 @@ GV_LOCAL int BitmapCreate(Tcl_Interp *interp, char *name, int objc, Tcl_Obj *con
 }
 
 Gv_ImageType gvBitmapImageType = {
-    "bitmap", BitmapCreate, BitmapGet, BitmapDisplay, BitmapFree, BitmapDelete, NULL, NULL,
+    "bitmap", BitmapCreate, BitmapGet, BitmapDisplay, BitmapFree, BitmapDelete, BitmapPostscript,
+    NULL,
 };
