@@ -11,15 +11,15 @@
 #include "gvDraw.h"
 #include <math.h>
 
-static void FreeBorderObjProc(Tcl_Obj *objPtr);
-static void DupBorderObjProc(Tcl_Obj *srcPtr, Tcl_Obj *dupPtr);
+GV_LOCAL void FreeBorderObjProc(Tcl_Obj *objPtr);
+GV_LOCAL void DupBorderObjProc(Tcl_Obj *srcPtr, Tcl_Obj *dupPtr);
 
 /* The "border" object type: internal representation = GvBorder* or NULL. */
 static Tcl_ObjType gvBorderObjType = {(char *)"border", FreeBorderObjProc, DupBorderObjProc, NULL,
                                       NULL};
 
 /* Sets up the display's border table on first use. */
-static void BorderInit(GvDisplayRec *dispPtr)
+GV_LOCAL void BorderInit(GvDisplayRec *dispPtr)
 {
     if (!dispPtr->borderInit) {
         dispPtr->borderInit = 1;
@@ -28,7 +28,7 @@ static void BorderInit(GvDisplayRec *dispPtr)
 }
 
 /* Whether a border serves the window (same screen and colormap). */
-static int BorderMatches(GvBorder *borderPtr, Gv_Window gvwin)
+GV_LOCAL int BorderMatches(GvBorder *borderPtr, Gv_Window gvwin)
 {
     return borderPtr->screen == Gv_Screen(gvwin) && borderPtr->colormap == Gv_Colormap(gvwin);
 }
@@ -80,7 +80,7 @@ Gv_3DBorder Gv_Get3DBorder(Tcl_Interp *interp, Gv_Window gvwin, Gv_Uid colorName
 }
 
 /* The display a border lives on. */
-static Display *BorderDisplay(GvBorder *borderPtr)
+GV_LOCAL Display *BorderDisplay(GvBorder *borderPtr)
 {
     return DisplayOfScreen(borderPtr->screen);
 }
@@ -137,14 +137,14 @@ void Gv_Free3DBorder(Gv_3DBorder border)
 }
 
 /* The border an object points at (NULL when none or not a border object). */
-static GvBorder *ObjBorder(Tcl_Obj *objPtr)
+GV_LOCAL GvBorder *ObjBorder(Tcl_Obj *objPtr)
 {
     return (objPtr->typePtr == &gvBorderObjType) ? (GvBorder *)objPtr->internalRep.otherValuePtr
                                                  : NULL;
 }
 
 /* Drops the object's pointer, freeing a released record when it was the last holder. */
-static void ClearBorderRep(Tcl_Obj *objPtr)
+GV_LOCAL void ClearBorderRep(Tcl_Obj *objPtr)
 {
     GvBorder *borderPtr = ObjBorder(objPtr);
     if (borderPtr != NULL) {
@@ -156,13 +156,13 @@ static void ClearBorderRep(Tcl_Obj *objPtr)
     }
 }
 
-static void FreeBorderObjProc(Tcl_Obj *objPtr)
+GV_LOCAL void FreeBorderObjProc(Tcl_Obj *objPtr)
 {
     ClearBorderRep(objPtr);
     objPtr->typePtr = NULL;
 }
 
-static void DupBorderObjProc(Tcl_Obj *srcPtr, Tcl_Obj *dupPtr)
+GV_LOCAL void DupBorderObjProc(Tcl_Obj *srcPtr, Tcl_Obj *dupPtr)
 {
     GvBorder *borderPtr = ObjBorder(srcPtr);
     dupPtr->typePtr = srcPtr->typePtr;
@@ -173,7 +173,7 @@ static void DupBorderObjProc(Tcl_Obj *srcPtr, Tcl_Obj *dupPtr)
 }
 
 /* Makes the object a "border" object with no border, keeping its string. */
-static void InitBorderObj(Tcl_Obj *objPtr)
+GV_LOCAL void InitBorderObj(Tcl_Obj *objPtr)
 {
     if (objPtr->typePtr == &gvBorderObjType) {
         return;
@@ -186,7 +186,7 @@ static void InitBorderObj(Tcl_Obj *objPtr)
     objPtr->internalRep.otherValuePtr = NULL;
 }
 
-static void SetBorderRep(Tcl_Obj *objPtr, GvBorder *borderPtr)
+GV_LOCAL void SetBorderRep(Tcl_Obj *objPtr, GvBorder *borderPtr)
 {
     objPtr->internalRep.otherValuePtr = borderPtr;
     if (borderPtr != NULL) {
@@ -359,7 +359,7 @@ static int shiftTableReady = 0;
  *	p3 = p1 moved perpendicular to the line p1 -> p2 by distance, to its left in screen
  *	coordinates (y downwards).
  */
-static void ShiftLine(XPoint *p1, XPoint *p2, int distance, XPoint *p3)
+GV_LOCAL void ShiftLine(XPoint *p1, XPoint *p2, int distance, XPoint *p3)
 {
     if (!shiftTableReady) {
         for (int i = 0; i <= 128; i++) {
@@ -391,7 +391,7 @@ static void ShiftLine(XPoint *p1, XPoint *p2, int distance, XPoint *p3)
 }
 
 /* Divides rounding to the nearest integer, halves away from zero (q > 0). */
-static int RoundDiv(long long p, long long q)
+GV_LOCAL int RoundDiv(long long p, long long q)
 {
     if (q < 0) {
         p = -p;
@@ -405,7 +405,7 @@ static int RoundDiv(long long p, long long q)
  *	The intersection of the lines (a1, a2) and (b1, b2) in *iPtr. Returns 0 on success, -1
  *	when they are parallel.
  */
-static int Intersect(XPoint *a1Ptr, XPoint *a2Ptr, XPoint *b1Ptr, XPoint *b2Ptr, XPoint *iPtr)
+GV_LOCAL int Intersect(XPoint *a1Ptr, XPoint *a2Ptr, XPoint *b1Ptr, XPoint *b2Ptr, XPoint *iPtr)
 {
     long long dxadyb = (long long)(a2Ptr->x - a1Ptr->x) * (b2Ptr->y - b1Ptr->y);
     long long dxbdya = (long long)(b2Ptr->x - b1Ptr->x) * (a2Ptr->y - a1Ptr->y);

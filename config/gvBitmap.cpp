@@ -105,8 +105,8 @@ typedef struct GvBitmapThreadState {
 } GvBitmapThreadState;
 static Tcl_ThreadDataKey bitmapKey;
 
-static void FreeBitmapObjProc(Tcl_Obj *objPtr);
-static void DupBitmapObjProc(Tcl_Obj *srcPtr, Tcl_Obj *dupPtr);
+GV_LOCAL void FreeBitmapObjProc(Tcl_Obj *objPtr);
+GV_LOCAL void DupBitmapObjProc(Tcl_Obj *srcPtr, Tcl_Obj *dupPtr);
 static Tcl_ObjType gvBitmapObjType = {(char *)"bitmap", FreeBitmapObjProc, DupBitmapObjProc, NULL,
                                       NULL};
 
@@ -127,7 +127,7 @@ Tcl_HashTable *GvGetBitmapPredefTable(void)
 }
 
 /* Sets up the display's bitmap tables on first use. */
-static void BitmapInit(GvDisplayRec *dispPtr)
+GV_LOCAL void BitmapInit(GvDisplayRec *dispPtr)
 {
     GvGetBitmapPredefTable();
     if (!dispPtr->bitmapInit) {
@@ -293,7 +293,7 @@ Pixmap Gv_GetBitmapFromData(Tcl_Interp *interp, Gv_Window gvwin, const char *sou
 }
 
 /* The bitmap record of a pixmap, or NULL. */
-static GvBitmap *FindBitmap(Display *display, Pixmap bitmap, const char *panicMsg)
+GV_LOCAL GvBitmap *FindBitmap(Display *display, Pixmap bitmap, const char *panicMsg)
 {
     GvDisplayRec *dispPtr = GvGetDisplay(display);
     if (dispPtr == NULL || !dispPtr->bitmapInit) {
@@ -324,7 +324,7 @@ void Gv_SizeOfBitmap(Display *display, Pixmap bitmap, int *widthPtr, int *height
 }
 
 /* Releases a record whose last reference went: pixmap, id entry, place on the name list. */
-static void FreeBitmapRecord(GvDisplayRec *dispPtr, GvBitmap *bitmapPtr)
+GV_LOCAL void FreeBitmapRecord(GvDisplayRec *dispPtr, GvBitmap *bitmapPtr)
 {
     (void)dispPtr;
     Gv_FreePixmap(bitmapPtr->display, bitmapPtr->bitmap);
@@ -367,13 +367,13 @@ void Gv_FreeBitmap(Display *display, Pixmap bitmap)
     }
 }
 
-static GvBitmap *ObjBitmap(Tcl_Obj *objPtr)
+GV_LOCAL GvBitmap *ObjBitmap(Tcl_Obj *objPtr)
 {
     return (objPtr->typePtr == &gvBitmapObjType) ? (GvBitmap *)objPtr->internalRep.otherValuePtr
                                                  : NULL;
 }
 
-static void ClearBitmapRep(Tcl_Obj *objPtr)
+GV_LOCAL void ClearBitmapRep(Tcl_Obj *objPtr)
 {
     GvBitmap *bitmapPtr = ObjBitmap(objPtr);
     if (bitmapPtr != NULL) {
@@ -385,13 +385,13 @@ static void ClearBitmapRep(Tcl_Obj *objPtr)
     }
 }
 
-static void FreeBitmapObjProc(Tcl_Obj *objPtr)
+GV_LOCAL void FreeBitmapObjProc(Tcl_Obj *objPtr)
 {
     ClearBitmapRep(objPtr);
     objPtr->typePtr = NULL;
 }
 
-static void DupBitmapObjProc(Tcl_Obj *srcPtr, Tcl_Obj *dupPtr)
+GV_LOCAL void DupBitmapObjProc(Tcl_Obj *srcPtr, Tcl_Obj *dupPtr)
 {
     GvBitmap *bitmapPtr = ObjBitmap(srcPtr);
     dupPtr->typePtr = srcPtr->typePtr;
@@ -401,7 +401,7 @@ static void DupBitmapObjProc(Tcl_Obj *srcPtr, Tcl_Obj *dupPtr)
     }
 }
 
-static void InitBitmapObj(Tcl_Obj *objPtr)
+GV_LOCAL void InitBitmapObj(Tcl_Obj *objPtr)
 {
     if (objPtr->typePtr == &gvBitmapObjType) {
         return;
@@ -414,7 +414,7 @@ static void InitBitmapObj(Tcl_Obj *objPtr)
     objPtr->internalRep.otherValuePtr = NULL;
 }
 
-static void SetBitmapRep(Tcl_Obj *objPtr, GvBitmap *bitmapPtr)
+GV_LOCAL void SetBitmapRep(Tcl_Obj *objPtr, GvBitmap *bitmapPtr)
 {
     objPtr->internalRep.otherValuePtr = bitmapPtr;
     if (bitmapPtr != NULL) {
@@ -459,7 +459,7 @@ Pixmap Gv_AllocBitmapFromObj(Tcl_Interp *interp, Gv_Window gvwin, Tcl_Obj *objPt
 }
 
 /* The live bitmap of the object's string for the window's display; fatal when none. */
-static GvBitmap *GetBitmapFromObj(Gv_Window gvwin, Tcl_Obj *objPtr)
+GV_LOCAL GvBitmap *GetBitmapFromObj(Gv_Window gvwin, Tcl_Obj *objPtr)
 {
     InitBitmapObj(objPtr);
     GvBitmap *bitmapPtr = ObjBitmap(objPtr);
@@ -497,7 +497,7 @@ void Gv_FreeBitmapFromObj(Gv_Window gvwin, Tcl_Obj *objPtr)
 }
 
 /* Reads the next C-style number of an XBM text; returns 0 at the end of the text. */
-static int NextNumber(const char **pPtr, long *valuePtr)
+GV_LOCAL int NextNumber(const char **pPtr, long *valuePtr)
 {
     const char *p = *pPtr;
     while (*p != '\0' && !(*p >= '0' && *p <= '9')) {
@@ -516,7 +516,7 @@ static int NextNumber(const char **pPtr, long *valuePtr)
 }
 
 /* The number following "#define ..._SUFFIX" in the text, or -1. */
-static long DefineValue(const char *text, const char *suffix)
+GV_LOCAL long DefineValue(const char *text, const char *suffix)
 {
     const char *p = text;
     size_t n = strlen(suffix);

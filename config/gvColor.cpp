@@ -24,8 +24,8 @@ typedef struct GvColorThreadState {
 } GvColorThreadState;
 static Tcl_ThreadDataKey colorKey;
 
-static void FreeColorObjProc(Tcl_Obj *objPtr);
-static void DupColorObjProc(Tcl_Obj *srcPtr, Tcl_Obj *dupPtr);
+GV_LOCAL void FreeColorObjProc(Tcl_Obj *objPtr);
+GV_LOCAL void DupColorObjProc(Tcl_Obj *srcPtr, Tcl_Obj *dupPtr);
 
 /* The "color" object type: internal representation = GvColor* or NULL. */
 static Tcl_ObjType gvColorObjType = {(char *)"color", FreeColorObjProc, DupColorObjProc, NULL,
@@ -58,7 +58,7 @@ int GvLookupColorName(const char *name, unsigned char rgb[3])
 }
 
 /* Sets up the display's colour tables on first use. */
-static void ColorInit(GvDisplayRec *dispPtr)
+GV_LOCAL void ColorInit(GvDisplayRec *dispPtr)
 {
     if (!dispPtr->colorInit) {
         dispPtr->colorInit = 1;
@@ -232,14 +232,14 @@ void Gv_FreeColor(XColor *colorPtr)
 }
 
 /* The colour an object points at (NULL when none or not a colour object). */
-static GvColor *ObjColor(Tcl_Obj *objPtr)
+GV_LOCAL GvColor *ObjColor(Tcl_Obj *objPtr)
 {
     return (objPtr->typePtr == &gvColorObjType) ? (GvColor *)objPtr->internalRep.otherValuePtr
                                                 : NULL;
 }
 
 /* Drops the object's pointer to its colour, freeing a released record when it was last. */
-static void ClearColorRep(Tcl_Obj *objPtr)
+GV_LOCAL void ClearColorRep(Tcl_Obj *objPtr)
 {
     GvColor *gvColPtr = ObjColor(objPtr);
     if (gvColPtr != NULL) {
@@ -251,13 +251,13 @@ static void ClearColorRep(Tcl_Obj *objPtr)
     }
 }
 
-static void FreeColorObjProc(Tcl_Obj *objPtr)
+GV_LOCAL void FreeColorObjProc(Tcl_Obj *objPtr)
 {
     ClearColorRep(objPtr);
     objPtr->typePtr = NULL;
 }
 
-static void DupColorObjProc(Tcl_Obj *srcPtr, Tcl_Obj *dupPtr)
+GV_LOCAL void DupColorObjProc(Tcl_Obj *srcPtr, Tcl_Obj *dupPtr)
 {
     GvColor *gvColPtr = ObjColor(srcPtr);
     dupPtr->typePtr = srcPtr->typePtr;
@@ -268,7 +268,7 @@ static void DupColorObjProc(Tcl_Obj *srcPtr, Tcl_Obj *dupPtr)
 }
 
 /* Makes the object a "color" object with no colour, keeping its string. */
-static void InitColorObj(Tcl_Obj *objPtr)
+GV_LOCAL void InitColorObj(Tcl_Obj *objPtr)
 {
     if (objPtr->typePtr == &gvColorObjType) {
         return;
@@ -282,7 +282,7 @@ static void InitColorObj(Tcl_Obj *objPtr)
 }
 
 /* Points the object at a colour, counting the object. */
-static void SetColorRep(Tcl_Obj *objPtr, GvColor *gvColPtr)
+GV_LOCAL void SetColorRep(Tcl_Obj *objPtr, GvColor *gvColPtr)
 {
     objPtr->internalRep.otherValuePtr = gvColPtr;
     if (gvColPtr != NULL) {
@@ -291,7 +291,7 @@ static void SetColorRep(Tcl_Obj *objPtr, GvColor *gvColPtr)
 }
 
 /* Whether a colour record serves the window (same screen and colormap). */
-static int ColorMatches(GvColor *gvColPtr, Gv_Window gvwin)
+GV_LOCAL int ColorMatches(GvColor *gvColPtr, Gv_Window gvwin)
 {
     return gvColPtr->screen == Gv_Screen(gvwin) && gvColPtr->colormap == Gv_Colormap(gvwin);
 }

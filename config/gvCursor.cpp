@@ -8,8 +8,8 @@
 #include "gvDraw.h"
 #include <stdio.h>
 
-static void FreeCursorObjProc(Tcl_Obj *objPtr);
-static void DupCursorObjProc(Tcl_Obj *srcPtr, Tcl_Obj *dupPtr);
+GV_LOCAL void FreeCursorObjProc(Tcl_Obj *objPtr);
+GV_LOCAL void DupCursorObjProc(Tcl_Obj *srcPtr, Tcl_Obj *dupPtr);
 static Tcl_ObjType gvCursorObjType = {(char *)"cursor", FreeCursorObjProc, DupCursorObjProc, NULL,
                                       NULL};
 
@@ -24,7 +24,7 @@ typedef struct GvCursorDataKey {
 #define GV_CURSOR_KEY_WORDS ((int)(sizeof(GvCursorDataKey) / sizeof(int)))
 
 /* Sets up the display's cursor tables on first use. */
-static void CursorInit(GvDisplayRec *dispPtr)
+GV_LOCAL void CursorInit(GvDisplayRec *dispPtr)
 {
     if (!dispPtr->cursorInit) {
         dispPtr->cursorInit = 1;
@@ -35,8 +35,8 @@ static void CursorInit(GvDisplayRec *dispPtr)
 }
 
 /* Registers a new cursor in the id table and at the head of its entry's list. */
-static void RegisterCursor(GvDisplayRec *dispPtr, GvCursor *cursorPtr, Tcl_HashTable *tablePtr,
-                           Tcl_HashEntry *hashPtr, GvCursor *existing, Display *display)
+GV_LOCAL void RegisterCursor(GvDisplayRec *dispPtr, GvCursor *cursorPtr, Tcl_HashTable *tablePtr,
+                             Tcl_HashEntry *hashPtr, GvCursor *existing, Display *display)
 {
     cursorPtr->display = display;
     cursorPtr->resourceRefCount = 1;
@@ -171,7 +171,7 @@ const char *Gv_NameOfCursor(Display *display, Gv_Cursor cursor)
 }
 
 /* Releases a cursor whose last reference went. */
-static void FreeCursorRecord(GvCursor *cursorPtr)
+GV_LOCAL void FreeCursorRecord(GvCursor *cursorPtr)
 {
     Tcl_DeleteHashEntry(cursorPtr->idEntry);
     cursorPtr->idEntry = NULL;
@@ -216,13 +216,13 @@ void Gv_FreeCursor(Display *display, Gv_Cursor cursor)
     }
 }
 
-static GvCursor *ObjCursor(Tcl_Obj *objPtr)
+GV_LOCAL GvCursor *ObjCursor(Tcl_Obj *objPtr)
 {
     return (objPtr->typePtr == &gvCursorObjType) ? (GvCursor *)objPtr->internalRep.otherValuePtr
                                                  : NULL;
 }
 
-static void ClearCursorRep(Tcl_Obj *objPtr)
+GV_LOCAL void ClearCursorRep(Tcl_Obj *objPtr)
 {
     GvCursor *cursorPtr = ObjCursor(objPtr);
     if (cursorPtr != NULL) {
@@ -234,13 +234,13 @@ static void ClearCursorRep(Tcl_Obj *objPtr)
     }
 }
 
-static void FreeCursorObjProc(Tcl_Obj *objPtr)
+GV_LOCAL void FreeCursorObjProc(Tcl_Obj *objPtr)
 {
     ClearCursorRep(objPtr);
     objPtr->typePtr = NULL;
 }
 
-static void DupCursorObjProc(Tcl_Obj *srcPtr, Tcl_Obj *dupPtr)
+GV_LOCAL void DupCursorObjProc(Tcl_Obj *srcPtr, Tcl_Obj *dupPtr)
 {
     GvCursor *cursorPtr = ObjCursor(srcPtr);
     dupPtr->typePtr = srcPtr->typePtr;
@@ -250,7 +250,7 @@ static void DupCursorObjProc(Tcl_Obj *srcPtr, Tcl_Obj *dupPtr)
     }
 }
 
-static void InitCursorObj(Tcl_Obj *objPtr)
+GV_LOCAL void InitCursorObj(Tcl_Obj *objPtr)
 {
     if (objPtr->typePtr == &gvCursorObjType) {
         return;
@@ -263,7 +263,7 @@ static void InitCursorObj(Tcl_Obj *objPtr)
     objPtr->internalRep.otherValuePtr = NULL;
 }
 
-static void SetCursorRep(Tcl_Obj *objPtr, GvCursor *cursorPtr)
+GV_LOCAL void SetCursorRep(Tcl_Obj *objPtr, GvCursor *cursorPtr)
 {
     objPtr->internalRep.otherValuePtr = cursorPtr;
     if (cursorPtr != NULL) {
@@ -306,7 +306,7 @@ Gv_Cursor Gv_AllocCursorFromObj(Tcl_Interp *interp, Gv_Window gvwin, Tcl_Obj *ob
 }
 
 /* The live cursor of the object's string for the window's display; fatal when none. */
-static GvCursor *GetCursorFromObj(Gv_Window gvwin, Tcl_Obj *objPtr)
+GV_LOCAL GvCursor *GetCursorFromObj(Gv_Window gvwin, Tcl_Obj *objPtr)
 {
     InitCursorObj(objPtr);
     GvCursor *cursorPtr = ObjCursor(objPtr);

@@ -25,7 +25,7 @@ static const struct {
 static const int numVisualNames = (int)(sizeof(visualNames) / sizeof(visualNames[0]));
 
 /* Raises the count of the list entry of a colormap, if it has one. */
-static void PreserveEntry(GvDisplayRec *dispPtr, Colormap colormap)
+GV_LOCAL void PreserveEntry(GvDisplayRec *dispPtr, Colormap colormap)
 {
     for (GvColormap *p = dispPtr->cmapPtr; p != NULL; p = p->next) {
         if (p->colormap == colormap) {
@@ -35,7 +35,7 @@ static void PreserveEntry(GvDisplayRec *dispPtr, Colormap colormap)
 }
 
 /* Adds a colormap made here to the display's list with one reference. */
-static void AddEntry(GvDisplayRec *dispPtr, Colormap colormap, Visual *visual, int shareable)
+GV_LOCAL void AddEntry(GvDisplayRec *dispPtr, Colormap colormap, Visual *visual, int shareable)
 {
     GvColormap *p = (GvColormap *)Tcl_Alloc(sizeof(GvColormap));
     p->colormap = colormap;
@@ -47,7 +47,7 @@ static void AddEntry(GvDisplayRec *dispPtr, Colormap colormap, Visual *visual, i
 }
 
 /* The priority of a visual class for "best" choices. */
-static int ClassPriority(int c)
+GV_LOCAL int ClassPriority(int c)
 {
     switch (c) {
     case TrueColor:

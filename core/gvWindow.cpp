@@ -77,7 +77,7 @@ GvWindowRec *GvAllocWindow(GvDisplayRec *dispPtr, int screenNum, GvWindowRec *pa
  *	as its parent, the chain from firstChild ends at lastChild, and one of them is NULL only
  *	when both are.
  */
-static int ChildListConsistent(const GvWindowRec *parentPtr)
+GV_LOCAL int ChildListConsistent(const GvWindowRec *parentPtr)
 {
     const GvWindowRec *last = NULL;
     for (const GvWindowRec *p = parentPtr->firstChild; p != NULL; p = p->nextSibling) {

@@ -11,7 +11,7 @@
  * ClipboardHandler --
  *	Serves a clipboard target's appended pieces from byte offset. Returns the bytes stored.
  */
-static int ClipboardHandler(ClientData clientData, int offset, char *buffer, int maxBytes)
+GV_LOCAL int ClipboardHandler(ClientData clientData, int offset, char *buffer, int maxBytes)
 {
     GvClipboardTarget *targetPtr = (GvClipboardTarget *)clientData;
     GvClipboardBuffer *cbPtr = targetPtr->firstBufferPtr;
@@ -35,7 +35,7 @@ static int ClipboardHandler(ClientData clientData, int offset, char *buffer, int
 }
 
 /* Serves a string held by the display (the application name) from byte offset. */
-static int ServeString(const char *string, int offset, char *buffer, int maxBytes)
+GV_LOCAL int ServeString(const char *string, int offset, char *buffer, int maxBytes)
 {
     int length = (int)strlen(string);
     if (offset >= length) {
@@ -50,7 +50,7 @@ static int ServeString(const char *string, int offset, char *buffer, int maxByte
 }
 
 /* GV_APPLICATION of the clipboard: the name of the application that filled it. */
-static int ClipboardAppHandler(ClientData clientData, int offset, char *buffer, int maxBytes)
+GV_LOCAL int ClipboardAppHandler(ClientData clientData, int offset, char *buffer, int maxBytes)
 {
     GvDisplayRec *dispPtr = (GvDisplayRec *)clientData;
     const char *name = "";
@@ -61,13 +61,13 @@ static int ClipboardAppHandler(ClientData clientData, int offset, char *buffer, 
 }
 
 /* GV_WINDOW of the clipboard: always ".". */
-static int ClipboardWindowHandler(ClientData, int offset, char *buffer, int maxBytes)
+GV_LOCAL int ClipboardWindowHandler(ClientData, int offset, char *buffer, int maxBytes)
 {
     return ServeString(".", offset, buffer, maxBytes);
 }
 
 /* Lost procedure of the clipboard window: another owner took "CLIPBOARD". */
-static void ClipboardLostSel(ClientData clientData)
+GV_LOCAL void ClipboardLostSel(ClientData clientData)
 {
     ((GvDisplayRec *)clientData)->clipboardActive = 0;
 }
@@ -103,7 +103,7 @@ int GvClipInit(Tcl_Interp *, GvDisplayRec *dispPtr)
 }
 
 /* Makes the clipboard window the owner of "CLIPBOARD" again. */
-static void ClaimClipboard(GvDisplayRec *dispPtr)
+GV_LOCAL void ClaimClipboard(GvDisplayRec *dispPtr)
 {
     Gv_OwnSelection(dispPtr->clipWindow, dispPtr->clipboardAtom, ClipboardLostSel, dispPtr);
     dispPtr->clipboardActive = 1;
@@ -202,7 +202,7 @@ int Gv_ClipboardAppend(Tcl_Interp *interp, Gv_Window gvwin, Atom type, Atom form
 }
 
 /* "clipboard append ?-displayof w? ?-format f? ?-type t? ?--? data" */
-static int ClipAppend(Gv_Window gvwin, Tcl_Interp *interp, int argc, const char **argv)
+GV_LOCAL int ClipAppend(Gv_Window gvwin, Tcl_Interp *interp, int argc, const char **argv)
 {
     const char *path = NULL;
     const char *targetName = NULL;
@@ -249,7 +249,7 @@ static int ClipAppend(Gv_Window gvwin, Tcl_Interp *interp, int argc, const char 
 }
 
 /* "clipboard clear ?-displayof w?" */
-static int ClipClear(Gv_Window gvwin, Tcl_Interp *interp, int argc, const char **argv)
+GV_LOCAL int ClipClear(Gv_Window gvwin, Tcl_Interp *interp, int argc, const char **argv)
 {
     if (argc != 2 && argc != 4) {
         Tcl_AppendResult(interp, "wrong # args: should be \"", argv[0], " clear ?options?\"",

@@ -46,10 +46,10 @@ typedef struct GvSelThreadData {
 } GvSelThreadData;
 static Tcl_ThreadDataKey selDataKey;
 
-static int HandleTclCommand(ClientData clientData, int offset, char *buffer, int maxBytes);
-static void LostSelection(ClientData clientData);
+GV_LOCAL int HandleTclCommand(ClientData clientData, int offset, char *buffer, int maxBytes);
+GV_LOCAL void LostSelection(ClientData clientData);
 
-static GvSelThreadData *SelThreadData(void)
+GV_LOCAL GvSelThreadData *SelThreadData(void)
 {
     return (GvSelThreadData *)Tcl_GetThreadData(&selDataKey, sizeof(GvSelThreadData));
 }
@@ -73,7 +73,7 @@ void GvSelInit(Gv_Window gvwin)
 }
 
 /* Releases the client data of a handler that goes away or is replaced. */
-static void FreeHandlerData(GvSelHandler *selPtr)
+GV_LOCAL void FreeHandlerData(GvSelHandler *selPtr)
 {
     if (selPtr->proc == HandleTclCommand) {
         ((GvCommandInfo *)selPtr->clientData)->interp = NULL;
@@ -82,7 +82,7 @@ static void FreeHandlerData(GvSelHandler *selPtr)
 }
 
 /* Releases the client data of a lost procedure that will never be called. */
-static void FreeLostData(Gv_LostSelProc *proc, ClientData clientData)
+GV_LOCAL void FreeLostData(Gv_LostSelProc *proc, ClientData clientData)
 {
     if (proc == LostSelection) {
         Tcl_Free((char *)clientData);
@@ -118,7 +118,7 @@ void Gv_CreateSelHandler(Gv_Window gvwin, Atom selection, Atom target, Gv_Select
 }
 
 /* Unlinks nothing: frees one handler already taken out of its window's list. */
-static void FreeHandler(GvSelHandler *selPtr)
+GV_LOCAL void FreeHandler(GvSelHandler *selPtr)
 {
     for (GvSelRetrieval *ip = SelThreadData()->inProgress; ip != NULL; ip = ip->nextPtr) {
         if (ip->selPtr == selPtr) {
@@ -151,7 +151,7 @@ void Gv_DeleteSelHandler(Gv_Window gvwin, Atom selection, Atom target)
 }
 
 /* The ownership record of selection on the display, with its predecessor; NULL if none. */
-static GvSelectionInfo *FindInfo(GvDisplayRec *dispPtr, Atom selection, GvSelectionInfo **prevPtr)
+GV_LOCAL GvSelectionInfo *FindInfo(GvDisplayRec *dispPtr, Atom selection, GvSelectionInfo **prevPtr)
 {
     GvSelectionInfo *prev = NULL;
     GvSelectionInfo *infoPtr;
@@ -168,7 +168,7 @@ static GvSelectionInfo *FindInfo(GvDisplayRec *dispPtr, Atom selection, GvSelect
 }
 
 /* Takes a record out of the display's list. */
-static void UnlinkInfo(GvDisplayRec *dispPtr, GvSelectionInfo *infoPtr, GvSelectionInfo *prevPtr)
+GV_LOCAL void UnlinkInfo(GvDisplayRec *dispPtr, GvSelectionInfo *infoPtr, GvSelectionInfo *prevPtr)
 {
     if (prevPtr == NULL) {
         dispPtr->selectionInfoPtr = infoPtr->nextPtr;
@@ -251,8 +251,8 @@ void Gv_ClearSelection(Gv_Window gvwin, Atom selection)
  *	GV_WINDOW. Stores the text in buffer (maxBytes bytes) and its type in *typePtr; returns
  *	the bytes stored or -1 for any other target or when the answer does not fit.
  */
-static int DefaultSelection(GvSelectionInfo *infoPtr, Atom target, char *buffer, int maxBytes,
-                            Atom *typePtr)
+GV_LOCAL int DefaultSelection(GvSelectionInfo *infoPtr, Atom target, char *buffer, int maxBytes,
+                              Atom *typePtr)
 {
     GvWindowRec *winPtr = infoPtr->owner;
     GvDisplayRec *dispPtr = winPtr->displayRec;
@@ -398,7 +398,7 @@ cantget:
  *	the room left, and delivers its result, keeping a character cut at the end of the buffer
  *	for the next chunk. Returns the bytes stored or -1 when the script fails.
  */
-static int HandleTclCommand(ClientData clientData, int offset, char *buffer, int maxBytes)
+GV_LOCAL int HandleTclCommand(ClientData clientData, int offset, char *buffer, int maxBytes)
 {
     GvCommandInfo *cmdInfoPtr = (GvCommandInfo *)clientData;
     Tcl_Interp *interp = cmdInfoPtr->interp;
@@ -468,7 +468,7 @@ static int HandleTclCommand(ClientData clientData, int offset, char *buffer, int
  *	Lost procedure of "selection own -command": runs the script at global level (errors are
  *	background errors), keeps the interpreter's result, and frees the record.
  */
-static void LostSelection(ClientData clientData)
+GV_LOCAL void LostSelection(ClientData clientData)
 {
     GvLostCommand *lostPtr = (GvLostCommand *)clientData;
     Tcl_Interp *interp = lostPtr->interp;
@@ -550,7 +550,7 @@ void GvSelEventProc(Gv_Window gvwin, XEvent *eventPtr)
 void GvSelPropProc(XEvent *) {}
 
 /* Gv_GetSelProc of "selection get": collects the chunks in a dynamic string. */
-static int SelGetProc(ClientData clientData, Tcl_Interp *, char *portion)
+GV_LOCAL int SelGetProc(ClientData clientData, Tcl_Interp *, char *portion)
 {
     Tcl_DStringAppend((Tcl_DString *)clientData, portion, -1);
     return TCL_OK;
@@ -571,8 +571,8 @@ typedef struct SelOptions {
  *	allowed (first letters after the dash). Sets *countPtr and *argsPtr to the words after the
  *	options. TCL_ERROR with a message for a missing value or an unknown option.
  */
-static int ParseOptions(Tcl_Interp *interp, const char *allowed, int argc, const char **argv,
-                        SelOptions *opts, int *countPtr, const char ***argsPtr)
+GV_LOCAL int ParseOptions(Tcl_Interp *interp, const char *allowed, int argc, const char **argv,
+                          SelOptions *opts, int *countPtr, const char ***argsPtr)
 {
     static const char *const names[] = {"-displayof", "-selection", "-type", "-format", "-command"};
     memset(opts, 0, sizeof(SelOptions));
@@ -610,25 +610,25 @@ static int ParseOptions(Tcl_Interp *interp, const char *allowed, int argc, const
 }
 
 /* Wrong-count message of a subcommand. */
-static int SelWrongArgs(Tcl_Interp *interp, const char *cmdName, const char *rest)
+GV_LOCAL int SelWrongArgs(Tcl_Interp *interp, const char *cmdName, const char *rest)
 {
     Tcl_AppendResult(interp, "wrong # args: should be \"", cmdName, rest, "\"", (char *)NULL);
     return TCL_ERROR;
 }
 
 /* The window named path (or gvwin itself for NULL); NULL with a message. */
-static Gv_Window SelWindow(Tcl_Interp *interp, const char *path, Gv_Window gvwin)
+GV_LOCAL Gv_Window SelWindow(Tcl_Interp *interp, const char *path, Gv_Window gvwin)
 {
     return (path == NULL) ? gvwin : Gv_NameToWindow(interp, path, gvwin);
 }
 
-static Atom SelAtom(Gv_Window gvwin, const char *name, Atom defaultAtom)
+GV_LOCAL Atom SelAtom(Gv_Window gvwin, const char *name, Atom defaultAtom)
 {
     return (name == NULL) ? defaultAtom : Gv_InternAtom(gvwin, name);
 }
 
 /* "selection clear ?-displayof w? ?-selection s? ?w?" */
-static int SelClear(Gv_Window gvwin, Tcl_Interp *interp, int argc, const char **argv)
+GV_LOCAL int SelClear(Gv_Window gvwin, Tcl_Interp *interp, int argc, const char **argv)
 {
     SelOptions opts;
     int count;
@@ -650,7 +650,7 @@ static int SelClear(Gv_Window gvwin, Tcl_Interp *interp, int argc, const char **
 }
 
 /* "selection get ?-displayof w? ?-selection s? ?-type t? ?t?" */
-static int SelGet(Gv_Window gvwin, Tcl_Interp *interp, int argc, const char **argv)
+GV_LOCAL int SelGet(Gv_Window gvwin, Tcl_Interp *interp, int argc, const char **argv)
 {
     SelOptions opts;
     int count;
@@ -680,7 +680,7 @@ static int SelGet(Gv_Window gvwin, Tcl_Interp *interp, int argc, const char **ar
 }
 
 /* "selection handle ?-format f? ?-selection s? ?-type t? window command ?type? ?format?" */
-static int SelHandle(Gv_Window gvwin, Tcl_Interp *interp, int argc, const char **argv)
+GV_LOCAL int SelHandle(Gv_Window gvwin, Tcl_Interp *interp, int argc, const char **argv)
 {
     SelOptions opts;
     int count;
@@ -722,7 +722,7 @@ static int SelHandle(Gv_Window gvwin, Tcl_Interp *interp, int argc, const char *
 }
 
 /* "selection own ?-command c? ?-displayof w? ?-selection s? ?window? ?command?" */
-static int SelOwn(Gv_Window gvwin, Tcl_Interp *interp, int argc, const char **argv)
+GV_LOCAL int SelOwn(Gv_Window gvwin, Tcl_Interp *interp, int argc, const char **argv)
 {
     SelOptions opts;
     int count;

@@ -13,7 +13,7 @@
 /* GvScrollbarRec.flags */
 #define GV_SCROLLBAR_REDRAW_PENDING 0x1
 #define GV_SCROLLBAR_NEW_STYLE 0x2
-#define GV_SCROLLBAR_GOT_FOCUS 0x4
+#define GV_SCROLLBAR_FOCUSED 0x4
 
 /* GvScrollbarRec.activeField and the results of GvpScrollbarPosition. */
 #define GV_SCROLLBAR_OUTSIDE 0
@@ -33,7 +33,7 @@ typedef struct GvScrollbarRec {
     Gv_Window window;            /* the widget's window; NULL once destroyed */
     Display *display;            /* its display */
     Tcl_Interp *interp;          /* interpreter */
-    Tcl_Command widgetCmd;       /* the widget command */
+    Tcl_Command instanceCmd;     /* the widget command */
     int vertical;                /* -orient: 1 vertical, 0 horizontal */
     int width;                   /* -width, pixels */
     char *command;               /* -command, or NULL */
@@ -42,14 +42,14 @@ typedef struct GvScrollbarRec {
     int repeatInterval;          /* -repeatinterval (ms), stored only */
     int jump;                    /* -jump, stored only */
     int borderWidth;             /* -borderwidth */
-    Gv_3DBorder bgBorder;        /* -background */
+    Gv_3DBorder background;      /* -background */
     Gv_3DBorder activeBorder;    /* -activebackground */
-    XColor *troughColorPtr;      /* -troughcolor */
+    XColor *troughColor;         /* -troughcolor */
     int relief;                  /* -relief */
-    int highlightWidth;          /* -highlightthickness; negative taken as 0 */
+    int highlightThickness;      /* -highlightthickness; negative taken as 0 */
     XColor *highlightBgColorPtr; /* -highlightbackground */
     XColor *highlightColorPtr;   /* -highlightcolor */
-    int inset;                   /* highlightWidth + borderWidth */
+    int inset;                   /* highlightThickness + borderWidth */
     int elementBorderWidth;      /* -elementborderwidth; -1: borderWidth is used */
     int arrowLength;             /* arrow box length along the bar */
     int sliderFirst;             /* pixel of the slider's first end along the bar */

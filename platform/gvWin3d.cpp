@@ -30,7 +30,7 @@ void GvpFreeBorder(GvBorder *borderPtr)
 }
 
 /* A foreground-only shared GC. */
-static GC ForegroundGC(Gv_Window gvwin, unsigned long pixel)
+GV_LOCAL GC ForegroundGC(Gv_Window gvwin, unsigned long pixel)
 {
     XGCValues gcValues;
     gcValues.foreground = pixel;
@@ -169,7 +169,7 @@ typedef struct GvBevelPixels {
     int bg, light, dark, light2, dark2;
 } GvBevelPixels;
 
-static GvBevelPixels BevelPixels(Gv_Window gvwin, GvBorder *borderPtr, int relief)
+GV_LOCAL GvBevelPixels BevelPixels(Gv_Window gvwin, GvBorder *borderPtr, int relief)
 {
     GvBevelPixels px;
     memset(&px, 0, sizeof(px));
@@ -187,7 +187,7 @@ static GvBevelPixels BevelPixels(Gv_Window gvwin, GvBorder *borderPtr, int relie
 }
 
 /* The two colours of a bevel by relief: first = left or top part, second = right or bottom. */
-static void BevelColors(const GvBevelPixels *px, int relief, int first, int *aPtr, int *bPtr)
+GV_LOCAL void BevelColors(const GvBevelPixels *px, int relief, int first, int *aPtr, int *bPtr)
 {
     switch (relief) {
     case GV_RELIEF_GROOVE:

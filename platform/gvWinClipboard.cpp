@@ -22,7 +22,7 @@ struct GvWinClipboardGuard {
 };
 
 /* Whether text goes to the system as UTF-16. */
-static int UseUnicode(void)
+GV_LOCAL int UseUnicode(void)
 {
     return GvWinGetPlatformId() == VER_PLATFORM_WIN32_NT;
 }
@@ -32,7 +32,7 @@ static int UseUnicode(void)
  *	Empties the Windows clipboard and, for a window, promises text in delayed rendering. The
  *	loss this causes to the previous owner in this thread is not reported as an event.
  */
-static void OfferClipboard(HWND hwnd)
+GV_LOCAL void OfferClipboard(HWND hwnd)
 {
     GvWinUpdatingClipboard(1);
     {

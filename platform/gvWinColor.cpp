@@ -56,7 +56,7 @@ static Tcl_ThreadDataKey colorKey;
  *	The system-colour index of a "System..." name, or -1. Before the first lookup of a
  *	thread the table is adjusted for Windows versions without the 3-D colours.
  */
-static int FindSystemColor(const char *name)
+GV_LOCAL int FindSystemColor(const char *name)
 {
     GvWinColorThreadState *tsdPtr =
         (GvWinColorThreadState *)Tcl_GetThreadData(&colorKey, sizeof(GvWinColorThreadState));
@@ -93,7 +93,7 @@ static int FindSystemColor(const char *name)
  *	A channel of n hex digits as 16 bits by the X11 rule v | (v << (4 * (4 - n))), kept to
  *	16 bits: "f" -> 0xf00f, "ff" -> 0xffff, "800" -> 0x8800; four digits stay as they are.
  */
-static unsigned short WidenChannel(unsigned int v, int n)
+GV_LOCAL unsigned short WidenChannel(unsigned int v, int n)
 {
     return (unsigned short)((v | (v << (4 * (4 - n)))) & 0xffff);
 }
@@ -207,7 +207,7 @@ int GvWinIndexOfColor(XColor *colorPtr)
 }
 
 /* Whether the screen is a palette device. */
-static int IsPaletteDevice(void)
+GV_LOCAL int IsPaletteDevice(void)
 {
     HDC dc = GetDC(NULL);
     int result = (GetDeviceCaps(dc, RASTERCAPS) & RC_PALETTE) != 0;

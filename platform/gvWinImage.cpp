@@ -9,7 +9,7 @@
 #include "gvDraw.h"
 
 /* Frees an image's data and record. */
-static int DestroyImage(XImage *image)
+GV_LOCAL int DestroyImage(XImage *image)
 {
     if (image != NULL) {
         if (image->data != NULL) {
@@ -21,7 +21,7 @@ static int DestroyImage(XImage *image)
 }
 
 /* The pixel at x, y as a Windows colour value (0 for unknown depths). */
-static unsigned long ImageGetPixel(XImage *image, int x, int y)
+GV_LOCAL unsigned long ImageGetPixel(XImage *image, int x, int y)
 {
     unsigned char *p = (unsigned char *)image->data + y * image->bytes_per_line +
                        ((x * image->bits_per_pixel) / 8);
@@ -44,7 +44,7 @@ static unsigned long ImageGetPixel(XImage *image, int x, int y)
 }
 
 /* Stores a Windows colour value at x, y (nothing for unknown depths). */
-static int ImagePutPixel(XImage *image, int x, int y, unsigned long pixel)
+GV_LOCAL int ImagePutPixel(XImage *image, int x, int y, unsigned long pixel)
 {
     unsigned char *p = (unsigned char *)image->data + y * image->bytes_per_line +
                        ((x * image->bits_per_pixel) / 8);

@@ -39,9 +39,9 @@ static int hArrowWidth, hThumb, vArrowWidth, vArrowHeight, vThumb;
 static char defaultWidth[TCL_INTEGER_SPACE];
 TCL_DECLARE_MUTEX(metricMutex)
 
-static LRESULT CALLBACK ScrollbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-static Window CreateProc(Gv_Window gvwin, Window parent, ClientData instanceData);
-static void ModalLoopProc(Gv_Window gvwin, XEvent *eventPtr);
+GV_LOCAL LRESULT CALLBACK ScrollbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+GV_LOCAL Window CreateProc(Gv_Window gvwin, Window parent, ClientData instanceData);
+GV_LOCAL void ModalLoopProc(Gv_Window gvwin, XEvent *eventPtr);
 
 static const GvClassProcs scrollbarClassProcs = {CreateProc, NULL, ModalLoopProc};
 
@@ -134,10 +134,10 @@ GV_LOCAL Window MakeControl(GvWinScrollbar *scrollPtr, HWND parentHwnd)
     if (scrollPtr->info.vertical) {
         style |= SBS_VERT;
     }
-    HWND hwnd =
-        CreateWindowExA(0, "SCROLLBAR", NULL, style, GvWinClampCoord(Gv_X(winPtr)),
-                        GvWinClampCoord(Gv_Y(winPtr)), GvWinClampSize(Gv_Width(winPtr)),
-                        GvWinClampSize(Gv_Height(winPtr)), parentHwnd, NULL, (HINSTANCE)Gv_GetHINSTANCE(), NULL);
+    HWND hwnd = CreateWindowExA(0, "SCROLLBAR", NULL, style, GvWinClampCoord(Gv_X(winPtr)),
+                                GvWinClampCoord(Gv_Y(winPtr)), GvWinClampSize(Gv_Width(winPtr)),
+                                GvWinClampSize(Gv_Height(winPtr)), parentHwnd, NULL,
+                                (HINSTANCE)Gv_GetHINSTANCE(), NULL);
     scrollPtr->hwnd = hwnd;
     scrollPtr->lastVertical = scrollPtr->info.vertical;
     if (hwnd == NULL) {
@@ -164,7 +164,7 @@ GV_LOCAL Window MakeControl(GvWinScrollbar *scrollPtr, HWND parentHwnd)
  * CreateProc --
  *	Class create procedure: the native control is the scrollbar's window.
  */
-static Window CreateProc(Gv_Window, Window parent, ClientData instanceData)
+GV_LOCAL Window CreateProc(Gv_Window, Window parent, ClientData instanceData)
 {
     return MakeControl((GvWinScrollbar *)instanceData, (HWND)Gv_GetHWND(parent));
 }
@@ -242,10 +242,10 @@ void GvpComputeScrollbarGeometry(GvScrollbarRec *scrollPtr)
     if (gvwin == NULL) {
         return;
     }
-    if (scrollPtr->highlightWidth < 0) {
-        scrollPtr->highlightWidth = 0;
+    if (scrollPtr->highlightThickness < 0) {
+        scrollPtr->highlightThickness = 0;
     }
-    scrollPtr->inset = scrollPtr->highlightWidth + scrollPtr->borderWidth;
+    scrollPtr->inset = scrollPtr->highlightThickness + scrollPtr->borderWidth;
     int minThumb;
     if (scrollPtr->vertical) {
         scrollPtr->arrowLength = vArrowHeight;
@@ -384,7 +384,7 @@ GV_LOCAL void RunScrollCommand(GvScrollbarRec *scrollPtr, WPARAM wParam)
  *	parent) run -command; everything else goes to the message translator and then to the
  *	control's own procedure.
  */
-static LRESULT CALLBACK ScrollbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+GV_LOCAL LRESULT CALLBACK ScrollbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     GvWindowRec *winPtr = (GvWindowRec *)Gv_HWNDToWindow(hwnd);
     if (winPtr == NULL) {
@@ -431,7 +431,7 @@ static LRESULT CALLBACK ScrollbarProc(HWND hwnd, UINT message, WPARAM wParam, LP
  *	up meanwhile) would leave the control's tracking loop waiting for a release that never
  *	comes: the matching release is queued first, so that the loop does one step and ends.
  */
-static void QueueReleaseUnlessHeld(HWND hwnd, XEvent *eventPtr)
+GV_LOCAL void QueueReleaseUnlessHeld(HWND hwnd, XEvent *eventPtr)
 {
     if (eventPtr == NULL || eventPtr->type != ButtonPress) {
         return;
@@ -468,7 +468,7 @@ static void QueueReleaseUnlessHeld(HWND hwnd, XEvent *eventPtr)
  *	whose tracking loop runs (servicing every event source meanwhile) until the button goes
  *	up. A control whose widget was destroyed meanwhile is destroyed here.
  */
-static void ModalLoopProc(Gv_Window gvwin, XEvent *eventPtr)
+GV_LOCAL void ModalLoopProc(Gv_Window gvwin, XEvent *eventPtr)
 {
     GvWinScrollbar *scrollPtr = (GvWinScrollbar *)((GvWindowRec *)gvwin)->classData;
     if (scrollPtr == NULL || scrollPtr->hwnd == NULL || scrollPtr->oldProc == NULL ||
@@ -494,7 +494,7 @@ static void ModalLoopProc(Gv_Window gvwin, XEvent *eventPtr)
 }
 
 /* Class binding on presses: the control's loop runs once the press's bindings are done. */
-static int PressBindProc(ClientData, Tcl_Interp *, XEvent *, Gv_Window gvwin, KeySym)
+GV_LOCAL int PressBindProc(ClientData, Tcl_Interp *, XEvent *, Gv_Window gvwin, KeySym)
 {
     ((GvWindowRec *)gvwin)->flags |= GV_WIN_RUN_MODAL_LATER;
     return TCL_OK;

@@ -29,9 +29,9 @@ static Gv_ConfigTemplate scrollbarSpecs[] = {
      OFF(activeBorder), GV_CFG_MONO_ONLY, NULL},
     {GV_CFG_RELIEF, "-activerelief", "activeRelief", "Relief", "raised", OFF(activeRelief), 0,
      NULL},
-    {GV_CFG_BORDER, "-background", "background", "Background", "SystemButtonFace", OFF(bgBorder),
+    {GV_CFG_BORDER, "-background", "background", "Background", "SystemButtonFace", OFF(background),
      GV_CFG_COLOR_ONLY, NULL},
-    {GV_CFG_BORDER, "-background", "background", "Background", "White", OFF(bgBorder),
+    {GV_CFG_BORDER, "-background", "background", "Background", "White", OFF(background),
      GV_CFG_MONO_ONLY, NULL},
     {GV_CFG_SYNONYM, "-bd", "borderWidth", NULL, NULL, 0, 0, NULL},
     {GV_CFG_SYNONYM, "-bg", "background", NULL, NULL, 0, 0, NULL},
@@ -45,7 +45,7 @@ static Gv_ConfigTemplate scrollbarSpecs[] = {
     {GV_CFG_COLOR, "-highlightcolor", "highlightColor", "HighlightColor", "SystemWindowFrame",
      OFF(highlightColorPtr), 0, NULL},
     {GV_CFG_PIXELS, "-highlightthickness", "highlightThickness", "HighlightThickness", "0",
-     OFF(highlightWidth), 0, NULL},
+     OFF(highlightThickness), 0, NULL},
     {GV_CFG_BOOLEAN, "-jump", "jump", "Jump", "0", OFF(jump), 0, NULL},
     {GV_CFG_CUSTOM, "-orient", "orient", "Orient", "vertical", OFF(vertical), 0, &orientOption},
     {GV_CFG_RELIEF, "-relief", "relief", "Relief", "sunken", OFF(relief), 0, NULL},
@@ -54,9 +54,9 @@ static Gv_ConfigTemplate scrollbarSpecs[] = {
      0, NULL},
     {GV_CFG_STRING, "-takefocus", "takeFocus", "TakeFocus", "", OFF(takeFocus), GV_CFG_NULL_OK,
      NULL},
-    {GV_CFG_COLOR, "-troughcolor", "troughColor", "Background", "SystemScrollbar",
-     OFF(troughColorPtr), GV_CFG_COLOR_ONLY, NULL},
-    {GV_CFG_COLOR, "-troughcolor", "troughColor", "Background", "White", OFF(troughColorPtr),
+    {GV_CFG_COLOR, "-troughcolor", "troughColor", "Background", "SystemScrollbar", OFF(troughColor),
+     GV_CFG_COLOR_ONLY, NULL},
+    {GV_CFG_COLOR, "-troughcolor", "troughColor", "Background", "White", OFF(troughColor),
      GV_CFG_MONO_ONLY, NULL},
     {GV_CFG_PIXELS, "-width", "width", "Width", "10", OFF(width), 0, NULL},
     {GV_CFG_END, NULL, NULL, NULL, NULL, 0, 0, NULL},
@@ -102,8 +102,8 @@ int Gv_ScrollbarCmd(ClientData clientData, Tcl_Interp *interp, int argc, const c
     scrollPtr->window = gvwin;
     scrollPtr->display = Gv_Display(gvwin);
     scrollPtr->interp = interp;
-    scrollPtr->widgetCmd = Tcl_CreateCommand(interp, Gv_PathName(gvwin), ScrollbarWidgetCmd,
-                                             (ClientData)scrollPtr, ScrollbarCmdDeletedProc);
+    scrollPtr->instanceCmd = Tcl_CreateCommand(interp, Gv_PathName(gvwin), ScrollbarWidgetCmd,
+                                               (ClientData)scrollPtr, ScrollbarCmdDeletedProc);
     scrollPtr->vertical = 1;
     scrollPtr->relief = GV_RELIEF_SUNKEN;
     scrollPtr->activeRelief = GV_RELIEF_RAISED;
@@ -479,8 +479,8 @@ void GvScrollbarEventProc(ClientData clientData, XEvent *eventPtr)
         break;
     case FocusIn:
     case FocusOut:
-        if (GvTrackFocus(eventPtr, &scrollPtr->flags, GV_SCROLLBAR_GOT_FOCUS) &&
-            scrollPtr->highlightWidth > 0) {
+        if (GvTrackFocus(eventPtr, &scrollPtr->flags, GV_SCROLLBAR_FOCUSED) &&
+            scrollPtr->highlightThickness > 0) {
             GvScrollbarEventuallyRedraw(scrollPtr);
         }
         break;
@@ -490,9 +490,9 @@ void GvScrollbarEventProc(ClientData clientData, XEvent *eventPtr)
         }
         GvpDestroyScrollbar(scrollPtr);
         scrollPtr->window = NULL;
-        if (scrollPtr->widgetCmd != NULL) {
-            Tcl_Command cmd = scrollPtr->widgetCmd;
-            scrollPtr->widgetCmd = NULL;
+        if (scrollPtr->instanceCmd != NULL) {
+            Tcl_Command cmd = scrollPtr->instanceCmd;
+            scrollPtr->instanceCmd = NULL;
             Tcl_DeleteCommandFromToken(scrollPtr->interp, cmd);
         }
         if (scrollPtr->flags & GV_SCROLLBAR_REDRAW_PENDING) {
@@ -516,7 +516,7 @@ void GvScrollbarEventProc(ClientData clientData, XEvent *eventPtr)
 GV_LOCAL void ScrollbarCmdDeletedProc(ClientData clientData)
 {
     GvScrollbarRec *scrollPtr = (GvScrollbarRec *)clientData;
-    scrollPtr->widgetCmd = NULL;
+    scrollPtr->instanceCmd = NULL;
     if (scrollPtr->window != NULL) {
         Gv_DestroyWindow(scrollPtr->window);
     }
