@@ -295,7 +295,8 @@ GV_LOCAL GvWindowRec *NearestNativeSiblingAbove(GvWindowRec *winPtr)
  * Gv_MakeWindowExist --
  *	Creates the native window (and those of its non-toplevel ancestors) if there is none,
  *	with the geometry and attributes remembered so far, stacked to follow the child list.
- *	Sends the ConfigureNotify owed for geometry changed meanwhile.
+ *	Sends the ConfigureNotify owed for geometry changed meanwhile. Makes nothing when a
+ *	binding run for a parent's ConfigureNotify destroyed the window.
  */
 void Gv_MakeWindowExist(Gv_Window winPtr)
 {
@@ -307,7 +308,19 @@ void Gv_MakeWindowExist(Gv_Window winPtr)
         parent = XRootWindow(winPtr->xDisplay, winPtr->screen);
     } else {
         if (winPtr->parent->xid == None) {
+            /*
+             * The parent's ConfigureNotify runs bindings, which may destroy the parent
+             * and this window with it: then nothing is made.
+             */
+            int wasDead = (winPtr->flags & GV_WIN_DEAD);
+            Tcl_Preserve(winPtr);
             Gv_MakeWindowExist(winPtr->parent);
+            int gone = (!wasDead && (winPtr->flags & GV_WIN_DEAD)) || winPtr->parent == NULL ||
+                       winPtr->parent->xid == None;
+            Tcl_Release(winPtr);
+            if (gone) {
+                return;
+            }
         }
         parent = winPtr->parent->xid;
     }
@@ -392,7 +405,15 @@ void Gv_MapWindow(Gv_Window winPtr)
         return;
     }
     if (winPtr->xid == None) {
+        /* Making it (or its parents) exist may run bindings that destroy it. */
+        int wasDead = (winPtr->flags & GV_WIN_DEAD);
+        Tcl_Preserve(winPtr);
         Gv_MakeWindowExist(winPtr);
+        int gone = (!wasDead && (winPtr->flags & GV_WIN_DEAD)) || winPtr->xid == None;
+        Tcl_Release(winPtr);
+        if (gone) {
+            return;
+        }
     }
     if (winPtr->flags & GV_WIN_TOPLEVEL) {
         GvWmMapWindow(winPtr);
@@ -837,7 +858,9 @@ void Gv_DestroyWindow(Gv_Window winPtr)
         XEvent event;
         StructureEvent(winPtr, &event, DestroyNotify);
         event.xdestroywindow.event = winPtr->xid;
+        winPtr->flags |= GV_WIN_DESTROY_NOTIFY;
         Gv_HandleEvent(&event);
+        winPtr->flags &= ~GV_WIN_DESTROY_NOTIFY;
     }
 
     if (winPtr->flags & GV_WIN_TOPLEVEL) {

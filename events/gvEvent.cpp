@@ -370,10 +370,10 @@ void Gv_HandleEvent(XEvent *eventPtr)
     }
 
     /*
-     * A DestroyNotify for a window that is not being destroyed was made up by a script
-     * ("event generate"): only bindings see it. The handlers of widgets and geometry
-     * managers free their records on DestroyNotify, which must happen once, when the
-     * window really goes.
+     * A DestroyNotify other than the one that Gv_DestroyWindow delivers was made up by a
+     * script ("event generate", also at a window that is dead already): only bindings see
+     * it. The handlers of widgets and geometry managers free their records on DestroyNotify,
+     * which must happen once, when the window really goes.
      */
     int madeUpDestroy = 0;
     if (eventPtr->type == DestroyNotify) {
@@ -381,7 +381,11 @@ void Gv_HandleEvent(XEvent *eventPtr)
             (target == eventPtr->xdestroywindow.window)
                 ? winPtr
                 : Gv_IdToWindow(eventPtr->xany.display, eventPtr->xdestroywindow.window);
-        madeUpDestroy = (subjectPtr == NULL || !(subjectPtr->flags & GV_WIN_DEAD));
+        madeUpDestroy = (subjectPtr == NULL || !(subjectPtr->flags & GV_WIN_DESTROY_NOTIFY));
+        if (!madeUpDestroy) {
+            /* Delivered once: one made up by a binding of this very event is not real. */
+            subjectPtr->flags &= ~GV_WIN_DESTROY_NOTIFY;
+        }
     }
 
     Tcl_Interp *interp = NULL;

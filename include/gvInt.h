@@ -53,6 +53,8 @@ typedef struct GvClassProcs {
 #define GV_WIN_LOCAL_EMBED 0x400
 #define GV_WIN_RUN_MODAL_LATER 0x800
 #define GV_WIN_REPARENTED 0x2000
+/* Set while Gv_DestroyWindow delivers the window's one real DestroyNotify. */
+#define GV_WIN_DESTROY_NOTIFY 0x40000000
 
 /*
  * GvWindowRec: one per window. Allocated by GvAllocWindow (Tcl_Alloc), freed by

@@ -438,8 +438,15 @@ proc fzNextCall {} {
 puts $fzLog "# calls"
 for {set fzN 0} {$fzN < $fzCalls} {incr fzN} {
     set script [fzNextCall]
+    # Destroying "." ends the application (and the hunt): its windows are destroyed instead.
+    if {[string match "destroy *" $script] && [catch {
+        set words [lrange $script 1 end]
+        set script [concat destroy [lmap w $words {expr {$w eq "." ? "[fzVictim]" : $w}}]]
+    }]} {
+        set script [list destroy [fzVictim]]
+    }
     fzLogged $script
-    if {![winfo exists .]} {
+    if {[catch {winfo exists .} alive] || !$alive} {
         break
     }
     if {$fzN % 25 == 24} {
