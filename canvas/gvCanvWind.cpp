@@ -5,6 +5,7 @@
  *	anchor point, the canvas acting as its geometry manager.
  */
 #include "gvCanvas.h"
+#include "gvPort.h"
 #include <math.h>
 #include <stddef.h>
 #include <string.h>
@@ -51,6 +52,8 @@ GV_LOCAL int WinItemToArea(Gv_Canvas canvas, Gv_Item *itemPtr, double *rectPtr);
 GV_LOCAL void ScaleWinItem(Gv_Canvas canvas, Gv_Item *itemPtr, double originX, double originY,
                            double scaleX, double scaleY);
 GV_LOCAL void TranslateWinItem(Gv_Canvas canvas, Gv_Item *itemPtr, double deltaX, double deltaY);
+GV_LOCAL int WinItemToPostscript(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPtr,
+                                 int prepass);
 GV_LOCAL void WinItemRequestProc(ClientData clientData, Gv_Window gvwin);
 GV_LOCAL void WinItemLostSlaveProc(ClientData clientData, Gv_Window gvwin);
 GV_LOCAL void WinItemStructureProc(ClientData clientData, XEvent *eventPtr);
@@ -67,7 +70,7 @@ Gv_ItemType gvWindowType = {
     GV_TYPE_OBJS | GV_TYPE_ALWAYS_REDRAW,
     WinItemToPoint,
     WinItemToArea,
-    NULL,
+    WinItemToPostscript,
     ScaleWinItem,
     TranslateWinItem,
     NULL,
@@ -343,4 +346,56 @@ GV_LOCAL void WinItemStructureProc(ClientData clientData, XEvent *eventPtr)
             GvCanvasItemBoxChanged(winItemPtr->canvas, itemPtr);
         }
     }
+}
+
+/*
+ * WinItemToPostscript --
+ *	Prints the embedded window as the pixels it shows, placed at the item's box, through the
+ *	photo routine (a window that is not mapped prints nothing). TCL_ERROR for a window too
+ *	wide to print.
+ */
+GV_LOCAL int WinItemToPostscript(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPtr,
+                                 int prepass)
+{
+    GvWindowItem *winItemPtr = (GvWindowItem *)itemPtr;
+    Gv_Window gvwin = winItemPtr->window;
+    Gv_PostscriptInfo psInfo = (Gv_PostscriptInfo)canvas->psInfo;
+    if (prepass) {
+        Gv_PhotoBlock none;
+        memset(&none, 0, sizeof(none));
+        return Gv_PostscriptPhoto(interp, &none, psInfo, 0, 0);
+    }
+    if (gvwin == NULL || !Gv_IsMapped(gvwin) || Gv_WindowId(gvwin) == None) {
+        return TCL_OK;
+    }
+    int width = Gv_Width(gvwin), height = Gv_Height(gvwin);
+    if (width <= 0 || height <= 0) {
+        return TCL_OK;
+    }
+    unsigned char *pixels =
+        (unsigned char *)Tcl_AttemptAlloc((unsigned)((size_t)width * height * 4));
+    if (pixels == NULL) {
+        return TCL_OK;
+    }
+    if (!GvpReadWindowPixels(gvwin, 0, 0, width, height, pixels)) {
+        Tcl_Free((char *)pixels);
+        return TCL_OK;
+    }
+    char buf[100];
+    snprintf(buf, sizeof(buf), "%.15g %.15g translate\n", (double)itemPtr->x1,
+             Gv_CanvasPsY(canvas, (double)itemPtr->y1 + height));
+    Tcl_AppendResult(interp, buf, (char *)NULL);
+    Gv_PhotoBlock block;
+    block.pixelPtr = pixels;
+    block.width = width;
+    block.height = height;
+    block.pitch = width * 4;
+    block.pixelSize = 4;
+    block.offset[0] = 0;
+    block.offset[1] = 1;
+    block.offset[2] = 2;
+    block.offset[3] = 3;
+    int code = Gv_PostscriptPhoto(interp, &block, psInfo, width, height);
+    Tcl_Free((char *)pixels);
+    return code;
 }
