@@ -35,7 +35,7 @@ static inline int PowerOfTwo(int n)
 }
 
 /* The default palette uid of a visual. */
-GV_LOCAL Gv_Uid DefaultPalette(XVisualInfo *v)
+Gv_Uid GvPhotoDefaultPalette(XVisualInfo *v)
 {
     static const int table[13][3] = {
         {2, 2, 2},   {2, 3, 2},   {3, 4, 2},    {4, 5, 3},    {5, 6, 4},    {7, 7, 4},   {8, 10, 6},
@@ -94,7 +94,7 @@ GV_LOCAL int ParsePalette(const char *s, int *r, int *g, int *b)
 }
 
 /* 1 if the palette text can be shown on the visual. */
-GV_LOCAL int PaletteFitsVisual(const char *palette, XVisualInfo *v)
+int GvPhotoPaletteFits(const char *palette, XVisualInfo *v)
 {
     int r, g, b;
     int n = ParsePalette(palette, &r, &g, &b);
@@ -475,7 +475,7 @@ void GvConfigurePhotoInstance(GvPhotoInstance *instancePtr)
     GvPhotoMaster *masterPtr = instancePtr->master;
     Gv_Uid palette = instancePtr->defaultPalette;
     if (masterPtr->palette != NULL && masterPtr->palette[0] != '\0' &&
-        PaletteFitsVisual(masterPtr->palette, &instancePtr->visualInfo)) {
+        GvPhotoPaletteFits(masterPtr->palette, &instancePtr->visualInfo)) {
         palette = masterPtr->palette;
     }
     int tableChanged = 0;
@@ -556,7 +556,7 @@ ClientData GvPhotoGet(Gv_Window gvwin, ClientData masterData)
     }
     instancePtr->visualInfo = *info;
     XFree(info);
-    instancePtr->defaultPalette = DefaultPalette(&instancePtr->visualInfo);
+    instancePtr->defaultPalette = GvPhotoDefaultPalette(&instancePtr->visualInfo);
 
     XGCValues values;
     XColor *white = Gv_GetColor(NULL, gvwin, Gv_GetUid("white"));

@@ -116,6 +116,8 @@ GV_INTERN void GvResizePhotoInstance(GvPhotoInstance *instancePtr);
 GV_INTERN void GvDitherPhotoInstance(GvPhotoInstance *instancePtr, int x, int y, int width,
                                      int height);
 GV_INTERN void GvFreePhotoInstanceNow(GvPhotoInstance *instancePtr);
+GV_INTERN Gv_Uid GvPhotoDefaultPalette(XVisualInfo *visualInfo);
+GV_INTERN int GvPhotoPaletteFits(const char *palette, XVisualInfo *visualInfo);
 
 /* gvPhotoCmd.cpp */
 GV_INTERN int GvPhotoCmd(ClientData clientData, Tcl_Interp *interp, int objc,

@@ -9,6 +9,10 @@
  *	  gvtest::photosetsize NAME W H          Gv_PhotoSetSize
  *	  gvtest::photooption NAME               registers the extension subcommand NAME, which
  *	                                         returns its own words after the image name
+ *	  gvtest::palette CLASS DEPTH ?PALETTE?  the default palette of a visual of that class
+ *	                                         (StaticGray ... DirectColor; 8-bit channel masks
+ *	                                         for the true-colour classes at depth 24, 5 bits
+ *	                                         at 15/16), or whether PALETTE fits it (1 or 0)
  *	  gvtest::oldimagetype                   registers the old-style image type "gvtestold",
  *	                                         whose images keep their (string) arguments in
  *	                                         the global variable gvtestold(NAME)
@@ -183,8 +187,45 @@ static int OldImageTypeCmd(ClientData, Tcl_Interp *, int, Tcl_Obj *const[])
     return TCL_OK;
 }
 
+static int PaletteCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
+{
+    static const char *const classes[] = {"StaticGray",  "GrayScale", "StaticColor",
+                                          "PseudoColor", "TrueColor", "DirectColor", NULL};
+    static const int classValues[] = {StaticGray,  GrayScale, StaticColor,
+                                      PseudoColor, TrueColor, DirectColor};
+    int which, depth;
+    if (objc < 3 || objc > 4) {
+        Tcl_WrongNumArgs(interp, 1, objv, "class depth ?palette?");
+        return TCL_ERROR;
+    }
+    if (Tcl_GetIndexFromObj(interp, objv[1], classes, "class", 0, &which) != TCL_OK ||
+        Tcl_GetIntFromObj(interp, objv[2], &depth) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    XVisualInfo v;
+    memset(&v, 0, sizeof(v));
+    v.c_class = classValues[which];
+    v.depth = depth;
+    if (depth >= 24) {
+        v.red_mask = 0xff;
+        v.green_mask = 0xff00;
+        v.blue_mask = 0xff0000;
+    } else {
+        v.red_mask = 0x1f;
+        v.green_mask = 0x3e0;
+        v.blue_mask = 0x7c00;
+    }
+    if (objc == 4) {
+        Tcl_SetObjResult(interp, Tcl_NewIntObj(GvPhotoPaletteFits(Tcl_GetString(objv[3]), &v)));
+    } else {
+        Tcl_SetObjResult(interp, Tcl_NewStringObj(GvPhotoDefaultPalette(&v), -1));
+    }
+    return TCL_OK;
+}
+
 static int ImageTestInit(Tcl_Interp *interp)
 {
+    Tcl_CreateObjCommand(interp, "gvtest::palette", PaletteCmd, NULL, NULL);
     Tcl_CreateObjCommand(interp, "gvtest::oldimagetype", OldImageTypeCmd, NULL, NULL);
     Tcl_CreateObjCommand(interp, "gvtest::photoput", PhotoPutCmd, NULL, NULL);
     Tcl_CreateObjCommand(interp, "gvtest::photovalid", PhotoValidCmd, NULL, NULL);
