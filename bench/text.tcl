@@ -1,9 +1,10 @@
 # bench/text.tcl SIZE_MB: the text widget on a text of SIZE_MB megabytes in 80-character lines.
 # Prints one line of figures:
-#   SIZE loadSec insertUs indexUs searchMBps regexpMBps tag10kMs seeMs memPerMB
+#   SIZE loadSec insertUs indexUs searchMBps regexpMBps tag10kMs seeMs memPerMB baseUs
 # load: one "insert end" of the whole text; insert: 10,000 single characters at random places;
-# index: 10,000 conversions "L.C + 5 chars lineend"; search: a literal pattern that never
-# matches, over the whole text (MB/s); regexp: the same as a regular expression; tag: 10,000
+# index: 10,000 conversions "L.C + 5 chars lineend" (both less the baseline: the same loop
+# around a widget command that does no text work, "baseUs", measured in the same run);
+# search: a literal pattern that never matches, over the whole text (MB/s); regexp: the same as a regular expression; tag: 10,000
 # ranges added; see: "see end" plus the redisplay; mem: growth of the process's private memory
 # over the load, per megabyte of text (the private bytes, from the test extension).
 lassign $argv mb
@@ -11,7 +12,7 @@ package require Gv
 load [file join [lindex $::env(TCLLIBPATH) 0] gvtest.dll] Gvtest
 # private bytes of the process, in kilobytes
 proc rss {} {
-    lindex [gvtest::memory] 1
+    expr {[gvtest::memory] / 1024}
 }
 set line "[string repeat abcdefghij 7]123456789\n"
 set n [expr {$mb * 1024 * 1024 / 80}]
@@ -27,16 +28,23 @@ set after [rss]
 unset data
 update
 expr {srand(42)}
+# baseline: the same loop around a widget command that does no text work
+set t [clock microseconds]
+for {set i 0} {$i < 10000} {incr i} {
+    set where [expr {int(rand() * $n) + 1}].[expr {int(rand() * 80)}]
+    .t debug
+}
+set base [expr {([clock microseconds] - $t) / 10000.0}]
 set t [clock microseconds]
 for {set i 0} {$i < 10000} {incr i} {
     .t insert [expr {int(rand() * $n) + 1}].[expr {int(rand() * 80)}] x
 }
-set ins [expr {([clock microseconds] - $t) / 10000.0}]
+set ins [expr {([clock microseconds] - $t) / 10000.0 - $base}]
 set t [clock microseconds]
 for {set i 0} {$i < 10000} {incr i} {
     .t index "[expr {int(rand() * $n) + 1}].[expr {int(rand() * 80)}] + 5 chars lineend"
 }
-set idx [expr {([clock microseconds] - $t) / 10000.0}]
+set idx [expr {([clock microseconds] - $t) / 10000.0 - $base}]
 set t [clock microseconds]
 .t search -- "no such text" 1.0 end
 set sec [expr {([clock microseconds] - $t) / 1e6}]
@@ -57,6 +65,6 @@ set t [clock microseconds]
 update
 set see [expr {([clock microseconds] - $t) / 1000.0}]
 set mem [expr {($after - $before) / 1024.0 / $mb}]
-puts [format "%d %.3f %.2f %.2f %.1f %.1f %.1f %.2f %.2f" $mb $load $ins $idx $search $regexp \
-    $tag $see $mem]
+puts [format "%d %.3f %.2f %.2f %.1f %.1f %.1f %.2f %.2f %.2f" $mb $load $ins $idx $search \
+    $regexp $tag $see $mem $base]
 exit 0

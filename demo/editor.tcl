@@ -115,6 +115,7 @@ bind .t <<Modified>> {.bar.status configure -text "modified"}
 bind .bar.find <Return> markAll
 .bar.find insert 0 "greet"
 markAll
+.t yview 1.0
 focus .t
 
 # Under scripts/demo the editor tells when it is drawn and then ends by itself.

@@ -189,7 +189,9 @@ void GvTextRelayoutWindow(GvText *text)
     }
     d->flags |= GV_DINFO_OUT_OF_DATE | GV_DINFO_REDRAW_BORDERS | GV_DINFO_REPICK_NEEDED;
     d->lastXFirst = d->lastXLast = d->lastYFirst = d->lastYLast = -1;
-    if (text->tree != NULL && text->topIndex.linePtr != NULL && text->topIndex.byteIndex != 0) {
+    ComputeArea(text);
+    if (text->tree != NULL && text->topIndex.linePtr != NULL && text->topIndex.byteIndex != 0 &&
+        text->font != NULL) {
         GvTextIndex top;
         GvTextBackUpByPixels(text, &text->topIndex, 0, &top, 0);
         text->topIndex = top;
