@@ -163,6 +163,22 @@ GV_LOCAL Region RegionOfRects(XRectangle *rects, int lo, int hi)
     return r;
 }
 
+/* Doubles the run list; 0 (list unchanged) when the memory cannot be had. */
+GV_LOCAL int GrowRects(XRectangle **rectsPtr, int *capacityPtr)
+{
+    if (*capacityPtr > (1 << 27)) {
+        return 0;
+    }
+    XRectangle *p = (XRectangle *)Tcl_AttemptRealloc(
+        (char *)*rectsPtr, (unsigned)((size_t)*capacityPtr * 2 * sizeof(XRectangle)));
+    if (p == NULL) {
+        return 0;
+    }
+    *rectsPtr = p;
+    *capacityPtr *= 2;
+    return 1;
+}
+
 /*
  * AddValidRuns --
  *	Adds each row's runs of pixels with non-zero alpha in the area to the valid region; a run
@@ -171,9 +187,14 @@ GV_LOCAL Region RegionOfRects(XRectangle *rects, int lo, int hi)
 GV_LOCAL void AddValidRuns(GvPhotoMaster *masterPtr, int x, int y, int width, int height)
 {
     int capacity = 64, count = 0;
-    XRectangle *rects = (XRectangle *)Tcl_Alloc((unsigned)(capacity * sizeof(XRectangle)));
+    XRectangle *rects = (XRectangle *)Tcl_AttemptAlloc((unsigned)(capacity * sizeof(XRectangle)));
+    if (rects == NULL) {
+        AddValid(masterPtr, x, y, width, height);
+        return;
+    }
     int prevStart = count, prevEnd = count; /* the previous row's runs: rects[prevStart..prevEnd) */
-    for (int row = y; row < y + height; row++) {
+    int failed = 0;
+    for (int row = y; row < y + height && !failed; row++) {
         const unsigned char *p = masterPtr->pix24 + ((size_t)row * masterPtr->width + x) * 4;
         int rowStart = count;
         int k = prevStart; /* walks the previous row's runs in step */
@@ -198,19 +219,17 @@ GV_LOCAL void AddValidRuns(GvPhotoMaster *masterPtr, int x, int y, int width, in
                 /* keep it in this row's list too, by moving it */
                 XRectangle moved = rects[k];
                 rects[k].width = 0;
-                if (count == capacity) {
-                    capacity *= 2;
-                    rects = (XRectangle *)Tcl_Realloc((char *)rects,
-                                                      (unsigned)(capacity * sizeof(XRectangle)));
+                if (count == capacity && !GrowRects(&rects, &capacity)) {
+                    failed = 1;
+                    break;
                 }
                 rects[count++] = moved;
                 k++;
                 continue;
             }
-            if (count == capacity) {
-                capacity *= 2;
-                rects = (XRectangle *)Tcl_Realloc((char *)rects,
-                                                  (unsigned)(capacity * sizeof(XRectangle)));
+            if (count == capacity && !GrowRects(&rects, &capacity)) {
+                failed = 1;
+                break;
             }
             rects[count].x = (short)(x + start);
             rects[count].y = (short)row;
@@ -220,6 +239,12 @@ GV_LOCAL void AddValidRuns(GvPhotoMaster *masterPtr, int x, int y, int width, in
         }
         prevStart = rowStart;
         prevEnd = count;
+    }
+    if (failed) {
+        /* Without room for the runs the whole area counts as valid (drawn, never lost). */
+        Tcl_Free((char *)rects);
+        AddValid(masterPtr, x, y, width, height);
+        return;
     }
     /* Drop the entries emptied by moving. */
     int n = 0;
@@ -584,6 +609,6 @@ GV_LOCAL int PhotoPostscript(ClientData masterData, Tcl_Interp *interp, Gv_Windo
 }
 
 Gv_ImageType gvPhotoImageType = {
-    "photo", PhotoCreate, GvPhotoGet, GvPhotoDisplay, GvPhotoFree, PhotoDelete, PhotoPostscript,
-    NULL,
+    "photo",     PhotoCreate, GvPhotoGet,      GvPhotoDisplay,
+    GvPhotoFree, PhotoDelete, PhotoPostscript, NULL,
 };
