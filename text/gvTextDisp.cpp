@@ -252,6 +252,9 @@ static void RedrawTextWindow(ClientData clientData)
     }
     UpdateDisplayInfo(text);
     d->flags &= ~(GV_DINFO_REDRAW_PENDING | GV_DINFO_REDRAW_BORDERS);
+    if (text->window == NULL) {
+        goto done;
+    }
     if (Gv_IsMapped(text->window) && text->border != NULL) {
         Gv_Window gvwin = text->window;
         Display *display = text->display;

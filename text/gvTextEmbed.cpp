@@ -38,7 +38,11 @@ typedef struct EmbItem {
     Gv_Image image;     /* instance of -image, or NULL */
     char *uniqueName;   /* key in the image table (Tcl_Alloc), or NULL */
     int shownGen;       /* redisplay generation that last placed the window */
+    int createPending;  /* RunCreateScript is scheduled */
+    int deleted;        /* the segment is gone (the record lives on while preserved) */
 } EmbItem;
+
+static void RunCreateScript(ClientData clientData);
 
 static int AlignParse(ClientData, Tcl_Interp *interp, Gv_Window, const char *value, char *widgRec,
                       int offset)
@@ -327,7 +331,11 @@ static int EmbDelete(GvTextSegment *segPtr, GvTextLine *, int)
         }
         Gv_FreeOptions(windowSpecs, (char *)item, text->display, 0);
     }
-    Tcl_Free((char *)item);
+    if (item->createPending) {
+        Tcl_CancelIdleCall(RunCreateScript, (ClientData)item);
+    }
+    item->deleted = 1;
+    Tcl_EventuallyFree((ClientData)item, TCL_DYNAMIC);
     Tcl_Free((char *)segPtr);
     return 0;
 }
@@ -392,8 +400,8 @@ static void EmbWinLost(ClientData clientData, Gv_Window gvwin)
 /*
  * GvTextEmbSize --
  *	The size an embedded item takes (with its padding), its -align and -pady. A window item
- *	without a window but with a -create script makes its window now (errors are
- *	background errors).
+ *	without a window but with a -create script has the script run at idle time (0 x 0 until
+ *	then).
  */
 void GvTextEmbSize(GvText *text, GvTextSegment *segPtr, int *widthPtr, int *heightPtr,
                    int *alignPtr, int *padYPtr)
@@ -405,26 +413,11 @@ void GvTextEmbSize(GvText *text, GvTextSegment *segPtr, int *widthPtr, int *heig
             Gv_SizeOfImage(item->image, &w, &h);
         }
     } else {
-        if (item->window == NULL && item->createScript != NULL && text->window != NULL) {
-            Tcl_Interp *interp = text->interp;
-            if (Tcl_EvalEx(interp, item->createScript, -1, TCL_EVAL_GLOBAL) != TCL_OK) {
-                Tcl_BackgroundError(interp);
-            } else {
-                Tcl_DString ds;
-                Tcl_DStringInit(&ds);
-                Tcl_DStringAppend(&ds, Tcl_GetStringResult(interp), -1);
-                Tcl_ResetResult(interp);
-                Gv_Window gvwin = Gv_NameToWindow(interp, Tcl_DStringValue(&ds), text->window);
-                Tcl_DStringFree(&ds);
-                if (gvwin == NULL) {
-                    Tcl_BackgroundError(interp);
-                } else {
-                    item->window = gvwin;
-                    if (AdoptWindow(interp, item, " relative to ") != TCL_OK) {
-                        Tcl_BackgroundError(interp);
-                    }
-                }
-            }
+        if (item->window == NULL && item->createScript != NULL && text->window != NULL &&
+            !item->createPending) {
+            /* the script runs at idle time, never in the middle of a layout */
+            item->createPending = 1;
+            Tcl_DoWhenIdle(RunCreateScript, (ClientData)item);
         }
         if (item->window != NULL) {
             w = Gv_ReqWidth(item->window);
@@ -435,6 +428,48 @@ void GvTextEmbSize(GvText *text, GvTextSegment *segPtr, int *widthPtr, int *heig
     *heightPtr = h + 2 * item->padY;
     *alignPtr = item->align;
     *padYPtr = item->padY;
+}
+
+/*
+ * RunCreateScript --
+ *	Idle procedure: evaluates a window item's -create script and takes the window it names
+ *	(errors are background errors). The script may edit the text or destroy the widget; the
+ *	records stay allocated while it runs and nothing is done after that.
+ */
+static void RunCreateScript(ClientData clientData)
+{
+    EmbItem *item = (EmbItem *)clientData;
+    GvText *text = item->text;
+    item->createPending = 0;
+    if (item->deleted || text->window == NULL || item->window != NULL ||
+        item->createScript == NULL) {
+        return;
+    }
+    Tcl_Interp *interp = text->interp;
+    Tcl_Preserve(clientData);
+    Tcl_Preserve((ClientData)text);
+    int code = Tcl_EvalEx(interp, item->createScript, -1, TCL_EVAL_GLOBAL);
+    if (code != TCL_OK) {
+        Tcl_BackgroundError(interp);
+    } else if (!item->deleted && text->window != NULL && item->window == NULL) {
+        Tcl_DString ds;
+        Tcl_DStringInit(&ds);
+        Tcl_DStringAppend(&ds, Tcl_GetStringResult(interp), -1);
+        Tcl_ResetResult(interp);
+        Gv_Window gvwin = Gv_NameToWindow(interp, Tcl_DStringValue(&ds), text->window);
+        Tcl_DStringFree(&ds);
+        if (gvwin == NULL) {
+            Tcl_BackgroundError(interp);
+        } else {
+            item->window = gvwin;
+            if (AdoptWindow(interp, item, " relative to ") != TCL_OK) {
+                Tcl_BackgroundError(interp);
+            }
+            ItemChanged(item);
+        }
+    }
+    Tcl_Release((ClientData)text);
+    Tcl_Release(clientData);
 }
 
 /* The box of the item (its content, without padding) in a display line at y. */
