@@ -87,9 +87,9 @@ GV_LOCAL const char *EnterAtom(GvDisplayRec *dispPtr, const char *name, Atom ato
 {
     int isNew;
     Tcl_HashEntry *nameHPtr = Tcl_CreateHashEntry(&dispPtr->atomNameTable, name, &isNew);
-    Tcl_SetHashValue(nameHPtr, (ClientData)atom);
+    Tcl_SetHashValue(nameHPtr, (ClientData)(uintptr_t)atom);
     const char *stored = (const char *)Tcl_GetHashKey(&dispPtr->atomNameTable, nameHPtr);
-    Tcl_HashEntry *idHPtr = Tcl_CreateHashEntry(&dispPtr->atomIdTable, (char *)atom, &isNew);
+    Tcl_HashEntry *idHPtr = Tcl_CreateHashEntry(&dispPtr->atomIdTable, (char *)(uintptr_t)atom, &isNew);
     Tcl_SetHashValue(idHPtr, (ClientData)stored);
     return stored;
 }
@@ -116,7 +116,7 @@ Atom Gv_InternAtom(Gv_Window gvwin, const char *name)
     }
     Tcl_HashEntry *hPtr = Tcl_FindHashEntry(&dispPtr->atomNameTable, name);
     if (hPtr != NULL) {
-        return (Atom)Tcl_GetHashValue(hPtr);
+        return (Atom)(uintptr_t)Tcl_GetHashValue(hPtr);
     }
     Atom atom = XInternAtom(gvwin->xDisplay, name, False);
     EnterAtom(dispPtr, name, atom);
@@ -138,7 +138,7 @@ const char *Gv_GetAtomName(Gv_Window gvwin, Atom atom)
     if (!dispPtr->atomInit) {
         AtomInit(dispPtr);
     }
-    Tcl_HashEntry *hPtr = Tcl_FindHashEntry(&dispPtr->atomIdTable, (char *)atom);
+    Tcl_HashEntry *hPtr = Tcl_FindHashEntry(&dispPtr->atomIdTable, (char *)(uintptr_t)atom);
     if (hPtr != NULL) {
         return (const char *)Tcl_GetHashValue(hPtr);
     }

@@ -34,6 +34,16 @@ typedef struct Gv_ErrorHandler_ *Gv_ErrorHandler;
 typedef struct Gv_3DBorder_ *Gv_3DBorder;
 typedef struct Gv_Font_ *Gv_Font;
 
+/* The message parameters and result of a window procedure, as wide as the system's (WPARAM,
+ * LPARAM, LRESULT), for code that does not include the Windows headers. */
+#ifdef _WIN64
+typedef unsigned long long Gv_WParam;
+typedef long long Gv_LParam;
+#else
+typedef unsigned int Gv_WParam;
+typedef long Gv_LParam;
+#endif
+
 /* Event types and masks of this toolkit beyond the X11 ones. */
 #define GV_VIRTUAL_EVENT (MappingNotify + 1)
 #define GV_ACTIVATE_EVENT (MappingNotify + 2)
@@ -348,8 +358,8 @@ GV_EXTERN void *Gv_GetHINSTANCE(void);
 GV_EXTERN void *Gv_GetHWND(Window window);
 GV_EXTERN Gv_Window Gv_HWNDToWindow(void *hwnd);
 GV_EXTERN void Gv_PointerEvent(void *hwnd, int x, int y);
-GV_EXTERN int Gv_TranslateWinEvent(void *hwnd, unsigned int message, unsigned int wParam,
-                                   long lParam, long *result);
+GV_EXTERN int Gv_TranslateWinEvent(void *hwnd, unsigned int message, Gv_WParam wParam,
+                                   Gv_LParam lParam, Gv_LParam *result);
 GV_EXTERN void Gv_FreeXId(Display *display, XID xid);
 
 /* Bindings of event sequences (events/gvBind.cpp). */

@@ -256,7 +256,7 @@ static LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
     }
     GvButtonRec *butPtr = (GvButtonRec *)winPtr->classData;
     LRESULT result = 0;
-    long translated;
+    Gv_LParam translated;
     int check;
 
     switch (message) {
@@ -290,7 +290,7 @@ static LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
         Tcl_ServiceAll();
         return 0;
     default:
-        if (Gv_TranslateWinEvent(hwnd, message, (unsigned int)wParam, (long)lParam, &translated)) {
+        if (Gv_TranslateWinEvent(hwnd, message, (Gv_WParam)wParam, (Gv_LParam)lParam, &translated)) {
             result = (LRESULT)translated;
         } else {
             result = DefWindowProcA(hwnd, message, wParam, lParam);

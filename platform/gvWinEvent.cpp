@@ -40,7 +40,7 @@ static void MouseTimerProc(ClientData clientData);
 LRESULT CALLBACK GvWinChildProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     LRESULT result;
-    long translated;
+    Gv_LParam translated;
 
     switch (message) {
     case WM_CREATE:
@@ -83,7 +83,7 @@ LRESULT CALLBACK GvWinChildProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         break;
     }
     default:
-        if (Gv_TranslateWinEvent(hwnd, message, (unsigned int)wParam, (long)lParam, &translated)) {
+        if (Gv_TranslateWinEvent(hwnd, message, (Gv_WParam)wParam, (Gv_LParam)lParam, &translated)) {
             result = (LRESULT)translated;
         } else {
             result = DefWindowProcA(hwnd, message, wParam, lParam);
@@ -101,12 +101,12 @@ LRESULT CALLBACK GvWinChildProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
  *	control's answer in *resultPtr, or 0 when there is no other control to send it to.
  */
 static int ReflectToControl(HWND hwnd, HWND control, UINT message, WPARAM wParam, LPARAM lParam,
-                            long *resultPtr)
+                            Gv_LParam *resultPtr)
 {
     if (control == NULL || control == hwnd) {
         return 0;
     }
-    *resultPtr = (long)SendMessageA(control, message, wParam, lParam);
+    *resultPtr = (Gv_LParam)SendMessageA(control, message, wParam, lParam);
     return 1;
 }
 
@@ -116,8 +116,8 @@ static int ReflectToControl(HWND hwnd, HWND control, UINT message, WPARAM wParam
  *	passes its messages here) into toolkit events. Returns 1 when the message was handled,
  *	with the window procedure's answer in *resultPtr (0 unless said otherwise), else 0.
  */
-int Gv_TranslateWinEvent(void *hwndArg, unsigned int message, unsigned int wParam, long lParam,
-                         long *resultPtr)
+int Gv_TranslateWinEvent(void *hwndArg, unsigned int message, Gv_WParam wParam, Gv_LParam lParam,
+                         Gv_LParam *resultPtr)
 {
     HWND hwnd = (HWND)hwndArg;
     *resultPtr = 0;
@@ -139,7 +139,7 @@ int Gv_TranslateWinEvent(void *hwndArg, unsigned int message, unsigned int wPara
         LPARAM lp = (LPARAM)lParam;
         LRESULT menuResult;
         if (GvWinHandleMenuEvent(&hwnd, &msg, &wp, &lp, &menuResult)) {
-            *resultPtr = (long)menuResult;
+            *resultPtr = (Gv_LParam)menuResult;
             return 1;
         }
         break;
@@ -175,7 +175,7 @@ int Gv_TranslateWinEvent(void *hwndArg, unsigned int message, unsigned int wPara
         if (dispPtr != NULL && dispPtr->xDisplay != NULL) {
             dispPtr->xDisplay->request++;
         }
-        *resultPtr = (long)(MNC_CLOSE << 16);
+        *resultPtr = (Gv_LParam)(MNC_CLOSE << 16);
         return 1;
     }
 

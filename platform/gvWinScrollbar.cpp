@@ -411,8 +411,8 @@ GV_LOCAL LRESULT CALLBACK ScrollbarProc(HWND hwnd, UINT message, WPARAM wParam, 
         return 0;
     }
     default: {
-        long translated;
-        if (Gv_TranslateWinEvent(hwnd, message, (unsigned int)wParam, (long)lParam, &translated)) {
+        Gv_LParam translated;
+        if (Gv_TranslateWinEvent(hwnd, message, (Gv_WParam)wParam, (Gv_LParam)lParam, &translated)) {
             return (LRESULT)translated;
         }
         break;

@@ -1201,11 +1201,11 @@ GV_LOCAL LRESULT CALLBACK WmProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     winPtr = GetTopLevel(hwnd);
     if (winPtr != NULL && winPtr->xid != None && OwnHwnd(winPtr) != NULL) {
         HWND child = OwnHwnd(winPtr);
-        long translated;
+        Gv_LParam translated;
         if (message == WM_SETFOCUS) {
             SetFocus(child);
             result = 0;
-        } else if (Gv_TranslateWinEvent(child, message, (unsigned int)wParam, (long)lParam,
+        } else if (Gv_TranslateWinEvent(child, message, (Gv_WParam)wParam, (Gv_LParam)lParam,
                                         &translated)) {
             result = (LRESULT)translated;
         } else {

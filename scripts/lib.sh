@@ -2,10 +2,20 @@
 # Sourced, not run.
 GV_TOP=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 GV_DEPS="$GV_TOP/.deps"
-GV_BUILD="${GV_BUILD:-$GV_TOP/build}"
-GV_WINTCL="$GV_DEPS/wintcl"
+# GV_ARCH=64 (what the scripts' --64 option sets) selects the 64-bit build: build-64/, the
+# 64-bit Windows Tcl in .deps/wintcl64 and the 64-bit Wine prefix in .deps/wineprefix64.
+if [ "${GV_ARCH:-32}" = 64 ]; then
+  GV_BUILD="${GV_BUILD:-$GV_TOP/build-64}"
+  GV_WINTCL="$GV_DEPS/wintcl64"
+  GV_TOOLCHAIN="$GV_TOP/cmake/mingw-x86_64.cmake"
+  export WINEPREFIX="$GV_DEPS/wineprefix64" WINEARCH=win64 WINEDEBUG=-all
+else
+  GV_BUILD="${GV_BUILD:-$GV_TOP/build}"
+  GV_WINTCL="$GV_DEPS/wintcl"
+  GV_TOOLCHAIN="$GV_TOP/cmake/mingw-i686.cmake"
+  export WINEPREFIX="$GV_DEPS/wineprefix" WINEARCH=win32 WINEDEBUG=-all
+fi
 GV_TCLSH="$GV_WINTCL/bin/tclsh86.exe"
-export WINEPREFIX="$GV_DEPS/wineprefix" WINEARCH=win32 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 # Windows paths of the build folder and the script library (Wine maps Z: to /).
 GV_WBUILD="Z:$GV_BUILD"

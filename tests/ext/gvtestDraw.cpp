@@ -22,19 +22,36 @@ static Gv_Window MainWin(Tcl_Interp *interp)
 }
 
 /* A handle argument as a pointer-sized number. */
-static int GetHandle(Tcl_Interp *interp, Tcl_Obj *objPtr, unsigned long *valuePtr)
+#ifdef _WIN64
+typedef unsigned long long GvtHandle;
+#else
+typedef unsigned long GvtHandle;
+#endif
+
+static int GetHandle(Tcl_Interp *interp, Tcl_Obj *objPtr, GvtHandle *valuePtr)
 {
+#ifdef _WIN64
+    Tcl_WideInt v;
+    if (Tcl_GetWideIntFromObj(interp, objPtr, &v) != TCL_OK) {
+        return TCL_ERROR;
+    }
+#else
     long v;
     if (Tcl_GetLongFromObj(interp, objPtr, &v) != TCL_OK) {
         return TCL_ERROR;
     }
-    *valuePtr = (unsigned long)v;
+#endif
+    *valuePtr = (GvtHandle)v;
     return TCL_OK;
 }
 
-static Tcl_Obj *HandleObj(unsigned long v)
+static Tcl_Obj *HandleObj(GvtHandle v)
 {
+#ifdef _WIN64
+    return Tcl_NewWideIntObj((Tcl_WideInt)v);
+#else
     return Tcl_NewLongObj((long)v);
+#endif
 }
 
 /* #rrggbb of a COLORREF-style pixel. */
@@ -55,7 +72,12 @@ static int GetPixel(Tcl_Interp *interp, Tcl_Obj *objPtr, unsigned long *pixelPtr
         *pixelPtr = RGB(r, g, b);
         return TCL_OK;
     }
-    return GetHandle(interp, objPtr, pixelPtr);
+    GvtHandle h;
+    if (GetHandle(interp, objPtr, &h) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    *pixelPtr = (unsigned long)h;
+    return TCL_OK;
 }
 
 /* The stored object of a key, or NULL with a message. */
@@ -123,13 +145,13 @@ static int ColorSub(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
         return TCL_ERROR;
     }
     const char *sub = Tcl_GetString(objv[2]);
-    unsigned long h;
+    GvtHandle h;
     if (strcmp(sub, "get") == 0) {
         XColor *c = Gv_GetColor(interp, gvwin, Gv_GetUid(Tcl_GetString(objv[3])));
         if (c == NULL) {
             return TCL_ERROR;
         }
-        Tcl_SetObjResult(interp, HandleObj((unsigned long)c));
+        Tcl_SetObjResult(interp, HandleObj((GvtHandle)c));
     } else if (strcmp(sub, "byvalue") == 0 && objc == 6) {
         int r, g, b;
         if (Tcl_GetIntFromObj(interp, objv[3], &r) != TCL_OK ||
@@ -142,7 +164,7 @@ static int ColorSub(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
         want.red = (unsigned short)r;
         want.green = (unsigned short)g;
         want.blue = (unsigned short)b;
-        Tcl_SetObjResult(interp, HandleObj((unsigned long)Gv_GetColorByValue(gvwin, &want)));
+        Tcl_SetObjResult(interp, HandleObj((GvtHandle)Gv_GetColorByValue(gvwin, &want)));
     } else if (strcmp(sub, "parse") == 0) {
         /* The 16-bit channels and flags XParseColor gives, before any allocation rounds them. */
         XColor c;
@@ -189,9 +211,9 @@ static int ColorSub(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
             if (c == NULL) {
                 return TCL_ERROR;
             }
-            Tcl_SetObjResult(interp, HandleObj((unsigned long)c));
+            Tcl_SetObjResult(interp, HandleObj((GvtHandle)c));
         } else if (sub[0] == 'f' && sub[1] == 'r' && sub[2] == 'o') {
-            Tcl_SetObjResult(interp, HandleObj((unsigned long)Gv_GetColorFromObj(gvwin, o)));
+            Tcl_SetObjResult(interp, HandleObj((GvtHandle)Gv_GetColorFromObj(gvwin, o)));
         } else {
             Gv_FreeColorFromObj(gvwin, o);
         }
@@ -242,13 +264,13 @@ static int BorderSub(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
         return TCL_ERROR;
     }
     const char *sub = Tcl_GetString(objv[2]);
-    unsigned long h, d;
+    GvtHandle h, d;
     if (strcmp(sub, "get") == 0) {
         Gv_3DBorder b = Gv_Get3DBorder(interp, gvwin, Gv_GetUid(Tcl_GetString(objv[3])));
         if (b == NULL) {
             return TCL_ERROR;
         }
-        Tcl_SetObjResult(interp, HandleObj((unsigned long)b));
+        Tcl_SetObjResult(interp, HandleObj((GvtHandle)b));
     } else if (strcmp(sub, "free") == 0) {
         if (GetHandle(interp, objv[3], &h) != TCL_OK) {
             return TCL_ERROR;
@@ -334,7 +356,7 @@ static int BorderSub(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
             if (b == NULL) {
                 return TCL_ERROR;
             }
-            Tcl_SetObjResult(interp, HandleObj((unsigned long)b));
+            Tcl_SetObjResult(interp, HandleObj((GvtHandle)b));
         } else {
             Gv_Free3DBorderFromObj(gvwin, o);
         }
@@ -370,7 +392,7 @@ static int ParseGCOptions(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[], X
     for (int i = 0; i < objc; i += 2) {
         const char *opt = Tcl_GetString(objv[i]);
         Tcl_Obj *val = objv[i + 1];
-        unsigned long u;
+        GvtHandle u;
         int n;
         if (strcmp(opt, "-fg") == 0) {
             if (GetPixel(interp, val, &v->foreground) != TCL_OK)
@@ -482,11 +504,11 @@ static int GCSub(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
         if (rgn != NULL) {
             GvDestroyRegion(rgn);
         }
-        Tcl_SetObjResult(interp, HandleObj((unsigned long)Gv_GetGC(gvwin, mask, &v)));
+        Tcl_SetObjResult(interp, HandleObj((GvtHandle)Gv_GetGC(gvwin, mask, &v)));
         return TCL_OK;
     }
     if (strcmp(sub, "free") == 0 && objc == 4) {
-        unsigned long h;
+        GvtHandle h;
         if (GetHandle(interp, objv[3], &h) != TCL_OK) {
             return TCL_ERROR;
         }
@@ -510,7 +532,7 @@ static int BitmapSub(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
 {
     Gv_Window gvwin = MainWin(interp);
     const char *sub = objc > 2 ? Tcl_GetString(objv[2]) : "";
-    unsigned long h;
+    GvtHandle h;
     if (strcmp(sub, "fromdata") == 0) {
         Pixmap p = Gv_GetBitmapFromData(interp, gvwin, testBits, 4, 2);
         if (p == None) {
@@ -579,7 +601,7 @@ static int CursorSub(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
         return TCL_ERROR;
     }
     const char *sub = Tcl_GetString(objv[2]);
-    unsigned long h;
+    GvtHandle h;
     if (strcmp(sub, "get") == 0) {
         Gv_Cursor c = Gv_GetCursor(interp, gvwin, Gv_GetUid(Tcl_GetString(objv[3])));
         if (c == None) {
@@ -615,7 +637,7 @@ static int CursorSub(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
         } else if (strcmp(sub, "system") == 0) {
             Tcl_SetObjResult(interp, Tcl_NewIntObj(cursorPtr->system));
         } else if (strcmp(sub, "native") == 0) {
-            Tcl_SetObjResult(interp, HandleObj((unsigned long)cursorPtr->nativeCursor));
+            Tcl_SetObjResult(interp, HandleObj((GvtHandle)cursorPtr->nativeCursor));
         } else {
             Tcl_AppendResult(interp, "bad cursor option \"", sub, "\"", (char *)NULL);
             return TCL_ERROR;
@@ -653,7 +675,7 @@ static int VisualSub(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
         Tcl_SetObjResult(interp, HandleObj(c));
         return TCL_OK;
     }
-    unsigned long h;
+    GvtHandle h;
     if (GetHandle(interp, objv[3], &h) != TCL_OK) {
         return TCL_ERROR;
     }
@@ -715,7 +737,7 @@ static int GetDrawable(Tcl_Interp *interp, Tcl_Obj *objPtr, Drawable *dPtr)
         *dPtr = Gv_WindowId(w);
         return TCL_OK;
     }
-    unsigned long h;
+    GvtHandle h;
     if (GetHandle(interp, objPtr, &h) != TCL_OK) {
         return TCL_ERROR;
     }
@@ -729,7 +751,7 @@ static int PixmapSub(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
     Gv_Window gvwin = Gv_MainWindow(interp);
     Display *display = Gv_Display(gvwin);
     if (objc == 4 && strcmp(Tcl_GetString(objv[2]), "free") == 0) {
-        unsigned long h;
+        GvtHandle h;
         if (GetHandle(interp, objv[3], &h) != TCL_OK) {
             return TCL_ERROR;
         }
@@ -757,7 +779,7 @@ static int PixmapSub(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
 /* gvtest::draw pixel PIXMAP X Y ?W H?: #rrggbb of one pixel, or a list of rows of them */
 static int PixelSub(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
 {
-    unsigned long h;
+    GvtHandle h;
     int x, y, w = 1, hh = 1;
     if ((objc != 5 && objc != 7) || GetHandle(interp, objv[2], &h) != TCL_OK ||
         Tcl_GetIntFromObj(interp, objv[3], &x) != TCL_OK ||

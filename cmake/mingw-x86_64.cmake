@@ -1,0 +1,11 @@
+# Cross-compiling for 64-bit Windows with mingw-w64 (scripts/build --64).
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(GV_MINGW_FLAVOUR "win32" CACHE STRING "mingw thread model: win32 or posix")
+set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-${GV_MINGW_FLAVOUR})
+set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-${GV_MINGW_FLAVOUR})
+set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
