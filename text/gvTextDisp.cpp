@@ -18,6 +18,15 @@
 
 static void RedrawTextWindow(ClientData clientData);
 
+/* Appends the printed index to a global debug variable (a list). */
+static void DebugAppend(GvText *text, const char *var, const GvTextIndex *indexPtr)
+{
+    char buf[GV_TEXT_INDEX_SPACE];
+    GvTextPrintIndex(indexPtr, buf);
+    Tcl_SetVar2(text->interp, var, NULL, buf,
+                TCL_GLOBAL_ONLY | TCL_APPEND_VALUE | TCL_LIST_ELEMENT);
+}
+
 /* Schedules one idle-time redisplay. */
 static void Schedule(GvText *text)
 {
@@ -106,6 +115,9 @@ static void UpdateDisplayInfo(GvText *text)
         GvTextDLine **link = &d->dLines;
         while (!IsFinalLine(text, idx.linePtr) && y < d->maxY) {
             GvTextDLine *dl = GvTextLayoutDLine(text, &idx);
+            if (gvTextDebug) {
+                DebugAppend(text, "gv_textRelayout", &idx);
+            }
             dl->y = y;
             y += dl->height;
             *link = dl;
@@ -264,9 +276,7 @@ static void RedrawTextWindow(ClientData clientData)
         for (GvTextDLine *dl = d->dLines; dl != NULL; dl = dl->next) {
             GvTextDrawDLine(text, dl, pm);
             if (gvTextDebug) {
-                Tcl_SetVar2(interp, "gv_textRedraw", NULL,
-                            Tcl_GetString(GvTextNewIndexObj(&dl->index)),
-                            TCL_GLOBAL_ONLY | TCL_APPEND_VALUE | TCL_LIST_ELEMENT);
+                DebugAppend(text, "gv_textRedraw", &dl->index);
             }
         }
         /* the padding, border and highlight ring go over anything that overhangs them */
