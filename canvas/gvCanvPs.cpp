@@ -13,6 +13,7 @@
 #include <math.h>
 #include <stdarg.h>
 #include <stddef.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -36,6 +37,8 @@ typedef struct GvPostscriptJob {
     int rotate;
     char *fontVar;
     char *colorVar;
+    Tcl_Obj *fontMap;  /* the -fontmap array's elements as a dictionary (a reference), or NULL */
+    Tcl_Obj *colorMap; /* the -colormap array's elements as a dictionary (a reference), or NULL */
     char *colorMode;
     int colorLevel;
     char *fileName;
@@ -323,9 +326,14 @@ int Gv_PostscriptColor(Tcl_Interp *interp, Gv_PostscriptInfo psInfo, XColor *col
     if (job->prepass) {
         return TCL_OK;
     }
-    if (job->colorVar != NULL) {
-        const char *cmdString = Tcl_GetVar2(interp, job->colorVar, Gv_NameOfColor(colorPtr), 0);
-        if (cmdString != NULL) {
+    if (job->colorMap != NULL) {
+        Tcl_Obj *keyObj = Tcl_NewStringObj(Gv_NameOfColor(colorPtr), -1);
+        Tcl_Obj *valueObj = NULL;
+        Tcl_IncrRefCount(keyObj);
+        Tcl_DictObjGet(NULL, job->colorMap, keyObj, &valueObj);
+        Tcl_DecrRefCount(keyObj);
+        if (valueObj != NULL) {
+            const char *cmdString = Tcl_GetString(valueObj);
             Tcl_AppendResult(interp, cmdString, "\n", (char *)NULL);
             return TCL_OK;
         }
@@ -349,9 +357,13 @@ int Gv_PostscriptFont(Tcl_Interp *interp, Gv_PostscriptInfo psInfo, Gv_Font gvfo
     int points;
     Tcl_DStringInit(&ds);
     const char *name = NULL;
-    if (job->fontVar != NULL) {
+    if (job->fontMap != NULL) {
         const char *fontName = Gv_NameOfFont(gvfont);
-        Tcl_Obj *list = Tcl_GetVar2Ex(interp, job->fontVar, fontName, 0);
+        Tcl_Obj *keyObj = Tcl_NewStringObj(fontName, -1);
+        Tcl_Obj *list = NULL;
+        Tcl_IncrRefCount(keyObj);
+        Tcl_DictObjGet(NULL, job->fontMap, keyObj, &list);
+        Tcl_DecrRefCount(keyObj);
         if (list != NULL) {
             int objc;
             Tcl_Obj **objv;
@@ -896,6 +908,42 @@ GV_LOCAL void WriteHeader(Tcl_Interp *interp, GvCanvasRec *canvasPtr, GvPostscri
 }
 
 /*
+ * ReadMap --
+ *	Reads the elements of a colour or font map array into a dictionary (*mapPtr, a new
+ *	reference), once before any item is written: the item routines then run no variable
+ *	traces, which could delete the items being written. A name that is no array gives an
+ *	empty map. TCL_ERROR only when reading the array fails.
+ */
+GV_LOCAL int ReadMap(Tcl_Interp *interp, const char *varName, Tcl_Obj **mapPtr)
+{
+    if (varName == NULL) {
+        return TCL_OK;
+    }
+    Tcl_Obj *cmd[3] = {Tcl_NewStringObj("::array", -1), Tcl_NewStringObj("get", -1),
+                       Tcl_NewStringObj(varName, -1)};
+    for (Tcl_Obj *obj : cmd) {
+        Tcl_IncrRefCount(obj);
+    }
+    int code = Tcl_EvalObjv(interp, 3, cmd, TCL_EVAL_GLOBAL);
+    for (Tcl_Obj *obj : cmd) {
+        Tcl_DecrRefCount(obj);
+    }
+    if (code != TCL_OK) {
+        return TCL_ERROR;
+    }
+    Tcl_Obj *map = Tcl_DuplicateObj(Tcl_GetObjResult(interp));
+    Tcl_IncrRefCount(map);
+    Tcl_ResetResult(interp);
+    int size;
+    if (Tcl_DictObjSize(interp, map, &size) != TCL_OK) {
+        Tcl_DecrRefCount(map);
+        return TCL_ERROR;
+    }
+    *mapPtr = map;
+    return TCL_OK;
+}
+
+/*
  * SetUpJob --
  *	Applies the options, computes the area, the page position and scale and opens the
  *	destination. TCL_ERROR with a message.
@@ -906,6 +954,15 @@ GV_LOCAL int SetUpJob(Tcl_Interp *interp, GvCanvasRec *canvasPtr, GvPostscriptJo
     Gv_Window gvwin = canvasPtr->window;
     if (Gv_ConfigureWidget(interp, gvwin, configSpecs, argc, argv, (char *)job, GV_CFG_ARGV_ONLY) !=
         TCL_OK) {
+        return TCL_ERROR;
+    }
+    if (ReadMap(interp, job->colorVar, &job->colorMap) != TCL_OK ||
+        ReadMap(interp, job->fontVar, &job->fontMap) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    if (canvasPtr->window == NULL) {
+        Tcl_ResetResult(interp);
+        Tcl_AppendResult(interp, "the canvas was destroyed while its maps were read", (char *)NULL);
         return TCL_ERROR;
     }
     if (job->width == -1) {
@@ -1053,16 +1110,15 @@ int GvCanvasPostscriptCmd(GvCanvasRec *canvasPtr, Tcl_Interp *interp, int argc, 
     }
 
     job.prepass = 1;
-    for (Gv_Item *itemPtr = canvasPtr->firstItemPtr; itemPtr != NULL && canvasPtr->window;
-         itemPtr = itemPtr->nextPtr) {
-        if (!ItemInArea(itemPtr, &job) || itemPtr->typePtr->postscriptProc == NULL) {
-            continue;
+    for (Gv_Item *itemPtr = canvasPtr->firstItemPtr; itemPtr != NULL;) {
+        if (ItemInArea(itemPtr, &job) && itemPtr->typePtr->postscriptProc != NULL) {
+            int code = itemPtr->typePtr->postscriptProc(interp, canvasPtr, itemPtr, 1);
+            Tcl_ResetResult(interp);
+            if (code != TCL_OK) {
+                break;
+            }
         }
-        int code = itemPtr->typePtr->postscriptProc(interp, canvasPtr, itemPtr, 1);
-        Tcl_ResetResult(interp);
-        if (code != TCL_OK) {
-            break;
-        }
+        itemPtr = itemPtr->nextPtr;
     }
     job.prepass = 0;
 
@@ -1070,21 +1126,21 @@ int GvCanvasPostscriptCmd(GvCanvasRec *canvasPtr, Tcl_Interp *interp, int argc, 
         WriteHeader(interp, canvasPtr, &job, deltaX, deltaY);
         FlushJob(interp, &job);
     }
-    for (Gv_Item *itemPtr = canvasPtr->firstItemPtr; itemPtr != NULL && canvasPtr->window;
-         itemPtr = itemPtr->nextPtr) {
-        if (!ItemInArea(itemPtr, &job) || itemPtr->typePtr->postscriptProc == NULL ||
-            GvItemState(canvasPtr, itemPtr) == GV_STATE_HIDDEN) {
-            continue;
+    for (Gv_Item *itemPtr = canvasPtr->firstItemPtr; itemPtr != NULL;) {
+        if (ItemInArea(itemPtr, &job) && itemPtr->typePtr->postscriptProc != NULL &&
+            GvItemState(canvasPtr, itemPtr) != GV_STATE_HIDDEN) {
+            int id = itemPtr->id;
+            Tcl_AppendResult(interp, "gsave\n", (char *)NULL);
+            if (itemPtr->typePtr->postscriptProc(interp, canvasPtr, itemPtr, 0) != TCL_OK) {
+                char msg[64];
+                snprintf(msg, sizeof(msg), "\n    (generating Postscript for item %d)", id);
+                Tcl_AddErrorInfo(interp, msg);
+                goto cleanup;
+            }
+            Tcl_AppendResult(interp, "grestore\n", (char *)NULL);
+            FlushJob(interp, &job);
         }
-        Tcl_AppendResult(interp, "gsave\n", (char *)NULL);
-        if (itemPtr->typePtr->postscriptProc(interp, canvasPtr, itemPtr, 0) != TCL_OK) {
-            char msg[64];
-            snprintf(msg, sizeof(msg), "\n    (generating Postscript for item %d)", itemPtr->id);
-            Tcl_AddErrorInfo(interp, msg);
-            goto cleanup;
-        }
-        Tcl_AppendResult(interp, "grestore\n", (char *)NULL);
-        FlushJob(interp, &job);
+        itemPtr = itemPtr->nextPtr;
     }
     if (job.prolog) {
         Tcl_AppendResult(interp, "restore showpage\n\n", "%%Trailer\nend\n%%EOF\n", (char *)NULL);
@@ -1098,6 +1154,12 @@ cleanup:
     }
     Gv_FreeOptions(configSpecs, (char *)&job, canvasPtr->display, 0);
     Tcl_DeleteHashTable(&job.fontTable);
+    if (job.colorMap != NULL) {
+        Tcl_DecrRefCount(job.colorMap);
+    }
+    if (job.fontMap != NULL) {
+        Tcl_DecrRefCount(job.fontMap);
+    }
     canvasPtr->psInfo = oldInfo;
     Tcl_Release((ClientData)canvasPtr);
     return result;
