@@ -17,8 +17,15 @@ proc kb {} {
 proc bgerror {args} {}
 wm geometry . 400x400+0+0
 update
-set events {<Button-1> <ButtonRelease-1> <Motion> <Enter> <Leave> <KeyPress-a> <KeyRelease-a>
-    <FocusIn> <FocusOut> <Configure> <Expose> <Map> <Unmap> <<Storm>> <Button-3> <Destroy>}
+# Each event with the fields it takes.
+set events {}
+foreach e {<Button-1> <ButtonRelease-1> <Motion> <Enter> <Leave> <KeyPress-a> <KeyRelease-a>
+    <<Storm>> <Button-3>} {
+    lappend events [list $e -when tail -x 5 -y 5]
+}
+foreach e {<FocusIn> <FocusOut> <Configure> <Expose> <Map> <Unmap> <Destroy>} {
+    lappend events [list $e -when tail]
+}
 set classes {}
 foreach c {label button checkbutton radiobutton frame message scrollbar listbox scale entry
     canvas text} {
@@ -33,7 +40,7 @@ pack .base
 update
 set t [clock microseconds]
 for {set i 0} {$i < $n} {incr i} {
-    event generate .base [lindex $events [expr {$i % [llength $events]}]] -when tail -x 5 -y 5
+    event generate .base {*}[lindex $events [expr {$i % [llength $events]}]]
     if {$i % 500 == 499} {
         update
     }
@@ -67,8 +74,7 @@ for {set i 0} {$i < $n} {incr i} {
     }
     set w [lindex $live [expr {$i % max(1, [llength $live])}]]
     if {[winfo exists $w]} {
-        catch {event generate $w [lindex $events [expr {$i % [llength $events]}]] -when tail \
-            -x 5 -y 5}
+        catch {event generate $w {*}[lindex $events [expr {$i % [llength $events]}]]}
     }
     if {$i % 500 == 499} {
         update

@@ -31,6 +31,8 @@ typedef struct GvWinScrollbar {
     WNDPROC oldProc;     /* its procedure before ScrollbarProc, NULL once given back */
     int lastVertical;    /* the orientation the control was created with */
     int winFlags;        /* IN_MODAL_LOOP, ALREADY_DEAD */
+    int lastReqWidth;    /* the size the bar asked for last (0: never asked) */
+    int lastReqHeight;
 } GvWinScrollbar;
 
 /* System metrics, read once for the process on the first scrollbar. */
@@ -234,7 +236,7 @@ void GvpConfigureScrollbar(GvScrollbarRec *) {}
 /*
  * GvpComputeScrollbarGeometry --
  *	Computes the arrow length and the slider's pixel ends from the window's size and the
- *	view fractions, and requests the bar's preferred size.
+ *	view fractions, and requests the bar's preferred size when that changed.
  */
 void GvpComputeScrollbarGeometry(GvScrollbarRec *scrollPtr)
 {
@@ -276,10 +278,18 @@ void GvpComputeScrollbarGeometry(GvScrollbarRec *scrollPtr)
     scrollPtr->sliderFirst = first + scrollPtr->arrowLength;
     scrollPtr->sliderLast = last + scrollPtr->arrowLength;
 
-    if (scrollPtr->vertical) {
-        Gv_GeometryRequest(gvwin, scrollPtr->width, minThumb + 2 * scrollPtr->arrowLength);
-    } else {
-        Gv_GeometryRequest(gvwin, minThumb + 2 * scrollPtr->arrowLength, scrollPtr->width);
+    /*
+     * Asked again only when the wanted size changed: a geometry manager that lays out
+     * children inside the bar sets the requested size too, and asking back on every
+     * ConfigureNotify would make the two resize the bar in turn for ever.
+     */
+    GvWinScrollbar *winScrollPtr = (GvWinScrollbar *)scrollPtr;
+    int reqWidth = scrollPtr->vertical ? scrollPtr->width : minThumb + 2 * scrollPtr->arrowLength;
+    int reqHeight = scrollPtr->vertical ? minThumb + 2 * scrollPtr->arrowLength : scrollPtr->width;
+    if (reqWidth != winScrollPtr->lastReqWidth || reqHeight != winScrollPtr->lastReqHeight) {
+        winScrollPtr->lastReqWidth = reqWidth;
+        winScrollPtr->lastReqHeight = reqHeight;
+        Gv_GeometryRequest(gvwin, reqWidth, reqHeight);
     }
     Gv_SetInternalBorder(gvwin, 0);
 }
