@@ -75,7 +75,13 @@ proc ::gvsvg::export {canvas args} {
             continue
         }
         set attrs [ItemAttrs $canvas $id]
-        set element [Item_$type $canvas $id $attrs [expr {$state eq "disabled"}]]
+        set look {}
+        if {$state eq "disabled" || ($state eq "" && [$canvas cget -state] eq "disabled")} {
+            set look disabled
+        } elseif {"current" in [$canvas gettags $id]} {
+            set look active
+        }
+        set element [Item_$type $canvas $id $attrs $look]
         if {$element ne ""} {
             lappend body $element
         }
@@ -133,10 +139,11 @@ proc ::gvsvg::N {v} {
     return [format %.6g $v]
 }
 
-# The option value for the item's look: the disabled one when disabled and set.
-proc ::gvsvg::Opt {canvas id option disabled} {
-    if {$disabled} {
-        set d [$canvas itemcget $id -disabled[string range $option 1 end]]
+# The option value for the item's look ("", active or disabled): the active or disabled
+# option when the look asks for it and it is set.
+proc ::gvsvg::Opt {canvas id option look} {
+    if {$look ne "" &&
+        ![catch {$canvas itemcget $id -$look[string range $option 1 end]} d]} {
         if {$d ne "" && $d ne "0.0" && $d ne "0"} {
             return $d
         }
@@ -220,6 +227,10 @@ proc ::gvsvg::Stroke {canvas id disabled {colorOption -outline} {stippleOption -
         return {stroke="none"}
     }
     set width [Opt $canvas $id -width $disabled]
+    if {$disabled eq "active"} {
+        # The active width counts only when larger.
+        set width [expr {max($width, [$canvas itemcget $id -width])}]
+    }
     if {$width < 1.0} {
         set width 1.0
     }
