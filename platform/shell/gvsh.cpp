@@ -57,7 +57,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     if (GetModuleFileNameA(NULL, self, MAX_PATH) > 0 && argc > 0) {
         argv[0] = self;
     }
-    Tcl_FindExecutable(argv[0]);
     Gv_MainEx(argc, argv, AppInit, Tcl_CreateInterp());
     return 0;
 }
