@@ -370,11 +370,10 @@ int GvMenuPixels(GvMenuRec *menuPtr, Tcl_Obj *objPtr)
 /* Frees the compiled option tables of an interpreter that is being deleted. */
 GV_LOCAL void DeleteMenuTables(ClientData clientData, Tcl_Interp *interp)
 {
-    (void)interp;
     GvMenuOptionTables *tables = (GvMenuOptionTables *)clientData;
-    Gv_DeleteOptionTable(tables->menuTable);
+    GvReleaseOptionTable(interp, tables->menuTable);
     for (int i = 0; i < 6; i++) {
-        Gv_DeleteOptionTable(tables->entryTables[i]);
+        GvReleaseOptionTable(interp, tables->entryTables[i]);
     }
     Tcl_Free((char *)tables);
 }

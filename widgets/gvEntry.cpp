@@ -226,8 +226,7 @@ static const GvClassProcs entryClassProcs = {NULL, EntryWorldChanged, NULL};
 /* Frees the compiled option table of an interpreter that is being deleted. */
 GV_LOCAL void DeleteEntryTable(ClientData clientData, Tcl_Interp *interp)
 {
-    (void)interp;
-    Gv_DeleteOptionTable((Gv_OptionTable)clientData);
+    GvReleaseOptionTable(interp, (Gv_OptionTable)clientData);
 }
 
 /*

@@ -223,10 +223,9 @@ static const GvClassProcs listboxClassProcs = {NULL, ListboxWorldChanged, NULL};
 /* Frees the compiled option tables of an interpreter that is being deleted. */
 GV_LOCAL void DeleteListboxTables(ClientData clientData, Tcl_Interp *interp)
 {
-    (void)interp;
     ListboxOptionTables *tables = (ListboxOptionTables *)clientData;
-    Gv_DeleteOptionTable(tables->listboxTable);
-    Gv_DeleteOptionTable(tables->itemTable);
+    GvReleaseOptionTable(interp, tables->listboxTable);
+    GvReleaseOptionTable(interp, tables->itemTable);
     Tcl_Free((char *)tables);
 }
 
