@@ -12,8 +12,13 @@
 
 #define GV_REGISTRY_KEY "GvOptionTable"
 
-/* The "option" object type: caches (table searched, option found) in a name object. */
+/* The "option" object type: caches (serial of the table searched, option found) in a name
+ * object. */
 GV_LOCAL int GvSetOptionFromAny(Tcl_Interp *interp, Tcl_Obj *objPtr);
+/* Serial numbers of option tables (GvOptionTable.serial), shared by all threads. */
+TCL_DECLARE_MUTEX(gvTableSerialMutex)
+static unsigned long gvTableSerial = 0;
+
 static Tcl_ObjType gvOptionObjType = {(char *)"option", NULL, NULL, NULL, GvSetOptionFromAny};
 
 GV_LOCAL int GvSetOptionFromAny(Tcl_Interp *interp, Tcl_Obj *)
@@ -61,6 +66,9 @@ Gv_OptionTable Gv_CreateOptionTable(Tcl_Interp *interp, const Gv_OptionTemplate 
     tablePtr->hashEntry = hashEntryPtr;
     tablePtr->next = NULL;
     tablePtr->numOptions = numOptions;
+    Tcl_MutexLock(&gvTableSerialMutex);
+    tablePtr->serial = ++gvTableSerial;
+    Tcl_MutexUnlock(&gvTableSerialMutex);
 
     const Gv_OptionTemplate *specPtr = templatePtr;
     for (int i = 0; i < numOptions; i++, specPtr++) {
@@ -196,9 +204,11 @@ GV_LOCAL void GvDestroyOptionHashTable(ClientData clientData, Tcl_Interp *)
 GV_LOCAL GvCompiledOption *GvGetOptionFromObj(Tcl_Interp *interp, Tcl_Obj *objPtr,
                                               GvOptionTable *tablePtr)
 {
+    /* The table is known by its serial, not its address: a freed table's address may come
+     * back for a new one whose chain holds other options. */
     if (objPtr->typePtr == &gvOptionObjType &&
-        objPtr->internalRep.twoPtrValue.ptr1 == (void *)tablePtr) {
-        return (GvCompiledOption *)objPtr->internalRep.twoPtrValue.ptr2;
+        objPtr->internalRep.ptrAndLongRep.value == tablePtr->serial) {
+        return (GvCompiledOption *)objPtr->internalRep.ptrAndLongRep.ptr;
     }
     const char *name = Tcl_GetString(objPtr);
     size_t length = strlen(name);
@@ -228,8 +238,8 @@ found:
     if (objPtr->typePtr != NULL && objPtr->typePtr->freeIntRepProc != NULL) {
         objPtr->typePtr->freeIntRepProc(objPtr);
     }
-    objPtr->internalRep.twoPtrValue.ptr1 = (void *)tablePtr;
-    objPtr->internalRep.twoPtrValue.ptr2 = (void *)bestPtr;
+    objPtr->internalRep.ptrAndLongRep.ptr = (void *)bestPtr;
+    objPtr->internalRep.ptrAndLongRep.value = tablePtr->serial;
     objPtr->typePtr = &gvOptionObjType;
     return bestPtr;
 

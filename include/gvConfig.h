@@ -83,6 +83,7 @@ typedef struct GvOptionTable {
     Tcl_HashEntry *hashEntry;    /* entry in the interpreter's registry */
     struct GvOptionTable *next;  /* the chained template's table, or NULL */
     int numOptions;              /* entries before GV_OPT_END */
+    unsigned long serial;        /* unique among the tables ever made; names it in cached lookups */
     GvCompiledOption options[1]; /* numOptions entries */
 } GvOptionTable;
 typedef GvOptionTable *Gv_OptionTable;

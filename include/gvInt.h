@@ -9,6 +9,7 @@
 #define GV_INT_H
 
 #include "gv.h"
+#include <stdint.h>
 #include <string.h>
 #include <stdlib.h>
 /* Invariant checks (assert) are on in a Debug build and compiled away (NDEBUG) otherwise. */
@@ -95,7 +96,7 @@ typedef struct GvWindowRec {
     void *wmInfo;                           /* window-manager record of a toplevel */
     const GvClassProcs *classProcs;         /* widget-class procedures, NULL if none */
     ClientData classData;                   /* client data for classProcs (the widget record) */
-    long platformData;                      /* platform word (an embedded toplevel's container) */
+    intptr_t platformData;                  /* platform word (an embedded toplevel's container) */
 } GvWindowRec;
 
 /* Convenience accessors, in the spirit of the published X11 macros. */

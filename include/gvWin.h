@@ -83,6 +83,8 @@ GV_INTERN GvWinThreadState *GvWinGetThreadState(void);
 GV_INTERN void GvWinForgetHandle(HWND hwnd);
 /* platform/gvWinWindow.cpp: stacks a just-created native child (see there). */
 GV_INTERN void GvWinStackNewChild(GvWindowRec *winPtr, HWND hwnd);
+/* platform/gvWinWindow.cpp: reads a native handle printed as an integer, at full width. */
+GV_INTERN int GvWinScanHandle(Tcl_Interp *interp, const char *string, void **handlePtr);
 
 /*
  * struct _XGC: a graphics context. The published XGCValues fields in their published order,

@@ -440,7 +440,8 @@ static int GetFileName(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_
             }
             OPENFILENAMEW ofn;
             memset(&ofn, 0, sizeof(ofn));
-            ofn.lStructSize = 76; /* the size without the Windows 2000 additions */
+            /* the size without the Windows 2000 additions (76 bytes on 32-bit Windows) */
+            ofn.lStructSize = OPENFILENAME_SIZE_VERSION_400W;
             ofn.hwndOwner = owner;
             ofn.hInstance = instance;
             ofn.lpstrFilter = ToWide(unicode, Tcl_DStringValue(&filter),
@@ -488,7 +489,7 @@ static int GetFileName(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_
                                      &dsFilter);
             OPENFILENAMEA ofn;
             memset(&ofn, 0, sizeof(ofn));
-            ofn.lStructSize = 76;
+            ofn.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
             ofn.hwndOwner = owner;
             ofn.hInstance = instance;
             ofn.lpstrFilter = Tcl_DStringValue(&dsFilter);
@@ -720,7 +721,7 @@ extern "C" int Gv_ChooseDirectoryObjCmd(ClientData clientData, Tcl_Interp *inter
     HWND owner = DialogOwner(parent);
     OPENFILENAMEA ofn;
     memset(&ofn, 0, sizeof(ofn));
-    ofn.lStructSize = 76;
+    ofn.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
     ofn.hwndOwner = owner;
     ofn.hInstance = (HINSTANCE)Gv_GetHINSTANCE();
     ofn.nMaxFile = MAX_PATH;

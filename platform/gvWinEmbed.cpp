@@ -158,18 +158,17 @@ extern "C" int GvpUseWindow(Tcl_Interp *interp, GvWindowRec *winPtr, const char 
     if (winPtr->xid != None) {
         Tcl_Panic("GvpUseWindow: Already assigned a window");
     }
-    int id;
-    if (Tcl_GetInt(interp, string, &id) != TCL_OK) {
+    HWND hwnd;
+    if (GvWinScanHandle(interp, string, (void **)&hwnd) != TCL_OK) {
         return TCL_ERROR;
     }
-    HWND hwnd = (HWND)(size_t)(unsigned int)id;
     if (!IsWindow(hwnd)) {
         if (interp != NULL) {
             Tcl_AppendResult(interp, "window \"", string, "\" doesn't exist", (char *)NULL);
         }
         return TCL_ERROR;
     }
-    winPtr->platformData = (long)(size_t)hwnd;
+    winPtr->platformData = (intptr_t)hwnd;
     Gv_CreateEventHandler(winPtr, StructureNotifyMask, EmbeddedEventProc, (ClientData)winPtr);
     GvContainer *c = FindByHwnd(hwnd);
     if (c != NULL && c->containerWindow != NULL) {

@@ -6,6 +6,7 @@
  *	handles to window records, and the printed form of window ids.
  */
 #include "gvWin.h"
+#include <inttypes.h>
 #include <stdio.h>
 
 /* The thread's handle table, initialised on first use. */
@@ -157,7 +158,35 @@ void *Gv_GetHWND(Window window)
 void GvpPrintWindowId(char *buf, Window window)
 {
     HWND hwnd = (window != None) ? (HWND)Gv_GetHWND(window) : NULL;
-    sprintf(buf, "0x%x", (unsigned int)(size_t)hwnd);
+    sprintf(buf, "0x%" PRIxPTR, (uintptr_t)hwnd);
+}
+
+/*
+ * GvWinScanHandle --
+ *	Reads a native handle printed as an integer (decimal or 0x hexadecimal): on 32-bit Windows
+ *	any int, on 64-bit Windows any wide integer, so no handle is cut to its low half. Stores
+ *	it in *handlePtr; TCL_ERROR with Tcl's message (when interp is not NULL) otherwise.
+ */
+int GvWinScanHandle(Tcl_Interp *interp, const char *string, void **handlePtr)
+{
+#ifdef _WIN64
+    Tcl_WideInt number;
+    Tcl_Obj *objPtr = Tcl_NewStringObj(string, -1);
+    Tcl_IncrRefCount(objPtr);
+    int code = Tcl_GetWideIntFromObj(interp, objPtr, &number);
+    Tcl_DecrRefCount(objPtr);
+    if (code != TCL_OK) {
+        return TCL_ERROR;
+    }
+    *handlePtr = (void *)(uintptr_t)number;
+#else
+    int number;
+    if (Tcl_GetInt(interp, string, &number) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    *handlePtr = (void *)(size_t)(unsigned int)number;
+#endif
+    return TCL_OK;
 }
 
 /*
@@ -168,11 +197,11 @@ void GvpPrintWindowId(char *buf, Window window)
  */
 int GvpScanWindowId(Tcl_Interp *interp, const char *string, Window *idPtr)
 {
-    int number;
-    if (Tcl_GetInt(interp, string, &number) != TCL_OK) {
+    void *hwnd;
+    if (GvWinScanHandle(interp, string, &hwnd) != TCL_OK) {
         return TCL_ERROR;
     }
-    GvWindowRec *winPtr = (GvWindowRec *)Gv_HWNDToWindow((void *)(size_t)(unsigned int)number);
+    GvWindowRec *winPtr = (GvWindowRec *)Gv_HWNDToWindow(hwnd);
     *idPtr = (winPtr != NULL) ? winPtr->xid : None;
     return TCL_OK;
 }

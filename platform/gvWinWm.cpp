@@ -246,7 +246,7 @@ void GvpWmSetState(GvWindowRec *winPtr, int state)
 GV_LOCAL void EmbedInContainer(GvWindowRec *winPtr, HWND child)
 {
     GvWmInfo *wmPtr = WmOf(winPtr);
-    HWND container = (HWND)(size_t)winPtr->platformData;
+    HWND container = (HWND)winPtr->platformData;
     if (container == NULL) {
         Tcl_Panic("GvWmMapWindow: Cannot find container window");
     }
@@ -757,7 +757,7 @@ GV_LOCAL void UpdateGeometryInfo(ClientData clientData)
         wmPtr->flags &= ~GV_WM_MOVE_PENDING;
         wmPtr->configWidth = width;
         wmPtr->configHeight = height;
-        HWND container = (HWND)(size_t)winPtr->platformData;
+        HWND container = (HWND)winPtr->platformData;
         if (!(wmPtr->flags & GV_WM_CREATE_PENDING) && container != NULL && IsWindow(container)) {
             SendMessageA(container, WM_USER + 1, (WPARAM)width, (LPARAM)height);
         }

@@ -8,6 +8,7 @@
 #include "gvWinWm.h"
 #include <ctype.h>
 #include <errno.h>
+#include <inttypes.h>
 #include <stddef.h>
 #include <limits.h>
 #include <stdio.h>
@@ -285,7 +286,7 @@ GV_LOCAL int WmFrame(WmArgs *a)
         hwnd = (HWND)Gv_GetHWND(a->winPtr->xid);
     }
     char buf[40];
-    snprintf(buf, sizeof(buf), "0x%x", (unsigned int)(size_t)hwnd);
+    snprintf(buf, sizeof(buf), "0x%" PRIxPTR, (uintptr_t)hwnd);
     Tcl_SetResult(a->interp, buf, TCL_VOLATILE);
     return TCL_OK;
 }
