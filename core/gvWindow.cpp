@@ -315,14 +315,20 @@ void Gv_MakeWindowExist(Gv_Window winPtr)
             int wasDead = (winPtr->flags & GV_WIN_DEAD);
             Tcl_Preserve(winPtr);
             Gv_MakeWindowExist(winPtr->parent);
-            int gone = (!wasDead && (winPtr->flags & GV_WIN_DEAD)) || winPtr->parent == NULL ||
+            int gone = (winPtr->flags & GV_WIN_DEAD) || winPtr->parent == NULL ||
                        winPtr->parent->xid == None;
             Tcl_Release(winPtr);
-            if (gone) {
+            if (gone && !wasDead) {
                 return;
             }
         }
-        parent = winPtr->parent->xid;
+        /*
+         * A window being destroyed still gets a native window (its DestroyNotify needs an
+         * id), under the root when its parent went meanwhile.
+         */
+        parent = (winPtr->parent != NULL && winPtr->parent->xid != None)
+                     ? winPtr->parent->xid
+                     : XRootWindow(winPtr->xDisplay, winPtr->screen);
     }
 
     if (winPtr->classProcs != NULL && winPtr->classProcs->createProc != NULL) {
