@@ -282,13 +282,30 @@ extern "C" int Gv_EntryObjCmd(ClientData clientData, Tcl_Interp *interp, int obj
     Gv_CreateSelHandler(gvwin, XA_PRIMARY, XA_STRING, EntryFetchSelection, (ClientData)entryPtr,
                         XA_STRING);
 
-    if (Gv_InitOptions(interp, (char *)entryPtr, entryPtr->optionTable, gvwin) != TCL_OK ||
-        ConfigureEntry(interp, entryPtr, objc - 2, objv + 2) != TCL_OK) {
-        Gv_DestroyWindow(gvwin);
-        return TCL_ERROR;
+    /*
+     * Making the native window while the defaults are applied lets pending events run; a
+     * binding may destroy the new entry then. The window and record stay readable meanwhile,
+     * and whatever the defaults stored after the tear-down is released here.
+     */
+    Tcl_Preserve((ClientData)gvwin);
+    Tcl_Preserve((ClientData)entryPtr);
+    int code = Gv_InitOptions(interp, (char *)entryPtr, entryPtr->optionTable, gvwin);
+    if (entryPtr->flags & GV_ENTRY_GONE) {
+        Gv_FreeConfigOptions((char *)entryPtr, entryPtr->optionTable, gvwin);
+        code = GvWidgetDestroyedError(interp, "Entry");
+    } else if (code != TCL_OK || ConfigureEntry(interp, entryPtr, objc - 2, objv + 2) != TCL_OK) {
+        if (!(entryPtr->flags & GV_ENTRY_GONE)) {
+            Gv_DestroyWindow(gvwin);
+        }
+        code = TCL_ERROR;
+    } else if (entryPtr->flags & GV_ENTRY_GONE) {
+        code = GvWidgetDestroyedError(interp, "Entry");
+    } else {
+        Tcl_SetObjResult(interp, Tcl_NewStringObj(Gv_PathName(gvwin), -1));
     }
-    Tcl_SetObjResult(interp, Tcl_NewStringObj(Gv_PathName(gvwin), -1));
-    return TCL_OK;
+    Tcl_Release((ClientData)entryPtr);
+    Tcl_Release((ClientData)gvwin);
+    return code;
 }
 
 /* ---------------------------------------------------------------------------------------- */
