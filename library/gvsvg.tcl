@@ -66,12 +66,13 @@ proc ::gvsvg::export {canvas args} {
     set y2 [expr {$y + $height}]
     set canvasHidden [expr {[$canvas cget -state] eq "hidden"}]
     foreach id [$canvas find overlapping $x $y $x2 $y2] {
-        set state [$canvas itemcget $id -state]
-        if {$state eq "hidden" || ($state eq "" && $canvasHidden)} {
-            continue
-        }
+        # Item types of extensions have no SVG form here.
         set type [$canvas type $id]
         if {[namespace which Item_$type] eq ""} {
+            continue
+        }
+        set state [$canvas itemcget $id -state]
+        if {$state eq "hidden" || ($state eq "" && $canvasHidden)} {
             continue
         }
         set attrs [ItemAttrs $canvas $id]
