@@ -60,6 +60,7 @@ static const GvCmd commandTable[] = {
     {"frame", NULL, Gv_FrameObjCmd, 1, 1},
     {"label", NULL, Gv_LabelObjCmd, 1, 0},
     {"listbox", NULL, Gv_ListboxObjCmd, 1, 0},
+    {"menubutton", NULL, Gv_MenubuttonObjCmd, 1, 0},
     {"message", Gv_MessageCmd, NULL, 1, 1},
     {"radiobutton", NULL, Gv_RadiobuttonObjCmd, 1, 0},
     {"scale", NULL, Gv_ScaleObjCmd, 1, 0},

@@ -497,6 +497,7 @@ GV_INTERN int Gv_CanvasObjCmd(ClientData, Tcl_Interp *, int, Tcl_Obj *const[]);
 GV_INTERN int Gv_EntryObjCmd(ClientData, Tcl_Interp *, int, Tcl_Obj *const[]);
 GV_INTERN int Gv_ListboxObjCmd(ClientData, Tcl_Interp *, int, Tcl_Obj *const[]);
 GV_INTERN int Gv_TextCmd(ClientData, Tcl_Interp *, int, const char **);
+GV_INTERN int Gv_MenubuttonObjCmd(ClientData, Tcl_Interp *, int, Tcl_Obj *const[]);
 GV_INTERN int Gv_MessageCmd(ClientData, Tcl_Interp *, int, const char **);
 GV_INTERN int Gv_ScaleObjCmd(ClientData, Tcl_Interp *, int, Tcl_Obj *const[]);
 GV_INTERN int Gv_ScrollbarCmd(ClientData, Tcl_Interp *, int, const char **);

@@ -132,3 +132,64 @@ proc ::gv::menu::Step {w delta} {
         }
     }
 }
+
+# Menubuttons: a press (or space) posts the button's menu next to it as -direction says.
+bind Menubutton <ButtonPress-1> {::gv::menu::PostMenubutton %W}
+bind Menubutton <Key-space> {::gv::menu::PostMenubutton %W}
+bind Menubutton <Enter> {::gv::menu::Hover %W active}
+bind Menubutton <Leave> {::gv::menu::Hover %W normal}
+
+# ::gv::menu::Hover w state --
+#	The pointer entered or left a menubutton that is not disabled.
+proc ::gv::menu::Hover {w state} {
+    if {[$w cget -state] ne "disabled"} {
+        $w configure -state $state
+    }
+}
+
+# ::gv::menu::PostMenubutton w --
+#	Posts the menu of menubutton w above, below, left or right of it, or over it (flush).
+proc ::gv::menu::PostMenubutton {w} {
+    if {[$w cget -state] eq "disabled"} {
+        return
+    }
+    set m [$w cget -menu]
+    if {$m eq "" || ![winfo exists $m]} {
+        return
+    }
+    set x [winfo rootx $w]
+    set y [winfo rooty $w]
+    switch -- [$w cget -direction] {
+        above {
+            set y [expr {$y - [winfo reqheight $m]}]
+        }
+        below {
+            incr y [winfo height $w]
+        }
+        left {
+            set x [expr {$x - [winfo reqwidth $m]}]
+        }
+        right {
+            incr x [winfo width $w]
+        }
+    }
+    $m post $x $y
+}
+
+# gvOptionMenu w varName firstValue ?value ...? --
+#	An option menu: a menubutton w showing the global variable varName (set to firstValue
+#	when it does not exist), with a menu of radio entries, one per value, that set it.
+#	Result: the menu's path.
+proc gvOptionMenu {w varName firstValue args} {
+    upvar #0 $varName var
+    if {![info exists var]} {
+        set var $firstValue
+    }
+    menubutton $w -textvariable $varName -indicatoron 1 -menu $w.menu -relief raised \
+        -highlightthickness 1 -direction flush
+    menu $w.menu -tearoff 0
+    foreach value [list $firstValue {*}$args] {
+        $w.menu add radiobutton -label $value -variable $varName
+    }
+    return $w.menu
+}
