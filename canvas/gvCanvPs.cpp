@@ -982,19 +982,22 @@ GV_LOCAL int SetUpJob(Tcl_Interp *interp, GvCanvasRec *canvasPtr, GvPostscriptJo
         return TCL_ERROR;
     }
     double d;
+    Screen *screen = Gv_Screen(gvwin);
+    double screenScale = (72.0 / 25.4) * WidthMMOfScreen(screen) / WidthOfScreen(screen);
     if (job->pageWidthString != NULL) {
         if (GetPostscriptPoints(interp, job->pageWidthString, &d) != TCL_OK) {
             return TCL_ERROR;
         }
-        job->scale = d / job->width;
+        /* An area without width cannot be stretched to a page width: it keeps the screen's
+         * scale (the page stays empty) instead of an infinite one. */
+        job->scale = (job->width > 0) ? d / job->width : screenScale;
     } else if (job->pageHeightString != NULL) {
         if (GetPostscriptPoints(interp, job->pageHeightString, &d) != TCL_OK) {
             return TCL_ERROR;
         }
-        job->scale = d / job->height;
+        job->scale = (job->height > 0) ? d / job->height : screenScale;
     } else {
-        Screen *screen = Gv_Screen(gvwin);
-        job->scale = (72.0 / 25.4) * WidthMMOfScreen(screen) / WidthOfScreen(screen);
+        job->scale = screenScale;
     }
     switch (job->pageAnchor) {
     case GV_ANCHOR_NW:

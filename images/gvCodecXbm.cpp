@@ -31,7 +31,11 @@ static int NextChar(XbmInput *in)
     return in->text[in->pos++];
 }
 
-/* The next word (at most 100 characters) into in->word; 0 at the end or for a longer word. */
+/*
+ * NextWord --
+ *	The next word (at most 100 characters) into in->word; 0 at the end or for a longer word.
+ *	An opening brace is a word of its own, so "{0x0f," reads as "{" and "0x0f".
+ */
 static int NextWord(XbmInput *in)
 {
     int c;
@@ -39,7 +43,17 @@ static int NextWord(XbmInput *in)
     do {
         c = NextChar(in);
     } while (c != -1 && IsSeparator(c));
+    if (c == '{') {
+        in->word[0] = '{';
+        in->word[1] = '\0';
+        in->wordLength = 1;
+        return 1;
+    }
     while (c != -1 && !IsSeparator(c)) {
+        if (c == '{') {
+            in->pos--; /* the brace starts the next word */
+            break;
+        }
         if (in->wordLength >= 100) {
             return 0;
         }
