@@ -10,6 +10,13 @@ set meaning {
     -activebackground {background when the pointer is over the widget (or the active element)}
     -activeforeground {foreground when the pointer is over the widget}
     -activerelief {relief of the active element}
+    -activeborderwidth {border width of the active entry}
+    -direction {where the menu appears: above, below, left, right or flush}
+    -postcommand {script run each time before the menu is posted}
+    -tearoff {whether the menu starts with a tear-off entry}
+    -tearoffcommand {command run with the menu and its torn-off copy appended}
+    -title {title of the torn-off menu's window}
+    -type {normal, menubar or tearoff; set by the toolkit for clones}
     -anchor {where the content sits inside the widget: n, ne, e, se, s, sw, w, nw or center}
     -aspect {wanted ratio of width to height, in percent, when -width is 0}
     -autoseparators {whether the undo stack gets separators between edits on its own}
