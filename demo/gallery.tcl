@@ -1,16 +1,43 @@
 # gallery.tcl --
 #
-#	The toolkit's gallery: labels, buttons, check- and radiobuttons in frames with reliefs
-#	and colours. Run it with scripts/demo (which saves a screenshot to build/demo.png) or
+#	The toolkit's gallery: a menubar, labels, buttons, check- and radiobuttons in frames with
+#	reliefs and colours, an option menu and a small form of entries. Run it with scripts/demo (which saves a screenshot to build/demo.png) or
 #	scripts/gvsh demo/gallery.tcl.
 
 package require Gv
 
 if {[info commands wm] ne ""} {
     wm title . "Gv gallery"
-    wm geometry . 420x360+40+40
+    wm geometry . 420x470+40+40
 }
 gv appname gallery
+
+# A menubar with cascades, check and radio entries, and accelerators shown beside the labels.
+menu .mbar
+menu .mbar.file -tearoff 0
+.mbar.file add command -label "New" -underline 0 -accelerator "Ctrl+N" \
+    -command {set gallery(status) "new"}
+.mbar.file add command -label "Open..." -underline 0 -accelerator "Ctrl+O"
+.mbar.file add separator
+.mbar.file add command -label "Exit" -underline 1 -command {destroy .}
+menu .mbar.view -tearoff 0
+.mbar.view add checkbutton -label "Toolbar" -underline 0 -variable gallery(toolbar)
+.mbar.view add checkbutton -label "Status bar" -underline 0 -variable gallery(statusbar)
+.mbar.view add separator
+.mbar.view add radiobutton -label "Small icons" -value small -variable gallery(icons)
+.mbar.view add radiobutton -label "Large icons" -value large -variable gallery(icons)
+.mbar.view add cascade -label "Zoom" -underline 0 -menu .mbar.view.zoom
+menu .mbar.view.zoom -tearoff 0
+foreach z {50 100 200} {
+    .mbar.view.zoom add radiobutton -label "$z%" -value $z -variable gallery(zoom)
+}
+menu .mbar.help -tearoff 0
+.mbar.help add command -label "About" -underline 0 -accelerator "F1"
+.mbar add cascade -label "File" -underline 0 -menu .mbar.file
+.mbar add cascade -label "View" -underline 0 -menu .mbar.view
+.mbar add cascade -label "Help" -underline 0 -menu .mbar.help
+array set gallery {toolbar 1 statusbar 0 icons large zoom 100}
+. configure -menu .mbar
 
 # Labels in frames of every relief.
 frame .reliefs -bd 2 -relief groove
@@ -82,6 +109,28 @@ checkbutton .images.toggle -image gallery::target -selectimage gallery::gradient
     -indicatoron 0 -variable gallery(picture)
 label .images.xbm -image gallery::check
 pack .images.gif .images.png .images.toggle .images.xbm -side left -padx 6 -pady 4
+
+# A small form: an option menu, a plain entry, a password entry (-show) and an entry that
+# takes digits only (validated on each key).
+frame .form -bd 2 -relief groove
+pack .form -side top -fill x -padx 6 -pady 4
+label .form.lcolour -text "Colour:" -anchor e
+set gallery(colour) green
+set gallery(colourMenu) [gvOptionMenu .form.colour gallery(colour) red green blue]
+label .form.lname -text "Name:" -anchor e
+entry .form.name -width 20
+.form.name insert 0 "Ada Lovelace"
+label .form.lpass -text "Password:" -anchor e
+entry .form.pass -width 20 -show *
+.form.pass insert 0 secret
+label .form.lage -text "Age (digits):" -anchor e
+entry .form.age -width 6 -validate key -validatecommand {string is digit %P}
+.form.age insert 0 36
+grid .form.lcolour .form.colour -sticky w -padx 4 -pady 1
+grid .form.lname .form.name -sticky w -padx 4 -pady 1
+grid .form.lpass .form.pass -sticky w -padx 4 -pady 1
+grid .form.lage .form.age -sticky w -padx 4 -pady 1
+grid configure .form.lcolour .form.lname .form.lpass .form.lage -sticky e
 
 # The canvas demo opens beside the gallery.
 if {[file exists [file join [file dirname [info script]] canvas.tcl]]} {
