@@ -10,11 +10,15 @@ loadable:
     lib/gvVERSION/*.tcl           the script library (found by tcl_findLibrary through auto_path)
     lib/gvVERSION/doc/            the reference pages
     lib/gvVERSION/README.md
+    include/gvDecls.h ...         the headers an extension compiles against (gvDecls.h and
+                                  what it includes, the Xlib subset in include/X11)
+    lib/libgvstub.a               the stub library an extension links
 
 Entries carry a fixed time stamp, so the same inputs give the same zip. The zip is written to
 a temporary name and renamed, so that a failed run leaves no half-written file.
 """
 import os
+import re
 import sys
 import zipfile
 
@@ -38,6 +42,27 @@ def add(zf, name, data):
     zf.writestr(info, data)
 
 
+def headers(build, source):
+    """The zip entries of gvDecls.h, the project headers it includes (followed through their
+    own quoted includes) and the Xlib-subset headers."""
+    dirs = [os.path.join(build, "include"), os.path.join(source, "include")]
+    found, todo = {}, ["gvDecls.h"]
+    while todo:
+        name = todo.pop()
+        if name in found:
+            continue
+        path = next((os.path.join(d, name) for d in dirs if os.path.isfile(os.path.join(d, name))), None)
+        if path is None:
+            continue  # a header of another tree (tcl.h, a system header)
+        found[name] = path
+        with open(path, encoding="utf-8") as f:
+            todo.extend(re.findall(r'^#include "([^"]+)"', f.read(), re.M))
+    x11 = os.path.join(source, "include", "X11")
+    for f in sorted(os.listdir(x11)):
+        found["X11/" + f] = os.path.join(x11, f)
+    return [("include/" + n, found[n]) for n in sorted(found)]
+
+
 def main():
     if len(sys.argv) != 5:
         sys.exit("usage: mkpackage.py BUILD SOURCE ZIP PATCHLEVEL")
@@ -58,6 +83,8 @@ def main():
                 rel = os.path.relpath(path, top).replace(os.sep, "/")
                 entries.append((prefix + rel, path))
     entries.append((lib + "README.md", os.path.join(source, "README.md")))
+    entries.extend(headers(build, source))
+    entries.append(("lib/libgvstub.a", os.path.join(build, "lib", "libgvstub.a")))
     missing = [p for _, p in entries if not os.path.isfile(p)]
     if missing:
         sys.exit("mkpackage.py: missing " + ", ".join(missing))
