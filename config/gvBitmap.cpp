@@ -8,6 +8,10 @@
 #include "gvDraw.h"
 #include <stdio.h>
 
+/* The key of a display's bitmapDataTable, in ints: the source's address at its full width,
+ * then the width and the height. */
+#define GV_BITMAP_KEY_INTS (2 + (int)(sizeof(const char *) / sizeof(int)))
+
 /*
  * GvPredefBitmap: a bitmap that can be asked for by name. Allocated by Gv_DefineBitmap,
  * kept for the life of the thread; the bits belong to the caller of Gv_DefineBitmap.
@@ -133,7 +137,7 @@ GV_LOCAL void BitmapInit(GvDisplayRec *dispPtr)
     if (!dispPtr->bitmapInit) {
         dispPtr->bitmapInit = 1;
         Tcl_InitHashTable(&dispPtr->bitmapNameTable, TCL_STRING_KEYS);
-        Tcl_InitHashTable(&dispPtr->bitmapDataTable, 3);
+        Tcl_InitHashTable(&dispPtr->bitmapDataTable, GV_BITMAP_KEY_INTS);
         Tcl_InitHashTable(&dispPtr->bitmapIdTable, TCL_ONE_WORD_KEYS);
     }
 }
@@ -271,7 +275,10 @@ Pixmap Gv_GetBitmapFromData(Tcl_Interp *interp, Gv_Window gvwin, const char *sou
 {
     GvDisplayRec *dispPtr = gvwin->displayRec;
     BitmapInit(dispPtr);
-    int key[3] = {(int)(size_t)source, width, height};
+    int key[GV_BITMAP_KEY_INTS];
+    memcpy(key, &source, sizeof(source));
+    key[GV_BITMAP_KEY_INTS - 2] = width;
+    key[GV_BITMAP_KEY_INTS - 1] = height;
     int isNew;
     Tcl_HashEntry *dataHashPtr =
         Tcl_CreateHashEntry(&dispPtr->bitmapDataTable, (char *)key, &isNew);

@@ -8,6 +8,10 @@
 #include "gvDraw.h"
 #include <stdio.h>
 
+/* The key of a display's colorValueTable, in ints: red, green and blue, then the colormap and
+ * the display at their full widths. */
+#define GV_COLOR_KEY_INTS (3 + (int)((sizeof(Colormap) + sizeof(Display *)) / sizeof(int)))
+
 /* The X11 colour names with their 8-bit channels, sorted case-insensitively. */
 typedef struct GvColorName {
     const char *name;
@@ -63,7 +67,7 @@ GV_LOCAL void ColorInit(GvDisplayRec *dispPtr)
     if (!dispPtr->colorInit) {
         dispPtr->colorInit = 1;
         Tcl_InitHashTable(&dispPtr->colorNameTable, TCL_STRING_KEYS);
-        Tcl_InitHashTable(&dispPtr->colorValueTable, 5);
+        Tcl_InitHashTable(&dispPtr->colorValueTable, GV_COLOR_KEY_INTS);
     }
 }
 
@@ -123,13 +127,15 @@ XColor *Gv_GetColorByValue(Gv_Window gvwin, XColor *colorPtr)
 {
     GvDisplayRec *dispPtr = gvwin->displayRec;
     ColorInit(dispPtr);
-    int key[5];
+    int key[GV_COLOR_KEY_INTS];
     memset(key, 0, sizeof(key));
     key[0] = colorPtr->red;
     key[1] = colorPtr->green;
     key[2] = colorPtr->blue;
-    key[3] = (int)Gv_Colormap(gvwin);
-    key[4] = (int)(size_t)Gv_Display(gvwin);
+    Colormap colormap = Gv_Colormap(gvwin);
+    Display *display = Gv_Display(gvwin);
+    memcpy(&key[3], &colormap, sizeof(colormap));
+    memcpy(&key[3 + sizeof(Colormap) / sizeof(int)], &display, sizeof(display));
     int isNew;
     Tcl_HashEntry *valueHashPtr =
         Tcl_CreateHashEntry(&dispPtr->colorValueTable, (char *)key, &isNew);
