@@ -1570,7 +1570,8 @@ void Gv_BindEvent(Gv_BindingTable bindingTable, XEvent *eventPtr, Gv_Window gvwi
 
 /*
  * GvBindInit --
- *	Creates the application's binding table and binding state.
+ *	Creates the application's binding table and binding state, and installs the
+ *	platform's default menu key bindings.
  */
 void GvBindInit(GvAppInfo *mainPtr)
 {
@@ -1585,6 +1586,7 @@ void GvBindInit(GvAppInfo *mainPtr)
     bindInfoPtr->pendingList = NULL;
     bindInfoPtr->deleted = 0;
     mainPtr->bindState = bindInfoPtr;
+    GvpInitializeMenuBindings(mainPtr->interp, mainPtr->bindingTable);
 }
 
 /*

@@ -338,6 +338,7 @@ GV_INTERN void GvQueueEventForAllChildren(GvWindowRec *winPtr, XEvent *eventPtr)
 
 /* events/gvBind.cpp */
 GV_INTERN void GvBindInit(GvAppInfo *mainPtr);
+GV_INTERN void GvpInitializeMenuBindings(Tcl_Interp *interp, Gv_BindingTable bindingTable);
 GV_INTERN void GvBindFree(GvAppInfo *mainPtr);
 GV_INTERN void GvBindDeadWindow(GvWindowRec *winPtr);
 GV_INTERN void GvBindEventProc(GvWindowRec *winPtr, XEvent *eventPtr);

@@ -12,6 +12,8 @@
 #include "gvMenu.h"
 #include "gvFont.h"
 #include "gvWinWm.h"
+#include "gvBind.h"
+#include <X11/keysym.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -27,6 +29,7 @@ typedef struct MenuThreadState {
     int lastIdGiven;
     int savedServiceMode;
     GvMenuRec *loopMenu;
+    int altAlone; /* Alt went down and no other key since: its release opens the menubar */
 } MenuThreadState;
 static Tcl_ThreadDataKey menuStateKey;
 static HWND menuOwner = NULL;
@@ -711,4 +714,94 @@ void GvpDrawMenu(GvMenuRec *menuPtr)
     XCopyArea(display, pixmap, Gv_WindowId(gvwin), Gv_GCForColor(fg, pixmap), 0, 0, (unsigned)w,
               (unsigned)h, 0, 0);
     Gv_FreePixmap(display, pixmap);
+}
+
+/*
+ * MenuKeyForward --
+ *	A C binding on "all" for Alt, F10 and Alt with another key: hands the key to the
+ *	default window procedure of the event's native window, which gives a toplevel's native
+ *	menubar the keyboard as a Windows user expects (Alt alone or F10 opens the first menu,
+ *	Alt plus a letter the menu with that mnemonic). Always returns TCL_OK.
+ */
+GV_LOCAL int MenuKeyForward(ClientData, Tcl_Interp *, XEvent *eventPtr, Gv_Window, KeySym keySym)
+{
+    HWND hwnd = (HWND)Gv_GetHWND(eventPtr->xkey.window);
+    if (hwnd == NULL || (eventPtr->type != KeyPress && eventPtr->type != KeyRelease)) {
+        return TCL_OK;
+    }
+    int press = (eventPtr->type == KeyPress);
+    UINT message = press ? WM_SYSKEYDOWN : WM_SYSKEYUP;
+    WPARAM vk;
+    LPARAM flags;
+    UINT scanKey;
+    if (keySym == XK_F10) {
+        vk = VK_F10;
+        scanKey = VK_F10;
+        flags = press ? 0 : (LPARAM)0xC0000000;
+    } else if (keySym == XK_Alt_L || keySym == XK_Alt_R) {
+        int right = (keySym == XK_Alt_R);
+        vk = VK_MENU;
+        scanKey = right ? VK_RMENU : VK_LMENU;
+        flags = (LPARAM)(press ? 0x20000000u : 0xE0000000u) | (right ? 0x01000000 : 0);
+    } else {
+        /* Another key with Alt: the event's keycode is its virtual key. */
+        vk = (WPARAM)eventPtr->xkey.keycode;
+        scanKey = (UINT)vk;
+        flags = (LPARAM)(press ? 0x20000000u : 0xE0000000u);
+    }
+    UINT scan = MapVirtualKeyA(scanKey, 0);
+    if (scan == 0 && vk != VK_MENU && vk != VK_F10) {
+        return TCL_OK;
+    }
+    LPARAM lParam = (LPARAM)(scan << 16) | flags;
+    MenuThreadState *tsdPtr = GetState();
+    if (vk == VK_MENU && !press && tsdPtr->altAlone) {
+        /* Alt pressed and released alone: the menubar takes the keyboard, as the default
+         * procedure does, without depending on its record of the earlier key-down. */
+        tsdPtr->altAlone = 0;
+        SendMessageA(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, 0);
+        return TCL_OK;
+    }
+    if (press) {
+        tsdPtr->altAlone = (vk == VK_MENU);
+    }
+    CallWindowProcA((WNDPROC)DefWindowProcA, hwnd, message, vk, lParam);
+    if (press && vk != VK_MENU && vk != VK_F10) {
+        /* The characters of the key; a synthetic event without them uses its Latin-1 keysym. */
+        char chars[4];
+        int count = eventPtr->xkey.typedCount;
+        if (count > 0) {
+            memcpy(chars, eventPtr->xkey.typedChars, (size_t)(count > 4 ? 4 : count));
+            count = count > 4 ? 4 : count;
+        } else if (keySym >= 0x20 && keySym <= 0xff) {
+            chars[0] = (char)keySym;
+            count = 1;
+        }
+        for (int i = 0; i < count; i++) {
+            if (!IsWindow(hwnd)) {
+                break; /* a script run from the menu loop destroyed the window */
+            }
+            /* What the default procedure makes of WM_SYSCHAR, sent to the toplevel itself:
+             * a child's own procedure would not pass the command on. */
+            SendMessageA(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU,
+                         (LPARAM)(unsigned char)chars[i]);
+        }
+    }
+    return TCL_OK;
+}
+
+/*
+ * GvpInitializeMenuBindings --
+ *	Installs the key forwarding bindings of native menubars (MenuKeyForward) on the tag
+ *	"all" of the binding table.
+ */
+void GvpInitializeMenuBindings(Tcl_Interp *interp, Gv_BindingTable bindingTable)
+{
+    static const char *const sequences[] = {
+        "<Alt_L>",        "<KeyRelease-Alt_L>", "<Alt_R>",        "<KeyRelease-Alt_R>",
+        "<Alt-KeyPress>", "<Alt-KeyRelease>",   "<KeyPress-F10>", "<KeyRelease-F10>"};
+    ClientData all = (ClientData)Gv_GetUid("all");
+    for (const char *seq : sequences) {
+        GvCreateBindingProcedure(interp, bindingTable, all, seq, MenuKeyForward, NULL, NULL);
+    }
 }
