@@ -754,12 +754,19 @@ GV_LOCAL int MenuKeyForward(ClientData, Tcl_Interp *, XEvent *eventPtr, Gv_Windo
         return TCL_OK;
     }
     LPARAM lParam = (LPARAM)(scan << 16) | flags;
+    /* Without a native menubar nothing goes on: Alt or F10 must not trap the keyboard in the
+     * window menu of a toplevel that has no menus. */
+    HWND top = GetAncestor(hwnd, GA_ROOT);
+    int hasMenubar = (top != NULL && GetMenu(top) != NULL);
+    if (!hasMenubar) {
+        return TCL_OK;
+    }
     MenuThreadState *tsdPtr = GetState();
     if (vk == VK_MENU && !press && tsdPtr->altAlone) {
         /* Alt pressed and released alone: the menubar takes the keyboard, as the default
          * procedure does, without depending on its record of the earlier key-down. */
         tsdPtr->altAlone = 0;
-        SendMessageA(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, 0);
+        SendMessageA(top, WM_SYSCOMMAND, SC_KEYMENU, 0);
         return TCL_OK;
     }
     if (press) {
@@ -783,8 +790,7 @@ GV_LOCAL int MenuKeyForward(ClientData, Tcl_Interp *, XEvent *eventPtr, Gv_Windo
             }
             /* What the default procedure makes of WM_SYSCHAR, sent to the toplevel itself:
              * a child's own procedure would not pass the command on. */
-            SendMessageA(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU,
-                         (LPARAM)(unsigned char)chars[i]);
+            SendMessageA(top, WM_SYSCOMMAND, SC_KEYMENU, (LPARAM)(unsigned char)chars[i]);
         }
     }
     return TCL_OK;
