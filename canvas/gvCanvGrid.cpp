@@ -39,7 +39,7 @@ typedef struct GvCanvasGrid {
 } GvCanvasGrid;
 
 /* Cell coordinate of a canvas coordinate, clamped to 16 bits. */
-static inline int CellOf(int v)
+GV_LOCAL inline int CellOf(int v)
 {
     int c = (v >= 0) ? (v >> CELL_SHIFT) : -((-v - 1) >> CELL_SHIFT) - 1;
     if (c < -32768) {
@@ -50,7 +50,7 @@ static inline int CellOf(int v)
     return c;
 }
 
-static inline char *CellKey(int cx, int cy)
+GV_LOCAL inline char *CellKey(int cx, int cy)
 {
     return (char *)(intptr_t)(((uint32_t)(uint16_t)cx << 16) | (uint32_t)(uint16_t)cy);
 }
@@ -212,7 +212,7 @@ void GvCanvasGridUpdate(GvCanvasRec *canvasPtr, Gv_Item *itemPtr)
     itemPtr->cellY2 = (short)cy2;
 }
 
-static int CompareOrder(const void *a, const void *b)
+GV_LOCAL int CompareOrder(const void *a, const void *b)
 {
     int oa = (*(Gv_Item *const *)a)->order, ob = (*(Gv_Item *const *)b)->order;
     return (oa < ob) ? -1 : (oa > ob) ? 1 : 0;

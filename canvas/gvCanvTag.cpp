@@ -515,7 +515,7 @@ void GvTagIndexFree(GvCanvasRec *canvasPtr)
     canvasPtr->tagIndex = NULL;
 }
 
-static int CompareItemOrder(const void *a, const void *b)
+GV_LOCAL int CompareItemOrder(const void *a, const void *b)
 {
     int oa = (*(Gv_Item *const *)a)->order, ob = (*(Gv_Item *const *)b)->order;
     return (oa < ob) ? -1 : (oa > ob) ? 1 : 0;

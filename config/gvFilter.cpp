@@ -8,7 +8,7 @@
 #include "gvFilter.h"
 
 /* A copy of a string, allocated with Tcl_Alloc. */
-static char *CopyString(const char *s, int length)
+GV_LOCAL char *CopyString(const char *s, int length)
 {
     char *copy = Tcl_Alloc(length + 1);
     memcpy(copy, s, length);
@@ -63,7 +63,7 @@ extern "C" void GvFreeFileFilters(GvFileTypeList *listPtr)
  * FindOrAddType --
  *	The type of exactly that name in the list, or a new one appended to it.
  */
-static GvFileType *FindOrAddType(GvFileTypeList *listPtr, const char *name)
+GV_LOCAL GvFileType *FindOrAddType(GvFileTypeList *listPtr, const char *name)
 {
     for (GvFileType *typePtr = listPtr->first; typePtr != NULL; typePtr = typePtr->next) {
         if (strcmp(typePtr->name, name) == 0) {
@@ -89,7 +89,7 @@ static GvFileType *FindOrAddType(GvFileTypeList *listPtr, const char *name)
  *	The glob pattern of one extension: ".txt" -> "*.txt", "txt" -> "*txt"; with isWindows
  *	"*" -> "*.*" and "" -> "*."; other patterns beginning with "*" stay as they are.
  */
-static char *PatternOf(const char *ext, int isWindows)
+GV_LOCAL char *PatternOf(const char *ext, int isWindows)
 {
     int length = (int)strlen(ext);
     if (length > 0 && ext[0] != '*') {
@@ -114,7 +114,8 @@ static char *PatternOf(const char *ext, int isWindows)
  *	Parses one element {name {ext ...} ?{mac ...}?} and adds its clause to the list.
  *	TCL_ERROR with a message when the element is malformed; the list keeps what came before.
  */
-static int AddClause(Tcl_Interp *interp, GvFileTypeList *listPtr, const char *element, int isWindows)
+GV_LOCAL int AddClause(Tcl_Interp *interp, GvFileTypeList *listPtr, const char *element,
+                       int isWindows)
 {
     int argc = 0, extc = 0, macc = 0;
     const char **argv = NULL, **extv = NULL, **macv = NULL;
@@ -215,7 +216,7 @@ extern "C" int GvGetFileFilters(Tcl_Interp *interp, GvFileTypeList *listPtr, con
 }
 
 /* Appends every pattern of a type, joined by sep. */
-static void AppendPatterns(GvFileType *typePtr, char sep, Tcl_DString *dsPtr)
+GV_LOCAL void AppendPatterns(GvFileType *typePtr, char sep, Tcl_DString *dsPtr)
 {
     int first = 1;
     for (GvFileTypeClause *c = typePtr->firstClause; c != NULL; c = c->next) {

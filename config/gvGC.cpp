@@ -30,7 +30,7 @@ typedef struct GvGCKey {
 #define GV_GC_KEY_WORDS ((int)((sizeof(GvGCKey) + sizeof(int) - 1) / sizeof(int)))
 
 /* Sets up the display's GC tables on first use. */
-static void GCInit(GvDisplayRec *dispPtr)
+GV_LOCAL void GCInit(GvDisplayRec *dispPtr)
 {
     if (!dispPtr->gcInit) {
         dispPtr->gcInit = 1;

@@ -25,13 +25,13 @@ typedef struct GvConsoleThreadData {
 
 static Tcl_ThreadDataKey consoleKey;
 
-static GvConsoleThreadData *ConsoleData(void)
+GV_LOCAL GvConsoleThreadData *ConsoleData(void)
 {
     return (GvConsoleThreadData *)Tcl_GetThreadData(&consoleKey, sizeof(GvConsoleThreadData));
 }
 
 /* Whether a word is a prefix (from its first letter on) of an option name. */
-static int IsPrefix(const char *word, const char *option)
+GV_LOCAL int IsPrefix(const char *word, const char *option)
 {
     size_t length = strlen(word);
     return length > 0 && strncmp(word, option, length) == 0;
@@ -41,7 +41,7 @@ static int IsPrefix(const char *word, const char *option)
  * ConsoleCmd --
  *	"console title ?TEXT?", "console hide", "console show", "console eval SCRIPT".
  */
-static int ConsoleCmd(ClientData clientData, Tcl_Interp *interp, int argc, const char **argv)
+GV_LOCAL int ConsoleCmd(ClientData clientData, Tcl_Interp *interp, int argc, const char **argv)
 {
     GvConsoleInfo *info = (GvConsoleInfo *)clientData;
     Tcl_Interp *consoleInterp = info->consoleInterp;
@@ -100,7 +100,7 @@ static int ConsoleCmd(ClientData clientData, Tcl_Interp *interp, int argc, const
  * InterpreterCmd --
  *	"consoleinterp eval SCRIPT" and "consoleinterp record SCRIPT", run in the application.
  */
-static int InterpreterCmd(ClientData clientData, Tcl_Interp *interp, int argc, const char **argv)
+GV_LOCAL int InterpreterCmd(ClientData clientData, Tcl_Interp *interp, int argc, const char **argv)
 {
     GvConsoleInfo *info = (GvConsoleInfo *)clientData;
     if (argc < 2) {
@@ -141,7 +141,7 @@ static int InterpreterCmd(ClientData clientData, Tcl_Interp *interp, int argc, c
 }
 
 /* The "console" command is gone: the console interpreter goes with it. */
-static void ConsoleDeleteProc(ClientData clientData)
+GV_LOCAL void ConsoleDeleteProc(ClientData clientData)
 {
     GvConsoleInfo *info = (GvConsoleInfo *)clientData;
     if (info->consoleInterp != NULL) {
@@ -158,7 +158,7 @@ static void ConsoleDeleteProc(ClientData clientData)
 }
 
 /* The "consoleinterp" command is gone with its interpreter: the link forgets it. */
-static void InterpDeleteProc(ClientData clientData)
+GV_LOCAL void InterpDeleteProc(ClientData clientData)
 {
     GvConsoleInfo *info = (GvConsoleInfo *)clientData;
     info->consoleInterp = NULL;
@@ -169,7 +169,7 @@ static void InterpDeleteProc(ClientData clientData)
  * ConsoleEventProc --
  *	When the application's main window is destroyed the console is told to close.
  */
-static void ConsoleEventProc(ClientData clientData, XEvent *eventPtr)
+GV_LOCAL void ConsoleEventProc(ClientData clientData, XEvent *eventPtr)
 {
     GvConsoleInfo *info = (GvConsoleInfo *)clientData;
     if (eventPtr->type != DestroyNotify) {

@@ -21,9 +21,9 @@ static Tcl_ThreadDataKey mainKey;
 /* Whether the last line read left a command incomplete (process-wide). */
 static int partialCommand;
 
-static void ReadStdinLine(ClientData clientData, int mask);
+GV_LOCAL void ReadStdinLine(ClientData clientData, int mask);
 
-static GvMainThreadData *MainData(void)
+GV_LOCAL GvMainThreadData *MainData(void)
 {
     return (GvMainThreadData *)Tcl_GetThreadData(&mainKey, sizeof(GvMainThreadData));
 }
@@ -33,7 +33,7 @@ static GvMainThreadData *MainData(void)
  *	Shows the prompt of tcl_prompt2 (partial) or tcl_prompt1, or "% " for a complete command
  *	when the variable is unset or its script fails (the failure is written to stderr).
  */
-static void IssuePrompt(Tcl_Interp *interp, int partial)
+GV_LOCAL void IssuePrompt(Tcl_Interp *interp, int partial)
 {
     const char *script = Tcl_GetVar(interp, partial ? "tcl_prompt2" : "tcl_prompt1", TCL_GLOBAL_ONLY);
     Tcl_Channel outChannel = Tcl_GetStdChannel(TCL_STDOUT);
@@ -65,7 +65,7 @@ static void IssuePrompt(Tcl_Interp *interp, int partial)
  *	evaluates it with history, prints its result (always on error, else when interactive)
  *	and prompts again. End of input ends an interactive process, else only the handler.
  */
-static void ReadStdinLine(ClientData clientData, int)
+GV_LOCAL void ReadStdinLine(ClientData clientData, int)
 {
     GvMainThreadData *tsdPtr = MainData();
     Tcl_Interp *interp = tsdPtr->interp;
@@ -120,7 +120,7 @@ static void ReadStdinLine(ClientData clientData, int)
 }
 
 /* Sets a global variable to a string in the system encoding, converted to UTF-8. */
-static void SetSystemVar(Tcl_Interp *interp, const char *name, const char *value)
+GV_LOCAL void SetSystemVar(Tcl_Interp *interp, const char *name, const char *value)
 {
     Tcl_DString ds;
     Tcl_ExternalToUtfDString(NULL, value, -1, &ds);

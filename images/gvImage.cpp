@@ -16,7 +16,7 @@ typedef struct GvImageTypeRegistry {
 
 static Tcl_ThreadDataKey typeKey;
 
-static GvImageTypeRegistry *TypeRegistry(void)
+GV_LOCAL GvImageTypeRegistry *TypeRegistry(void)
 {
     return (GvImageTypeRegistry *)Tcl_GetThreadData(&typeKey, sizeof(GvImageTypeRegistry));
 }

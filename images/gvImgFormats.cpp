@@ -9,7 +9,7 @@
 
 #include <string.h>
 
-static void *CodecAlloc(size_t size)
+GV_LOCAL void *CodecAlloc(size_t size)
 {
     if (size == 0 || size > 0x7fffffffu) {
         return NULL;
@@ -17,7 +17,7 @@ static void *CodecAlloc(size_t size)
     return Tcl_AttemptAlloc((unsigned)size);
 }
 
-static void CodecFree(void *ptr)
+GV_LOCAL void CodecFree(void *ptr)
 {
     Tcl_Free((char *)ptr);
 }
@@ -27,8 +27,8 @@ static void CodecFree(void *ptr)
  *	Inflates zlib data through a Tcl zlib stream into at most outLength bytes (a stream
  *	that would give more is cut there). -1 for corrupt data.
  */
-static int64_t CodecInflate(void *, const unsigned char *in, size_t inLength, unsigned char *out,
-                            size_t outLength)
+GV_LOCAL int64_t CodecInflate(void *, const unsigned char *in, size_t inLength, unsigned char *out,
+                              size_t outLength)
 {
     Tcl_ZlibStream zs;
     if (Tcl_ZlibStreamInit(NULL, TCL_ZLIB_STREAM_INFLATE, TCL_ZLIB_FORMAT_ZLIB, 0, NULL, &zs) !=
@@ -75,8 +75,8 @@ static int64_t CodecInflate(void *, const unsigned char *in, size_t inLength, un
 }
 
 /* Deflates bytes into zlib data (level 6) in a buffer from Tcl_AttemptAlloc, or NULL. */
-static unsigned char *CodecDeflate(void *, const unsigned char *in, size_t inLength,
-                                   size_t *outLength)
+GV_LOCAL unsigned char *CodecDeflate(void *, const unsigned char *in, size_t inLength,
+                                     size_t *outLength)
 {
     Tcl_ZlibStream zs;
     if (Tcl_ZlibStreamInit(NULL, TCL_ZLIB_STREAM_DEFLATE, TCL_ZLIB_FORMAT_ZLIB, 6, NULL, &zs) !=
@@ -132,7 +132,7 @@ Tcl_Obj *GvImgReadChannel(Tcl_Interp *interp, Tcl_Channel chan, const char *file
 }
 
 /* The value of one base64 character, -1 for white space to skip, -2 for the end. */
-static int Base64Value(int c)
+GV_LOCAL int Base64Value(int c)
 {
     if (c >= 'A' && c <= 'Z') {
         return c - 'A';

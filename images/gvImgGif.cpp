@@ -10,7 +10,7 @@
 #include <string.h>
 
 /* The -index value of a format list such as {gif -index 2}; TCL_ERROR with a message. */
-static int GifIndex(Tcl_Interp *interp, Tcl_Obj *format, int *indexPtr)
+GV_LOCAL int GifIndex(Tcl_Interp *interp, Tcl_Obj *format, int *indexPtr)
 {
     *indexPtr = 0;
     if (format == NULL) {
@@ -41,7 +41,7 @@ static int GifIndex(Tcl_Interp *interp, Tcl_Obj *format, int *indexPtr)
 }
 
 /* The data's bytes as a GIF: raw when it starts with a signature, else decoded base64. */
-static Tcl_Obj *GifBytes(Tcl_Obj *dataObj, int maxBytes)
+GV_LOCAL Tcl_Obj *GifBytes(Tcl_Obj *dataObj, int maxBytes)
 {
     int length;
     unsigned char *bytes = Tcl_GetByteArrayFromObj(dataObj, &length);
@@ -53,8 +53,8 @@ static Tcl_Obj *GifBytes(Tcl_Obj *dataObj, int maxBytes)
     return GvImgBase64Decode(text, length, maxBytes);
 }
 
-static int GifFileMatch(Tcl_Channel chan, const char *, Tcl_Obj *, int *widthPtr, int *heightPtr,
-                        Tcl_Interp *)
+GV_LOCAL int GifFileMatch(Tcl_Channel chan, const char *, Tcl_Obj *, int *widthPtr, int *heightPtr,
+                          Tcl_Interp *)
 {
     unsigned char header[10];
     if (Tcl_Read(chan, (char *)header, 10) != 10) {
@@ -63,7 +63,8 @@ static int GifFileMatch(Tcl_Channel chan, const char *, Tcl_Obj *, int *widthPtr
     return GvGifReadHeader(header, 10, widthPtr, heightPtr);
 }
 
-static int GifStringMatch(Tcl_Obj *dataObj, Tcl_Obj *, int *widthPtr, int *heightPtr, Tcl_Interp *)
+GV_LOCAL int GifStringMatch(Tcl_Obj *dataObj, Tcl_Obj *, int *widthPtr, int *heightPtr,
+                            Tcl_Interp *)
 {
     int length;
     Tcl_GetByteArrayFromObj(dataObj, &length);
@@ -82,9 +83,9 @@ static int GifStringMatch(Tcl_Obj *dataObj, Tcl_Obj *, int *widthPtr, int *heigh
  *	Decodes the GIF in bytesObj and puts the wanted area into the photo. Appends "gif" to
  *	the result on success.
  */
-static int GifReadBytes(Tcl_Interp *interp, Tcl_Obj *bytesObj, const char *fileName,
-                        Tcl_Obj *format, Gv_PhotoHandle photo, int destX, int destY, int width,
-                        int height, int srcX, int srcY)
+GV_LOCAL int GifReadBytes(Tcl_Interp *interp, Tcl_Obj *bytesObj, const char *fileName,
+                          Tcl_Obj *format, Gv_PhotoHandle photo, int destX, int destY, int width,
+                          int height, int srcX, int srcY)
 {
     int index;
     if (GifIndex(interp, format, &index) != TCL_OK) {
@@ -150,9 +151,9 @@ static int GifReadBytes(Tcl_Interp *interp, Tcl_Obj *bytesObj, const char *fileN
     return result;
 }
 
-static int GifFileRead(Tcl_Interp *interp, Tcl_Channel chan, const char *fileName, Tcl_Obj *format,
-                       Gv_PhotoHandle photo, int destX, int destY, int width, int height, int srcX,
-                       int srcY)
+GV_LOCAL int GifFileRead(Tcl_Interp *interp, Tcl_Channel chan, const char *fileName,
+                         Tcl_Obj *format, Gv_PhotoHandle photo, int destX, int destY, int width,
+                         int height, int srcX, int srcY)
 {
     Tcl_Obj *bytesObj = GvImgReadChannel(interp, chan, fileName);
     if (bytesObj == NULL) {
@@ -164,9 +165,9 @@ static int GifFileRead(Tcl_Interp *interp, Tcl_Channel chan, const char *fileNam
     return code;
 }
 
-static int GifStringRead(Tcl_Interp *interp, Tcl_Obj *dataObj, Tcl_Obj *format,
-                         Gv_PhotoHandle photo, int destX, int destY, int width, int height,
-                         int srcX, int srcY)
+GV_LOCAL int GifStringRead(Tcl_Interp *interp, Tcl_Obj *dataObj, Tcl_Obj *format,
+                           Gv_PhotoHandle photo, int destX, int destY, int width, int height,
+                           int srcX, int srcY)
 {
     Tcl_Obj *bytesObj = GifBytes(dataObj, -1);
     int code = GifReadBytes(interp, bytesObj, "inline data", format, photo, destX, destY, width,
@@ -180,8 +181,8 @@ static int GifStringRead(Tcl_Interp *interp, Tcl_Obj *dataObj, Tcl_Obj *format,
  *	Writes the block as a GIF file. The block has alpha when there is a byte after the
  *	higher of its red and blue offsets inside the pixel.
  */
-static int GifFileWrite(Tcl_Interp *interp, const char *fileName, Tcl_Obj *,
-                        Gv_PhotoBlock *blockPtr)
+GV_LOCAL int GifFileWrite(Tcl_Interp *interp, const char *fileName, Tcl_Obj *,
+                          Gv_PhotoBlock *blockPtr)
 {
     int high =
         blockPtr->offset[0] > blockPtr->offset[2] ? blockPtr->offset[0] : blockPtr->offset[2];

@@ -12,7 +12,7 @@
 static const unsigned char pngSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 
 /* The data's bytes: raw when they start with the signature, else decoded base64. */
-static Tcl_Obj *PngBytes(Tcl_Obj *dataObj, int maxBytes)
+GV_LOCAL Tcl_Obj *PngBytes(Tcl_Obj *dataObj, int maxBytes)
 {
     int length;
     unsigned char *bytes = Tcl_GetByteArrayFromObj(dataObj, &length);
@@ -24,8 +24,8 @@ static Tcl_Obj *PngBytes(Tcl_Obj *dataObj, int maxBytes)
     return GvImgBase64Decode(text, length, maxBytes);
 }
 
-static int PngFileMatch(Tcl_Channel chan, const char *, Tcl_Obj *, int *widthPtr, int *heightPtr,
-                        Tcl_Interp *)
+GV_LOCAL int PngFileMatch(Tcl_Channel chan, const char *, Tcl_Obj *, int *widthPtr, int *heightPtr,
+                          Tcl_Interp *)
 {
     unsigned char header[24];
     if (Tcl_Read(chan, (char *)header, 24) != 24) {
@@ -34,7 +34,8 @@ static int PngFileMatch(Tcl_Channel chan, const char *, Tcl_Obj *, int *widthPtr
     return GvPngReadHeader(header, 24, widthPtr, heightPtr);
 }
 
-static int PngStringMatch(Tcl_Obj *dataObj, Tcl_Obj *, int *widthPtr, int *heightPtr, Tcl_Interp *)
+GV_LOCAL int PngStringMatch(Tcl_Obj *dataObj, Tcl_Obj *, int *widthPtr, int *heightPtr,
+                            Tcl_Interp *)
 {
     Tcl_Obj *bytesObj = PngBytes(dataObj, 24);
     int length;
@@ -45,8 +46,8 @@ static int PngStringMatch(Tcl_Obj *dataObj, Tcl_Obj *, int *widthPtr, int *heigh
 }
 
 /* Decodes the PNG in bytesObj and puts the wanted area into the photo. */
-static int PngReadBytes(Tcl_Interp *interp, Tcl_Obj *bytesObj, Gv_PhotoHandle photo, int destX,
-                        int destY, int width, int height, int srcX, int srcY)
+GV_LOCAL int PngReadBytes(Tcl_Interp *interp, Tcl_Obj *bytesObj, Gv_PhotoHandle photo, int destX,
+                          int destY, int width, int height, int srcX, int srcY)
 {
     int length;
     unsigned char *bytes = Tcl_GetByteArrayFromObj(bytesObj, &length);
@@ -73,9 +74,9 @@ static int PngReadBytes(Tcl_Interp *interp, Tcl_Obj *bytesObj, Gv_PhotoHandle ph
     return code;
 }
 
-static int PngFileRead(Tcl_Interp *interp, Tcl_Channel chan, const char *fileName, Tcl_Obj *,
-                       Gv_PhotoHandle photo, int destX, int destY, int width, int height, int srcX,
-                       int srcY)
+GV_LOCAL int PngFileRead(Tcl_Interp *interp, Tcl_Channel chan, const char *fileName, Tcl_Obj *,
+                         Gv_PhotoHandle photo, int destX, int destY, int width, int height,
+                         int srcX, int srcY)
 {
     Tcl_Obj *bytesObj = GvImgReadChannel(interp, chan, fileName);
     if (bytesObj == NULL) {
@@ -86,8 +87,8 @@ static int PngFileRead(Tcl_Interp *interp, Tcl_Channel chan, const char *fileNam
     return code;
 }
 
-static int PngStringRead(Tcl_Interp *interp, Tcl_Obj *dataObj, Tcl_Obj *, Gv_PhotoHandle photo,
-                         int destX, int destY, int width, int height, int srcX, int srcY)
+GV_LOCAL int PngStringRead(Tcl_Interp *interp, Tcl_Obj *dataObj, Tcl_Obj *, Gv_PhotoHandle photo,
+                           int destX, int destY, int width, int height, int srcX, int srcY)
 {
     Tcl_Obj *bytesObj = PngBytes(dataObj, -1);
     int code = PngReadBytes(interp, bytesObj, photo, destX, destY, width, height, srcX, srcY);
@@ -96,7 +97,8 @@ static int PngStringRead(Tcl_Interp *interp, Tcl_Obj *dataObj, Tcl_Obj *, Gv_Pho
 }
 
 /* The block as PNG bytes (Tcl_Alloc'd); alpha is the byte after the colour bytes, if any. */
-static unsigned char *PngEncodeBlock(Tcl_Interp *interp, Gv_PhotoBlock *blockPtr, size_t *lengthPtr)
+GV_LOCAL unsigned char *PngEncodeBlock(Tcl_Interp *interp, Gv_PhotoBlock *blockPtr,
+                                       size_t *lengthPtr)
 {
     int high = blockPtr->offset[0];
     for (int k = 1; k < 3; k++) {
@@ -130,8 +132,8 @@ static unsigned char *PngEncodeBlock(Tcl_Interp *interp, Gv_PhotoBlock *blockPtr
     return out;
 }
 
-static int PngFileWrite(Tcl_Interp *interp, const char *fileName, Tcl_Obj *,
-                        Gv_PhotoBlock *blockPtr)
+GV_LOCAL int PngFileWrite(Tcl_Interp *interp, const char *fileName, Tcl_Obj *,
+                          Gv_PhotoBlock *blockPtr)
 {
     size_t length;
     unsigned char *out = PngEncodeBlock(interp, blockPtr, &length);
@@ -143,7 +145,7 @@ static int PngFileWrite(Tcl_Interp *interp, const char *fileName, Tcl_Obj *,
     return code;
 }
 
-static int PngStringWrite(Tcl_Interp *interp, Tcl_Obj *, Gv_PhotoBlock *blockPtr)
+GV_LOCAL int PngStringWrite(Tcl_Interp *interp, Tcl_Obj *, Gv_PhotoBlock *blockPtr)
 {
     size_t length;
     unsigned char *out = PngEncodeBlock(interp, blockPtr, &length);

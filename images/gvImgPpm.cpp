@@ -10,7 +10,8 @@
 #include <string.h>
 
 /* The header can be read: at most 1000 bytes are looked at. */
-static int PpmFileMatch(Tcl_Channel chan, const char *, const char *, int *widthPtr, int *heightPtr)
+GV_LOCAL int PpmFileMatch(Tcl_Channel chan, const char *, const char *, int *widthPtr,
+                          int *heightPtr)
 {
     unsigned char buf[1000];
     int n = Tcl_Read(chan, (char *)buf, sizeof(buf));
@@ -22,9 +23,9 @@ static int PpmFileMatch(Tcl_Channel chan, const char *, const char *, int *width
     return GvPpmReadHeader(buf, (size_t)n, widthPtr, heightPtr, &max, &channels, &headerLength);
 }
 
-static int PpmFileRead(Tcl_Interp *interp, Tcl_Channel chan, const char *fileName, const char *,
-                       Gv_PhotoHandle photo, int destX, int destY, int width, int height, int srcX,
-                       int srcY)
+GV_LOCAL int PpmFileRead(Tcl_Interp *interp, Tcl_Channel chan, const char *fileName, const char *,
+                         Gv_PhotoHandle photo, int destX, int destY, int width, int height,
+                         int srcX, int srcY)
 {
     Tcl_Obj *bytesObj = GvImgReadChannel(interp, chan, fileName);
     if (bytesObj == NULL) {
@@ -85,8 +86,8 @@ static int PpmFileRead(Tcl_Interp *interp, Tcl_Channel chan, const char *fileNam
     return result;
 }
 
-static int PpmFileWrite(Tcl_Interp *interp, const char *fileName, const char *,
-                        Gv_PhotoBlock *blockPtr)
+GV_LOCAL int PpmFileWrite(Tcl_Interp *interp, const char *fileName, const char *,
+                          Gv_PhotoBlock *blockPtr)
 {
     char header[64];
     int headerLength =

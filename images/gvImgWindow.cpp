@@ -10,7 +10,7 @@
 #include <string.h>
 
 /* The mapped window named by the data, or NULL. */
-static Gv_Window DataWindow(Tcl_Interp *interp, Tcl_Obj *dataObj)
+GV_LOCAL Gv_Window DataWindow(Tcl_Interp *interp, Tcl_Obj *dataObj)
 {
     const char *path = Tcl_GetString(dataObj);
     if (path[0] != '.' || interp == NULL) {
@@ -28,8 +28,8 @@ static Gv_Window DataWindow(Tcl_Interp *interp, Tcl_Obj *dataObj)
 }
 
 /* Accepted only with -format window (a window path is no picture data of any other kind). */
-static int WindowStringMatch(Tcl_Obj *dataObj, Tcl_Obj *format, int *widthPtr, int *heightPtr,
-                             Tcl_Interp *interp)
+GV_LOCAL int WindowStringMatch(Tcl_Obj *dataObj, Tcl_Obj *format, int *widthPtr, int *heightPtr,
+                               Tcl_Interp *interp)
 {
     if (format == NULL) {
         return 0;
@@ -43,8 +43,8 @@ static int WindowStringMatch(Tcl_Obj *dataObj, Tcl_Obj *format, int *widthPtr, i
     return 1;
 }
 
-static int WindowStringRead(Tcl_Interp *interp, Tcl_Obj *dataObj, Tcl_Obj *, Gv_PhotoHandle photo,
-                            int destX, int destY, int width, int height, int srcX, int srcY)
+GV_LOCAL int WindowStringRead(Tcl_Interp *interp, Tcl_Obj *dataObj, Tcl_Obj *, Gv_PhotoHandle photo,
+                              int destX, int destY, int width, int height, int srcX, int srcY)
 {
     Gv_Window gvwin = DataWindow(interp, dataObj);
     if (gvwin == NULL) {

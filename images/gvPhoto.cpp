@@ -271,7 +271,7 @@ GV_LOCAL void PullDitherPoint(GvPhotoMaster *masterPtr, int x, int y)
 }
 
 /* Source index along one axis for destination offset i (see GvPhotoPutBlockChecked). */
-static inline int SourceIndex(int i, int tile, int zoom, int sub, int blockSize)
+GV_LOCAL inline int SourceIndex(int i, int tile, int zoom, int sub, int blockSize)
 {
     int j = (tile > 0) ? i % tile : i;
     int k = j / zoom;

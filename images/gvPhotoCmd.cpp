@@ -55,7 +55,7 @@ typedef struct GvFormatRegistry {
 
 static Tcl_ThreadDataKey formatKey;
 
-static GvFormatRegistry *FormatRegistry(void)
+GV_LOCAL GvFormatRegistry *FormatRegistry(void)
 {
     return (GvFormatRegistry *)Tcl_GetThreadData(&formatKey, sizeof(GvFormatRegistry));
 }
@@ -112,7 +112,7 @@ GV_LOCAL int NameMatches(GvFormatRec *rec, const char *formatString)
 }
 
 /* The format string of an object, or NULL. */
-static inline const char *FormatString(Tcl_Obj *formatObj)
+GV_LOCAL inline const char *FormatString(Tcl_Obj *formatObj)
 {
     return (formatObj != NULL) ? Tcl_GetString(formatObj) : NULL;
 }

@@ -29,7 +29,7 @@ GV_LOCAL int BitCount(unsigned long mask)
 }
 
 /* 2 raised to n, capped so that it never overflows. */
-static inline int PowerOfTwo(int n)
+GV_LOCAL inline int PowerOfTwo(int n)
 {
     return (n >= 24) ? (1 << 24) : (1 << (n < 0 ? 0 : n));
 }
@@ -189,7 +189,7 @@ GV_LOCAL int ReclaimTableColors(GvColorTable *ct, int needed)
 }
 
 /* A 16-bit component of level i of n, with gamma correction by igam. */
-static inline unsigned short Level(int i, int n, double igam)
+GV_LOCAL inline unsigned short Level(int i, int n, double igam)
 {
     if (i > n - 1) {
         i = n - 1;
@@ -201,7 +201,7 @@ static inline unsigned short Level(int i, int n, double igam)
 }
 
 /* trunc(255.99 * intensity ^ gamma) of a 16-bit component. */
-static inline unsigned char Quant(unsigned short c, double gamma)
+GV_LOCAL inline unsigned char Quant(unsigned short c, double gamma)
 {
     double f = c / 65535.0;
     if (gamma != 1.0) {

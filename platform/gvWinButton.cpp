@@ -189,7 +189,7 @@ void GvpDestroyButton(GvButtonRec *butPtr)
     }
 }
 
-static LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+GV_LOCAL LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 /*
  * GvpMakeButtonWindow --
@@ -248,7 +248,7 @@ GV_LOCAL void InvokeFromNative(GvButtonRec *butPtr)
  *	the check-state queries, invokes on BM_CLICK, and hands everything else to the message
  *	translator like any toolkit window. Queued toolkit events are serviced before returning.
  */
-static LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+GV_LOCAL LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     GvWindowRec *winPtr = (GvWindowRec *)Gv_HWNDToWindow(hwnd);
     if (winPtr == NULL) {

@@ -7,19 +7,18 @@
  */
 #include "gvWin.h"
 
-
-static int ConsoleClose(ClientData, Tcl_Interp *)
+GV_LOCAL int ConsoleClose(ClientData, Tcl_Interp *)
 {
     return 0;
 }
 
-static int ConsoleInput(ClientData, char *, int, int *errorCode)
+GV_LOCAL int ConsoleInput(ClientData, char *, int, int *errorCode)
 {
     *errorCode = 0;
     return 0;
 }
 
-static int ConsoleOutput(ClientData instanceData, const char *buf, int toWrite, int *errorCode)
+GV_LOCAL int ConsoleOutput(ClientData instanceData, const char *buf, int toWrite, int *errorCode)
 {
     *errorCode = 0;
     Tcl_SetErrno(0);
@@ -27,9 +26,9 @@ static int ConsoleOutput(ClientData instanceData, const char *buf, int toWrite, 
     return toWrite;
 }
 
-static void ConsoleWatch(ClientData, int) {}
+GV_LOCAL void ConsoleWatch(ClientData, int) {}
 
-static int ConsoleGetHandle(ClientData, int, ClientData *)
+GV_LOCAL int ConsoleGetHandle(ClientData, int, ClientData *)
 {
     return TCL_ERROR;
 }
@@ -60,7 +59,7 @@ static Tcl_ChannelType consoleChannelType = {
  *	device that is neither a console nor a serial port, an unknown type, or a known type
  *	for which Tcl made no channel.
  */
-static int ShouldUseConsoleChannel(int type)
+GV_LOCAL int ShouldUseConsoleChannel(int type)
 {
     DWORD which = (type == TCL_STDIN)    ? STD_INPUT_HANDLE
                   : (type == TCL_STDOUT) ? STD_OUTPUT_HANDLE

@@ -20,7 +20,7 @@ typedef struct GvDialogThreadData {
 
 static Tcl_ThreadDataKey dialogKey;
 
-static GvDialogThreadData *DialogData(void)
+GV_LOCAL GvDialogThreadData *DialogData(void)
 {
     return (GvDialogThreadData *)Tcl_GetThreadData(&dialogKey, sizeof(GvDialogThreadData));
 }
@@ -44,12 +44,12 @@ enum { DIR_TEMPLATE = 1536 };
 /* The interpreter of the dialog command running now (for hooks that get no client data). */
 static Tcl_ThreadDataKey runningKey;
 
-static Tcl_Interp *DialogInterp(void)
+GV_LOCAL Tcl_Interp *DialogInterp(void)
 {
     return *(Tcl_Interp **)Tcl_GetThreadData(&runningKey, sizeof(Tcl_Interp *));
 }
 
-static void SetDialogInterp(Tcl_Interp *interp)
+GV_LOCAL void SetDialogInterp(Tcl_Interp *interp)
 {
     *(Tcl_Interp **)Tcl_GetThreadData(&runningKey, sizeof(Tcl_Interp *)) = interp;
 }
@@ -64,7 +64,7 @@ extern "C" void GvWinDialogDebug(int enable)
 }
 
 /* Idle callback of a publication: sets "gv_dialog" to the handle. */
-static void SetDialogVariable(ClientData clientData)
+GV_LOCAL void SetDialogVariable(ClientData clientData)
 {
     GvDialogThreadData *tsdPtr = DialogData();
     if (tsdPtr->debugInterp != NULL) {
@@ -75,7 +75,7 @@ static void SetDialogVariable(ClientData clientData)
 }
 
 /* Publishes a dialog's handle (debug mode only). */
-static void PublishDialog(Tcl_Interp *interp, HWND hwnd)
+GV_LOCAL void PublishDialog(Tcl_Interp *interp, HWND hwnd)
 {
     GvDialogThreadData *tsdPtr = DialogData();
     if (tsdPtr->debugEnabled) {
@@ -88,7 +88,7 @@ static void PublishDialog(Tcl_Interp *interp, HWND hwnd)
  * DialogParent --
  *	Looks up "-parent"; the main window when objPtr is NULL. NULL with a message on failure.
  */
-static Gv_Window DialogParent(Tcl_Interp *interp, Gv_Window mainWin, Tcl_Obj *objPtr)
+GV_LOCAL Gv_Window DialogParent(Tcl_Interp *interp, Gv_Window mainWin, Tcl_Obj *objPtr)
 {
     if (objPtr == NULL) {
         return mainWin;
@@ -101,7 +101,7 @@ static Gv_Window DialogParent(Tcl_Interp *interp, Gv_Window mainWin, Tcl_Obj *ob
  *	Makes the parent's native window exist and returns the top-level window that owns the
  *	dialog (Windows disables it while the dialog runs).
  */
-static HWND DialogOwner(Gv_Window parent)
+GV_LOCAL HWND DialogOwner(Gv_Window parent)
 {
     Gv_MakeWindowExist(parent);
     HWND hwnd = (HWND)Gv_GetHWND(Gv_WindowId(parent));
@@ -149,8 +149,8 @@ struct GvDialogOptions {
  *	the full word only with exact) and its index and value stored in order through the
  *	callback-free arrays indices/values. Returns the number of pairs, or -1 with a message.
  */
-static int ParseOptionPairs(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[],
-                            const char *const *table, int exact, int *indices, Tcl_Obj **values)
+GV_LOCAL int ParseOptionPairs(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[],
+                              const char *const *table, int exact, int *indices, Tcl_Obj **values)
 {
     int n = 0;
     for (int i = 1; i < objc; i += 2) {
@@ -172,7 +172,7 @@ static int ParseOptionPairs(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[],
 }
 
 /* Converts UTF-8 to the system encoding into a fixed buffer, cut where it is full. */
-static void ToSystem(const char *utf, char *buf, int size)
+GV_LOCAL void ToSystem(const char *utf, char *buf, int size)
 {
     Tcl_DString ds;
     Tcl_UtfToExternalDString(NULL, utf, -1, &ds);
@@ -181,7 +181,7 @@ static void ToSystem(const char *utf, char *buf, int size)
 }
 
 /* Sets the result to a path in the system encoding with "/" separators. */
-static void SetPathResult(Tcl_Interp *interp, const char *path)
+GV_LOCAL void SetPathResult(Tcl_Interp *interp, const char *path)
 {
     Tcl_DString ds;
     Tcl_ExternalToUtfDString(NULL, path, -1, &ds);
@@ -198,7 +198,7 @@ static void SetPathResult(Tcl_Interp *interp, const char *path)
  */
 
 /* The colour dialog's hook: sets the title and publishes the handle at initialisation. */
-static UINT_PTR CALLBACK ColorHookProc(HWND hwnd, UINT message, WPARAM, LPARAM lParam)
+GV_LOCAL UINT_PTR CALLBACK ColorHookProc(HWND hwnd, UINT message, WPARAM, LPARAM lParam)
 {
     if (message == WM_INITDIALOG) {
         CHOOSECOLORA *ccPtr = (CHOOSECOLORA *)lParam;
@@ -299,7 +299,7 @@ extern "C" int Gv_ChooseColorObjCmd(ClientData clientData, Tcl_Interp *interp, i
  * parent) once it is positioned. Some hosts never send the hook a position change, so the
  * frame is also published when the hook window is initialised; publishing twice is harmless.
  */
-static UINT_PTR CALLBACK FileHookProc(HWND hwnd, UINT message, WPARAM, LPARAM)
+GV_LOCAL UINT_PTR CALLBACK FileHookProc(HWND hwnd, UINT message, WPARAM, LPARAM)
 {
     if (message == WM_WINDOWPOSCHANGED || message == WM_INITDIALOG) {
         HWND frame = GetParent(hwnd);
@@ -311,7 +311,7 @@ static UINT_PTR CALLBACK FileHookProc(HWND hwnd, UINT message, WPARAM, LPARAM)
 }
 
 /* Converts UTF-8 to UTF-16 through Tcl's "unicode" encoding; the result is in dsPtr. */
-static const WCHAR *ToWide(Tcl_Encoding unicode, const char *utf, int length, Tcl_DString *dsPtr)
+GV_LOCAL const WCHAR *ToWide(Tcl_Encoding unicode, const char *utf, int length, Tcl_DString *dsPtr)
 {
     Tcl_UtfToExternalDString(unicode, utf, length, dsPtr);
     /* Two more NULs end the wide string even when the encoder added only one byte. */
@@ -323,8 +323,8 @@ static const WCHAR *ToWide(Tcl_Encoding unicode, const char *utf, int length, Tc
  * GetFileName --
  *	The body of gv_getOpenFile (open != 0) and gv_getSaveFile.
  */
-static int GetFileName(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[],
-                       int open)
+GV_LOCAL int GetFileName(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[],
+                         int open)
 {
     static const char *const options[] = {"-defaultextension", "-filetypes", "-initialdir",
                                           "-initialfile", "-parent", "-title", NULL};
@@ -554,14 +554,14 @@ extern "C" int Gv_GetSaveFileObjCmd(ClientData clientData, Tcl_Interp *interp, i
  */
 
 /* Puts the state's path into the name field and selects all of it. */
-static void ShowPath(HWND hwnd, GvChooseDirState *statePtr)
+GV_LOCAL void ShowPath(HWND hwnd, GvChooseDirState *statePtr)
 {
     SetDlgItemTextA(hwnd, DIR_NAME_FIELD, statePtr->path);
     SendDlgItemMessageA(hwnd, DIR_NAME_FIELD, EM_SETSEL, 0, -1);
 }
 
 /* The current directory of the process, into the state's path. */
-static void PathFromCurrentDirectory(GvChooseDirState *statePtr)
+GV_LOCAL void PathFromCurrentDirectory(GvChooseDirState *statePtr)
 {
     DWORD n = GetCurrentDirectoryA(MAX_PATH, statePtr->path);
     if (n == 0 || n >= MAX_PATH) {
@@ -575,7 +575,7 @@ static void PathFromCurrentDirectory(GvChooseDirState *statePtr)
  *	accepts a directory on a second selection of the same item or on OK, and lets a typed
  *	directory be entered first and accepted with the next OK.
  */
-static UINT_PTR CALLBACK ChooseDirHookProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+GV_LOCAL UINT_PTR CALLBACK ChooseDirHookProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     OPENFILENAMEA *ofnPtr;
     GvChooseDirState *statePtr;

@@ -29,11 +29,11 @@ static const DWORD copyModes[] = {
 #define GV_ROP_BRUSH_WHERE_SRC 0x00E20746   /* source 1: brush, else destination */
 
 /* The line/fill mode and copy mode of a GC function (out-of-range functions copy). */
-static int RopMode(int function)
+GV_LOCAL int RopMode(int function)
 {
     return (function >= 0 && function <= 15) ? ropModes[function] : R2_COPYPEN;
 }
-static DWORD CopyMode(int function)
+GV_LOCAL DWORD CopyMode(int function)
 {
     return (function >= 0 && function <= 15) ? copyModes[function] : SRCCOPY;
 }
@@ -59,13 +59,13 @@ typedef struct GvDrawThreadState {
 } GvDrawThreadState;
 static Tcl_ThreadDataKey drawKey;
 
-static GvDrawThreadState *DrawState(void)
+GV_LOCAL GvDrawThreadState *DrawState(void)
 {
     return (GvDrawThreadState *)Tcl_GetThreadData(&drawKey, sizeof(GvDrawThreadState));
 }
 
 /* Frees the GC's clip record. */
-static void FreeClip(GC gc)
+GV_LOCAL void FreeClip(GC gc)
 {
     if (gc->clip_mask != None) {
         Tcl_Free((char *)gc->clip_mask);
@@ -74,7 +74,7 @@ static void FreeClip(GC gc)
 }
 
 /* Sets a pixmap clip (None clears the clip). */
-static void SetClipPixmap(GC gc, Pixmap pixmap)
+GV_LOCAL void SetClipPixmap(GC gc, Pixmap pixmap)
 {
     FreeClip(gc);
     if (pixmap != None) {
@@ -335,7 +335,7 @@ void GvSetRegion(Display *, GC gc, Region r)
 }
 
 /* The colormap a drawable's pixels belong to. */
-static Colormap DrawableColormap(Display *display, GvWinDrawable *twdPtr)
+GV_LOCAL Colormap DrawableColormap(Display *display, GvWinDrawable *twdPtr)
 {
     Colormap cmap = None;
     if (twdPtr->type == GV_DRAWABLE_PIXMAP) {
@@ -479,7 +479,7 @@ void GvWinFillRect(HDC dc, int x, int y, int width, int height, int pixel)
  * SetUpGCPen --
  *	A new pen for the GC's line attributes and foreground; the caller deletes it.
  */
-static HPEN SetUpGCPen(GC gc)
+GV_LOCAL HPEN SetUpGCPen(GC gc)
 {
     DWORD style = PS_SOLID;
     if (gc->line_style == LineOnOffDash) {
@@ -522,7 +522,7 @@ static HPEN SetUpGCPen(GC gc)
  *	Copies X points into the per-thread buffer (relative points are summed for
  *	CoordModePrevious) and computes their bounding box. Returns the buffer.
  */
-static POINT *ConvertPoints(XPoint *points, int npoints, int mode, RECT *bbox)
+GV_LOCAL POINT *ConvertPoints(XPoint *points, int npoints, int mode, RECT *bbox)
 {
     GvDrawThreadState *tsdPtr = DrawState();
     if (npoints > tsdPtr->numPoints) {
@@ -556,7 +556,7 @@ static POINT *ConvertPoints(XPoint *points, int npoints, int mode, RECT *bbox)
 }
 
 /* The stipple of a GC as a bitmap drawable; anything else is fatal. */
-static GvWinDrawable *StippleOf(GC gc)
+GV_LOCAL GvWinDrawable *StippleOf(GC gc)
 {
     GvWinDrawable *stipplePtr = (GvWinDrawable *)gc->stipple;
     if (stipplePtr->type != GV_DRAWABLE_PIXMAP) {
@@ -566,7 +566,7 @@ static GvWinDrawable *StippleOf(GC gc)
 }
 
 /* Whether the GC fills through its stipple. */
-static int IsStippled(GC gc)
+GV_LOCAL int IsStippled(GC gc)
 {
     return (gc->fill_style == FillStippled || gc->fill_style == FillOpaqueStippled) &&
            gc->stipple != None;
@@ -579,8 +579,8 @@ typedef BOOL(WINAPI GvShapeProc)(HDC dc, const POINT *points, int npoints);
  *	Draws a polyline or polygon with the GC: directly for solid fills, or composed in a
  *	memory bitmap and copied back through the stipple for stippled fills.
  */
-static void RenderObject(HDC dc, GC gc, XPoint *points, int npoints, int mode, HPEN pen,
-                         GvShapeProc *func)
+GV_LOCAL void RenderObject(HDC dc, GC gc, XPoint *points, int npoints, int mode, HPEN pen,
+                           GvShapeProc *func)
 {
     RECT rect;
     POINT *winPoints = ConvertPoints(points, npoints, mode, &rect);
@@ -844,8 +844,8 @@ GV_INTERN int XDrawRectangles(Display *display, Drawable d, GC gc, XRectangle *r
  *	An arc outline, or a pie slice or chord. Angles are in 1/64 degree counter-clockwise
  *	from three o'clock.
  */
-static void DrawOrFillArc(Display *display, Drawable d, GC gc, int x, int y, int width, int height,
-                          int start, int extent, int fill)
+GV_LOCAL void DrawOrFillArc(Display *display, Drawable d, GC gc, int x, int y, int width,
+                            int height, int start, int extent, int fill)
 {
     if (display != NULL) {
         display->request++;
@@ -951,7 +951,7 @@ GV_INTERN int XFillArc(Display *display, Drawable d, GC gc, int x, int y, unsign
 }
 
 /* Selects the GC's region clip (offset by the clip origin) into a device context. */
-static void SelectRegionClip(HDC dc, GC gc)
+GV_LOCAL void SelectRegionClip(HDC dc, GC gc)
 {
     GvWinClip *clipPtr = (GvWinClip *)gc->clip_mask;
     if (clipPtr != NULL && clipPtr->type == GV_CLIP_REGION) {

@@ -31,13 +31,13 @@ typedef struct GvEmbedThreadData {
 
 static Tcl_ThreadDataKey embedKey;
 
-static GvEmbedThreadData *EmbedData(void)
+GV_LOCAL GvEmbedThreadData *EmbedData(void)
 {
     return (GvEmbedThreadData *)Tcl_GetThreadData(&embedKey, sizeof(GvEmbedThreadData));
 }
 
 /* Thread-exit handler: frees the records that are left. */
-static void FreeContainers(ClientData)
+GV_LOCAL void FreeContainers(ClientData)
 {
     GvEmbedThreadData *tsdPtr = EmbedData();
     tsdPtr->freed = 1;
@@ -49,7 +49,7 @@ static void FreeContainers(ClientData)
 }
 
 /* A new record at the head of the list. */
-static GvContainer *NewContainer(HWND containerHwnd, GvWindowRec *containerWindow)
+GV_LOCAL GvContainer *NewContainer(HWND containerHwnd, GvWindowRec *containerWindow)
 {
     GvEmbedThreadData *tsdPtr = EmbedData();
     if (!tsdPtr->exitHandlerInstalled) {
@@ -66,7 +66,7 @@ static GvContainer *NewContainer(HWND containerHwnd, GvWindowRec *containerWindo
     return c;
 }
 
-static GvContainer *FindByHwnd(HWND hwnd)
+GV_LOCAL GvContainer *FindByHwnd(HWND hwnd)
 {
     for (GvContainer *c = EmbedData()->firstContainer; c != NULL; c = c->next) {
         if (c->containerHwnd == hwnd) {
@@ -81,7 +81,7 @@ static GvContainer *FindByHwnd(HWND hwnd)
  *	A side of an embedding is gone: its record forgets it, and a record with neither side
  *	left is unlinked and freed.
  */
-static void RemoveWindow(GvWindowRec *winPtr)
+GV_LOCAL void RemoveWindow(GvWindowRec *winPtr)
 {
     GvEmbedThreadData *tsdPtr = EmbedData();
     int found = 0;
@@ -109,7 +109,7 @@ static void RemoveWindow(GvWindowRec *winPtr)
 }
 
 /* Fits the attached embedded window to the container's size. */
-static void FitEmbedded(GvContainer *c)
+GV_LOCAL void FitEmbedded(GvContainer *c)
 {
     if (c->embeddedHwnd == NULL || c->containerWindow == NULL) {
         return;
@@ -120,7 +120,7 @@ static void FitEmbedded(GvContainer *c)
 }
 
 /* Structure events of an embedded toplevel: its death ends its side of the record. */
-static void EmbeddedEventProc(ClientData clientData, XEvent *eventPtr)
+GV_LOCAL void EmbeddedEventProc(ClientData clientData, XEvent *eventPtr)
 {
     if (eventPtr->type == DestroyNotify) {
         RemoveWindow((GvWindowRec *)clientData);
@@ -132,7 +132,7 @@ static void EmbeddedEventProc(ClientData clientData, XEvent *eventPtr)
  *	Structure events of a container: a new size is passed on to the embedded window, and
  *	the container's death ends its side of the record.
  */
-static void ContainerEventProc(ClientData clientData, XEvent *eventPtr)
+GV_LOCAL void ContainerEventProc(ClientData clientData, XEvent *eventPtr)
 {
     GvWindowRec *winPtr = (GvWindowRec *)clientData;
     if (eventPtr->type == ConfigureNotify) {

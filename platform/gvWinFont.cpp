@@ -104,7 +104,7 @@ typedef struct GvMeasureState {
 static Tcl_ThreadDataKey measureKey;
 
 /* Thread exit handler: deletes the thread's measuring DC. */
-static void GvMeasureExit(ClientData)
+GV_LOCAL void GvMeasureExit(ClientData)
 {
     GvMeasureState *m = (GvMeasureState *)Tcl_GetThreadData(&measureKey, sizeof(GvMeasureState));
     if (m->dc != NULL) {
@@ -191,8 +191,8 @@ GV_LOCAL int GvUtfToWide(const char *source, int numBytes, Tcl_DString *dsPtr)
 }
 
 /* Callback of EnumFontFamiliesW: records that the family exists. */
-static int CALLBACK GvWinFamilyExistsProc(const LOGFONTW *, const TEXTMETRICW *, DWORD,
-                                          LPARAM lParam)
+GV_LOCAL int CALLBACK GvWinFamilyExistsProc(const LOGFONTW *, const TEXTMETRICW *, DWORD,
+                                            LPARAM lParam)
 {
     *(int *)lParam = 1;
     return 0;
@@ -256,11 +256,11 @@ typedef struct GvFamilyState {
 static Tcl_ThreadDataKey familyKey;
 
 /* Big-endian fields of a TrueType table. */
-static unsigned int GvBE16(const unsigned char *p)
+GV_LOCAL unsigned int GvBE16(const unsigned char *p)
 {
     return ((unsigned int)p[0] << 8) | p[1];
 }
-static unsigned long GvBE32(const unsigned char *p)
+GV_LOCAL unsigned long GvBE32(const unsigned char *p)
 {
     return ((unsigned long)p[0] << 24) | ((unsigned long)p[1] << 16) | ((unsigned long)p[2] << 8) |
            p[3];
@@ -525,8 +525,8 @@ typedef struct GvFamilyList {
     Tcl_Obj *list;      /* the names in the order GDI reports them */
     Tcl_HashTable seen; /* name -> nothing: each family once (GDI repeats them per charset) */
 } GvFamilyList;
-static int CALLBACK GvWinFamilyListProc(const LOGFONTW *lfPtr, const TEXTMETRICW *, DWORD,
-                                        LPARAM lParam)
+GV_LOCAL int CALLBACK GvWinFamilyListProc(const LOGFONTW *lfPtr, const TEXTMETRICW *, DWORD,
+                                          LPARAM lParam)
 {
     GvFamilyList *fl = (GvFamilyList *)lParam;
     Tcl_DString ds;
@@ -621,7 +621,7 @@ GV_LOCAL int GvAddSubFont(GvWinFont *fontPtr, HFONT hFont, GvFontFamily *familyP
 }
 
 /* Thread exit handler: frees the face table and what it holds. */
-static void GvFamilyExit(ClientData)
+GV_LOCAL void GvFamilyExit(ClientData)
 {
     GvFamilyState *st = (GvFamilyState *)Tcl_GetThreadData(&familyKey, sizeof(GvFamilyState));
     if (!st->facesInit) {

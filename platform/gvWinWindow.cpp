@@ -10,7 +10,7 @@
 #include <stdio.h>
 
 /* The thread's handle table, initialised on first use. */
-static Tcl_HashTable *HandleTable(void)
+GV_LOCAL Tcl_HashTable *HandleTable(void)
 {
     GvWinThreadState *tsdPtr = GvWinGetThreadState();
     if (!tsdPtr->handleTableInit) {

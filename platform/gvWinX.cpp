@@ -175,7 +175,7 @@ typedef struct GvWinVisualChoice {
  *	The visual class, colour-map size and channel masks of a device of the given depth
  *	(palette devices are handled by the caller).
  */
-static GvWinVisualChoice ChooseVisual(int depth)
+GV_LOCAL GvWinVisualChoice ChooseVisual(int depth)
 {
     GvWinVisualChoice c = {StaticColor, 256, 0, 0, 0};
     if (depth <= 8) {
@@ -372,7 +372,7 @@ unsigned long GvpGetMS(void)
 }
 
 /* The window record behind a window id, NULL for the root, None or a non-window drawable. */
-static GvWindowRec *WindowOfId(Window w)
+GV_LOCAL GvWindowRec *WindowOfId(Window w)
 {
     GvWinDrawable *drawPtr = (GvWinDrawable *)w;
     if (drawPtr == NULL || drawPtr->type != GV_DRAWABLE_WINDOW) {
@@ -414,7 +414,7 @@ GV_INTERN int XDestroyWindow(Display *display, Window w)
  *	for every mapped descendant below mapped windows. Toplevels are visible on their own
  *	and are skipped.
  */
-static void QueueVisibility(GvWindowRec *winPtr)
+GV_LOCAL void QueueVisibility(GvWindowRec *winPtr)
 {
     if (winPtr->xid != None && (winPtr->attributes.event_mask & VisibilityChangeMask)) {
         XEvent event;
@@ -521,7 +521,7 @@ GV_INTERN int XUnmapWindow(Display *display, Window w)
  * its wrapper (or container) always stays at 0,0: the record's x and y are then the screen
  * position of the toplevel, which the window manager applies to the wrapper.
  */
-static void MoveNative(Window w, int x, int y, int width, int height)
+GV_LOCAL void MoveNative(Window w, int x, int y, int width, int height)
 {
     HWND hwnd = (HWND)Gv_GetHWND(w);
     GvWindowRec *winPtr = WindowOfId(w);

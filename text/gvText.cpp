@@ -25,8 +25,8 @@ int gvTextDebug = 0;
      LeaveWindowMask | PointerMotionMask | GV_VIRTUAL_EVENT_MASK)
 
 /* -wrap: "char", "none", "word"; empty stores GV_WRAP_NULL. */
-static int WrapModeParse(ClientData, Tcl_Interp *interp, Gv_Window, const char *value,
-                         char *widgRec, int offset)
+GV_LOCAL int WrapModeParse(ClientData, Tcl_Interp *interp, Gv_Window, const char *value,
+                           char *widgRec, int offset)
 {
     int *modePtr = (int *)(widgRec + offset);
     size_t len = value != NULL ? strlen(value) : 0;
@@ -49,8 +49,8 @@ static int WrapModeParse(ClientData, Tcl_Interp *interp, Gv_Window, const char *
     return TCL_OK;
 }
 
-static const char *WrapModePrint(ClientData, Gv_Window, char *widgRec, int offset,
-                                 Tcl_FreeProc **freeProcPtr)
+GV_LOCAL const char *WrapModePrint(ClientData, Gv_Window, char *widgRec, int offset,
+                                   Tcl_FreeProc **freeProcPtr)
 {
     *freeProcPtr = NULL;
     switch (*(int *)(widgRec + offset)) {
@@ -139,14 +139,15 @@ static Gv_ConfigTemplate textSpecs[] = {
      GV_CFG_NULL_OK, NULL},
     {GV_CFG_END, NULL, NULL, NULL, NULL, 0, 0, NULL}};
 
-static int TextWidgetCmd(ClientData clientData, Tcl_Interp *interp, int argc, const char **argv);
-static void TextCmdDeletedProc(ClientData clientData);
-static void TextEventProc(ClientData clientData, XEvent *eventPtr);
-static void DestroyText(char *memPtr);
-static int ConfigureText(Tcl_Interp *interp, GvText *text, int argc, const char **argv, int flags);
-static void TextWorldChanged(ClientData instanceData);
-static int TextFetchSelection(ClientData clientData, int offset, char *buffer, int maxBytes);
-static void TextBlinkProc(ClientData clientData);
+GV_LOCAL int TextWidgetCmd(ClientData clientData, Tcl_Interp *interp, int argc, const char **argv);
+GV_LOCAL void TextCmdDeletedProc(ClientData clientData);
+GV_LOCAL void TextEventProc(ClientData clientData, XEvent *eventPtr);
+GV_LOCAL void DestroyText(char *memPtr);
+GV_LOCAL int ConfigureText(Tcl_Interp *interp, GvText *text, int argc, const char **argv,
+                           int flags);
+GV_LOCAL void TextWorldChanged(ClientData instanceData);
+GV_LOCAL int TextFetchSelection(ClientData clientData, int offset, char *buffer, int maxBytes);
+GV_LOCAL void TextBlinkProc(ClientData clientData);
 
 static const GvClassProcs textClassProcs = {NULL, TextWorldChanged, NULL};
 
@@ -224,7 +225,7 @@ int Gv_TextCmd(ClientData clientData, Tcl_Interp *interp, int argc, const char *
  *	Applies option words, then brings what depends on them up to date: tab stops, the "sel"
  *	tag, selection ownership, the geometry. Errors leave earlier options applied.
  */
-static int ConfigureText(Tcl_Interp *interp, GvText *text, int argc, const char **argv, int flags)
+GV_LOCAL int ConfigureText(Tcl_Interp *interp, GvText *text, int argc, const char **argv, int flags)
 {
     int oldExport = text->exportSelection;
     /* "sel" shares the selection options: let the engine free them only once */
@@ -288,7 +289,7 @@ static int ConfigureText(Tcl_Interp *interp, GvText *text, int argc, const char 
 }
 
 /* Recomputes the character width, the requested size and the grid; relays the view out. */
-static void TextWorldChanged(ClientData instanceData)
+GV_LOCAL void TextWorldChanged(ClientData instanceData)
 {
     GvText *text = (GvText *)instanceData;
     if (text->window == NULL || text->font == NULL) {
@@ -381,7 +382,7 @@ error:
  *----------------------------------------------------------------------------------------------
  */
 
-static void RedrawCursor(GvText *text)
+GV_LOCAL void RedrawCursor(GvText *text)
 {
     GvTextIndex idx, next;
     GvTextMarkSegToIndex(text, text->insertMark, &idx);
@@ -389,7 +390,7 @@ static void RedrawCursor(GvText *text)
     GvTextChanged(text, &idx, &next);
 }
 
-static void TextEventProc(ClientData clientData, XEvent *eventPtr)
+GV_LOCAL void TextEventProc(ClientData clientData, XEvent *eventPtr)
 {
     GvText *text = (GvText *)clientData;
     switch (eventPtr->type) {
@@ -449,7 +450,7 @@ static void TextEventProc(ClientData clientData, XEvent *eventPtr)
 }
 
 /* Blink timer: switches the insertion cursor on and off while the widget has the focus. */
-static void TextBlinkProc(ClientData clientData)
+GV_LOCAL void TextBlinkProc(ClientData clientData)
 {
     GvText *text = (GvText *)clientData;
     text->insertBlinkHandler = NULL;
@@ -470,7 +471,7 @@ static void TextBlinkProc(ClientData clientData)
 }
 
 /* The widget command was deleted by a script: the window goes too. */
-static void TextCmdDeletedProc(ClientData clientData)
+GV_LOCAL void TextCmdDeletedProc(ClientData clientData)
 {
     GvText *text = (GvText *)clientData;
     Gv_Window gvwin = text->window;
@@ -484,7 +485,7 @@ static void TextCmdDeletedProc(ClientData clientData)
 }
 
 /* Final clean-up once nobody uses the record any more. */
-static void DestroyText(char *memPtr)
+GV_LOCAL void DestroyText(char *memPtr)
 {
     GvText *text = (GvText *)memPtr;
     GvTextFreeDInfo(text);
@@ -534,7 +535,7 @@ void GvTextLostSelection(ClientData clientData)
 }
 
 /* Selection handler (PRIMARY, STRING): the selected, visible characters. */
-static int TextFetchSelection(ClientData clientData, int offset, char *buffer, int maxBytes)
+GV_LOCAL int TextFetchSelection(ClientData clientData, int offset, char *buffer, int maxBytes)
 {
     GvText *text = (GvText *)clientData;
     if (!text->exportSelection || text->tree == NULL) {
@@ -634,7 +635,7 @@ void GvTextInsertString(GvText *text, GvTextIndex *indexPtr, const char *string)
 }
 
 /* insert index chars ?tagList chars tagList ...? */
-static int TextInsert(GvText *text, Tcl_Interp *interp, int argc, const char **argv)
+GV_LOCAL int TextInsert(GvText *text, Tcl_Interp *interp, int argc, const char **argv)
 {
     if (argc < 4) {
         Tcl_AppendResult(interp, "wrong # args: should be \"", argv[0],
@@ -740,7 +741,7 @@ void GvTextDeleteRange(GvText *text, GvTextIndex *i1Ptr, GvTextIndex *i2Ptr)
     text->abortSelections = 1;
 }
 
-static int TextDelete(GvText *text, Tcl_Interp *interp, int argc, const char **argv)
+GV_LOCAL int TextDelete(GvText *text, Tcl_Interp *interp, int argc, const char **argv)
 {
     if (argc < 3 || argc > 4) {
         Tcl_AppendResult(interp, "wrong # args: should be \"", argv[0], " delete index1 ?index2?\"",
@@ -792,7 +793,7 @@ void GvTextGetRange(GvTextIndex *i1, GvTextIndex *i2, Tcl_DString *dsPtr)
     }
 }
 
-static int TextGet(GvText *text, Tcl_Interp *interp, int argc, const char **argv)
+GV_LOCAL int TextGet(GvText *text, Tcl_Interp *interp, int argc, const char **argv)
 {
     if (argc < 3 || argc > 4) {
         Tcl_AppendResult(interp, "wrong # args: should be \"", argv[0], " get index1 ?index2?\"",
@@ -817,7 +818,7 @@ static int TextGet(GvText *text, Tcl_Interp *interp, int argc, const char **argv
     return TCL_OK;
 }
 
-static int TextCompare(GvText *text, Tcl_Interp *interp, int argc, const char **argv)
+GV_LOCAL int TextCompare(GvText *text, Tcl_Interp *interp, int argc, const char **argv)
 {
     if (argc != 5) {
         Tcl_AppendResult(interp, "wrong # args: should be \"", argv[0],
@@ -852,7 +853,8 @@ static int TextCompare(GvText *text, Tcl_Interp *interp, int argc, const char **
     return TCL_OK;
 }
 
-static int TextBboxOrDline(GvText *text, Tcl_Interp *interp, int argc, const char **argv, int dline)
+GV_LOCAL int TextBboxOrDline(GvText *text, Tcl_Interp *interp, int argc, const char **argv,
+                             int dline)
 {
     if (argc != 3) {
         Tcl_AppendResult(interp, "wrong # args: should be \"", argv[0],
@@ -881,7 +883,7 @@ static int TextBboxOrDline(GvText *text, Tcl_Interp *interp, int argc, const cha
  *	The widget command: dispatches each subcommand to its helper, holding the record while
  *	it runs (scripts it fires may destroy the widget).
  */
-static int TextWidgetCmd(ClientData clientData, Tcl_Interp *interp, int argc, const char **argv)
+GV_LOCAL int TextWidgetCmd(ClientData clientData, Tcl_Interp *interp, int argc, const char **argv)
 {
     GvText *text = (GvText *)clientData;
     if (argc < 2) {

@@ -19,17 +19,17 @@ int gvBTreeDebug = 0;
 constexpr int MAX_CHILDREN = 12;
 constexpr int MIN_CHILDREN = 6;
 
-static GvTextSegment *CharSplitProc(GvTextSegment *segPtr, int index);
-static GvTextSegment *CharCleanupProc(GvTextSegment *segPtr, GvTextLine *linePtr);
-static int CharDeleteProc(GvTextSegment *segPtr, GvTextLine *linePtr, int treeGone);
-static int ToggleDeleteProc(GvTextSegment *segPtr, GvTextLine *linePtr, int treeGone);
-static GvTextSegment *ToggleCleanupProc(GvTextSegment *segPtr, GvTextLine *linePtr);
-static void ToggleLineChangeProc(GvTextSegment *segPtr, GvTextLine *linePtr);
-static int MarkDeleteProc(GvTextSegment *segPtr, GvTextLine *linePtr, int treeGone);
-static GvTextSegment *MarkCleanupProc(GvTextSegment *segPtr, GvTextLine *linePtr);
-static void CharCheckProc(GvTextSegment *segPtr, GvTextLine *linePtr);
-static void ToggleCheckProc(GvTextSegment *segPtr, GvTextLine *linePtr);
-static void MarkCheckProc(GvTextSegment *segPtr, GvTextLine *linePtr);
+GV_LOCAL GvTextSegment *CharSplitProc(GvTextSegment *segPtr, int index);
+GV_LOCAL GvTextSegment *CharCleanupProc(GvTextSegment *segPtr, GvTextLine *linePtr);
+GV_LOCAL int CharDeleteProc(GvTextSegment *segPtr, GvTextLine *linePtr, int treeGone);
+GV_LOCAL int ToggleDeleteProc(GvTextSegment *segPtr, GvTextLine *linePtr, int treeGone);
+GV_LOCAL GvTextSegment *ToggleCleanupProc(GvTextSegment *segPtr, GvTextLine *linePtr);
+GV_LOCAL void ToggleLineChangeProc(GvTextSegment *segPtr, GvTextLine *linePtr);
+GV_LOCAL int MarkDeleteProc(GvTextSegment *segPtr, GvTextLine *linePtr, int treeGone);
+GV_LOCAL GvTextSegment *MarkCleanupProc(GvTextSegment *segPtr, GvTextLine *linePtr);
+GV_LOCAL void CharCheckProc(GvTextSegment *segPtr, GvTextLine *linePtr);
+GV_LOCAL void ToggleCheckProc(GvTextSegment *segPtr, GvTextLine *linePtr);
+GV_LOCAL void MarkCheckProc(GvTextSegment *segPtr, GvTextLine *linePtr);
 
 /* The line layout and the insertion cursor fill in the layout slots (gvTextLayout.cpp). */
 GV_INTERN const GvTextSegType gvTextCharType = {
@@ -45,8 +45,8 @@ GV_INTERN const GvTextSegType gvTextRightMarkType = {"mark",          0,    NULL
 GV_INTERN const GvTextSegType gvTextLeftMarkType = {"mark",          1,    NULL, MarkDeleteProc,
                                                     MarkCleanupProc, NULL, NULL, MarkCheckProc};
 
-static void RebalanceNode(GvBTree *tree, GvBTreeNode *nodePtr);
-static void TidyLine(GvTextLine *linePtr);
+GV_LOCAL void RebalanceNode(GvBTree *tree, GvBTreeNode *nodePtr);
+GV_LOCAL void TidyLine(GvTextLine *linePtr);
 
 /*
  *----------------------------------------------------------------------------------------------
@@ -68,7 +68,7 @@ GvTextSegment *GvpTextNewCharSeg(const char *s, int n)
 }
 
 /* Splits a character segment after index bytes; frees the old one, returns the first half. */
-static GvTextSegment *CharSplitProc(GvTextSegment *segPtr, int index)
+GV_LOCAL GvTextSegment *CharSplitProc(GvTextSegment *segPtr, int index)
 {
     const char *chars = GV_SEG_CHARS(segPtr);
     GvTextSegment *first = GvpTextNewCharSeg(chars, index);
@@ -80,7 +80,7 @@ static GvTextSegment *CharSplitProc(GvTextSegment *segPtr, int index)
 }
 
 /* Merges a character segment with a following one; returns what stands in its place. */
-static GvTextSegment *CharCleanupProc(GvTextSegment *segPtr, GvTextLine *)
+GV_LOCAL GvTextSegment *CharCleanupProc(GvTextSegment *segPtr, GvTextLine *)
 {
     GvTextSegment *nextPtr = segPtr->next;
     if (nextPtr == NULL || nextPtr->type != &gvTextCharType) {
@@ -100,14 +100,14 @@ static GvTextSegment *CharCleanupProc(GvTextSegment *segPtr, GvTextLine *)
     return newPtr;
 }
 
-static int CharDeleteProc(GvTextSegment *segPtr, GvTextLine *, int)
+GV_LOCAL int CharDeleteProc(GvTextSegment *segPtr, GvTextLine *, int)
 {
     Tcl_Free((char *)segPtr);
     return 0;
 }
 
 /* Panicking wrapper of the character check (the checker uses GvpCharCheck directly). */
-static void CharCheckProc(GvTextSegment *segPtr, GvTextLine *)
+GV_LOCAL void CharCheckProc(GvTextSegment *segPtr, GvTextLine *)
 {
     const char *msg = GvpCharCheck(segPtr);
     if (msg != NULL) {
@@ -153,7 +153,7 @@ GvTextSegment *GvpTextNewToggle(GvTextTag *tag, int on)
 }
 
 /* Toggles refuse deletion while the tree lives; they are re-linked and counted again. */
-static int ToggleDeleteProc(GvTextSegment *segPtr, GvTextLine *linePtr, int treeGone)
+GV_LOCAL int ToggleDeleteProc(GvTextSegment *segPtr, GvTextLine *linePtr, int treeGone)
 {
     if (treeGone) {
         Tcl_Free((char *)segPtr);
@@ -170,7 +170,7 @@ static int ToggleDeleteProc(GvTextSegment *segPtr, GvTextLine *linePtr, int tree
  * Removes a toggle-off directly followed (over zero-size segments) by a toggle-on of the same
  * tag, and counts a toggle that is not yet counted. Returns what stands in its place.
  */
-static GvTextSegment *ToggleCleanupProc(GvTextSegment *segPtr, GvTextLine *linePtr)
+GV_LOCAL GvTextSegment *ToggleCleanupProc(GvTextSegment *segPtr, GvTextLine *linePtr)
 {
     if (segPtr->type == &gvTextToggleOffType) {
         GvTextSegment *prevPtr = segPtr;
@@ -197,7 +197,7 @@ static GvTextSegment *ToggleCleanupProc(GvTextSegment *segPtr, GvTextLine *lineP
 }
 
 /* The toggle leaves its line: take it out of the counts until the new line's cleanup. */
-static void ToggleLineChangeProc(GvTextSegment *segPtr, GvTextLine *linePtr)
+GV_LOCAL void ToggleLineChangeProc(GvTextSegment *segPtr, GvTextLine *linePtr)
 {
     if (segPtr->body.toggle.inNodeCounts) {
         GvpChangeNodeToggleCount(linePtr->parent, segPtr->body.toggle.tag, -1);
@@ -205,7 +205,7 @@ static void ToggleLineChangeProc(GvTextSegment *segPtr, GvTextLine *linePtr)
     }
 }
 
-static void ToggleCheckProc(GvTextSegment *segPtr, GvTextLine *linePtr)
+GV_LOCAL void ToggleCheckProc(GvTextSegment *segPtr, GvTextLine *linePtr)
 {
     const char *msg = GvpToggleCheck(segPtr, linePtr);
     if (msg != NULL) {
@@ -244,18 +244,18 @@ const char *GvpToggleCheck(GvTextSegment *segPtr, GvTextLine *linePtr)
  *----------------------------------------------------------------------------------------------
  */
 
-static int MarkDeleteProc(GvTextSegment *, GvTextLine *, int)
+GV_LOCAL int MarkDeleteProc(GvTextSegment *, GvTextLine *, int)
 {
     return 1;
 }
 
-static GvTextSegment *MarkCleanupProc(GvTextSegment *segPtr, GvTextLine *linePtr)
+GV_LOCAL GvTextSegment *MarkCleanupProc(GvTextSegment *segPtr, GvTextLine *linePtr)
 {
     segPtr->body.mark.linePtr = linePtr;
     return segPtr;
 }
 
-static void MarkCheckProc(GvTextSegment *segPtr, GvTextLine *linePtr)
+GV_LOCAL void MarkCheckProc(GvTextSegment *segPtr, GvTextLine *linePtr)
 {
     if (segPtr->size != 0) {
         Tcl_Panic("MarkCheckProc: mark has non-zero size");
@@ -271,7 +271,7 @@ static void MarkCheckProc(GvTextSegment *segPtr, GvTextLine *linePtr)
  *----------------------------------------------------------------------------------------------
  */
 
-static GvBTreeNode *NewNode(int level)
+GV_LOCAL GvBTreeNode *NewNode(int level)
 {
     GvBTreeNode *n = (GvBTreeNode *)Tcl_Alloc(sizeof(GvBTreeNode));
     memset(n, 0, sizeof(*n));
@@ -279,7 +279,7 @@ static GvBTreeNode *NewNode(int level)
     return n;
 }
 
-static GvTextLine *NewLine(GvBTreeNode *parent)
+GV_LOCAL GvTextLine *NewLine(GvBTreeNode *parent)
 {
     GvTextLine *l = (GvTextLine *)Tcl_Alloc(sizeof(GvTextLine));
     l->parent = parent;
@@ -305,7 +305,7 @@ GvBTree *GvBTreeCreate(GvText *text)
     return tree;
 }
 
-static void FreeSummaries(GvBTreeNode *nodePtr)
+GV_LOCAL void FreeSummaries(GvBTreeNode *nodePtr)
 {
     while (nodePtr->summaries != NULL) {
         GvTagSummary *s = nodePtr->summaries;
@@ -315,7 +315,7 @@ static void FreeSummaries(GvBTreeNode *nodePtr)
 }
 
 /* Frees a subtree; every segment goes to its deleteProc with treeGone 1. */
-static void FreeSubtree(GvBTreeNode *nodePtr)
+GV_LOCAL void FreeSubtree(GvBTreeNode *nodePtr)
 {
     if (nodePtr->level == 0) {
         while (nodePtr->children.line != NULL) {
@@ -384,7 +384,7 @@ GvTextSegment *GvpSplitSeg(GvTextIndex *indexPtr)
 }
 
 /* Runs the cleanup procedures of a line's segments until a pass changes nothing. */
-static void TidyLine(GvTextLine *linePtr)
+GV_LOCAL void TidyLine(GvTextLine *linePtr)
 {
     int changed;
     do {
@@ -463,7 +463,7 @@ void GvBTreeInsertChars(GvTextIndex *indexPtr, const char *string)
 }
 
 /* Removes linePtr from its node's list (it must be there); does not change any count. */
-static void UnlinkLine(GvTextLine *linePtr)
+GV_LOCAL void UnlinkLine(GvTextLine *linePtr)
 {
     GvBTreeNode *nodePtr = linePtr->parent;
     if (nodePtr->children.line == linePtr) {
@@ -481,7 +481,7 @@ static void UnlinkLine(GvTextLine *linePtr)
 }
 
 /* Removes a line record from the tree (counts updated upwards) and frees it. */
-static GvBTreeNode *RemoveLine(GvTextLine *linePtr)
+GV_LOCAL GvBTreeNode *RemoveLine(GvTextLine *linePtr)
 {
     GvBTreeNode *nodePtr = linePtr->parent;
     UnlinkLine(linePtr);
@@ -609,7 +609,7 @@ void GvBTreeUnlinkSegment(GvBTree *, GvTextSegment *segPtr, GvTextLine *linePtr)
  *----------------------------------------------------------------------------------------------
  */
 
-static GvTagSummary *FindSummary(GvBTreeNode *nodePtr, GvTextTag *tag)
+GV_LOCAL GvTagSummary *FindSummary(GvBTreeNode *nodePtr, GvTextTag *tag)
 {
     GvTagSummary *s = nodePtr->summaries;
     while (s != NULL && s->tag != tag) {
@@ -619,7 +619,7 @@ static GvTagSummary *FindSummary(GvBTreeNode *nodePtr, GvTextTag *tag)
 }
 
 /* Adds n to tag's summary of nodePtr, making the summary (at the head) when missing. */
-static void AddToSummary(GvBTreeNode *nodePtr, GvTextTag *tag, int n)
+GV_LOCAL void AddToSummary(GvBTreeNode *nodePtr, GvTextTag *tag, int n)
 {
     GvTagSummary *s = FindSummary(nodePtr, tag);
     if (s == NULL) {
@@ -636,7 +636,7 @@ static void AddToSummary(GvBTreeNode *nodePtr, GvTextTag *tag, int n)
  * Recomputes a node's child and line counts and its summaries from its children (setting the
  * children's parent), then prunes summaries and moves tag roots as the new counts require.
  */
-static void RecountNode(GvBTreeNode *nodePtr)
+GV_LOCAL void RecountNode(GvBTreeNode *nodePtr)
 {
     for (GvTagSummary *s = nodePtr->summaries; s != NULL; s = s->next) {
         s->toggleCount = 0;
@@ -685,7 +685,7 @@ static void RecountNode(GvBTreeNode *nodePtr)
 }
 
 /* Unlinks child from parent's list of children (counts unchanged). */
-static void UnlinkChild(GvBTreeNode *parent, GvBTreeNode *child)
+GV_LOCAL void UnlinkChild(GvBTreeNode *parent, GvBTreeNode *child)
 {
     if (parent->children.node == child) {
         parent->children.node = child->next;
@@ -703,7 +703,7 @@ static void UnlinkChild(GvBTreeNode *parent, GvBTreeNode *child)
  * many children, merges or redistributes nodes with too few, and collapses a root with one
  * child.
  */
-static void RebalanceNode(GvBTree *tree, GvBTreeNode *nodePtr)
+GV_LOCAL void RebalanceNode(GvBTree *tree, GvBTreeNode *nodePtr)
 {
     for (; nodePtr != NULL; nodePtr = nodePtr->parent) {
         if (nodePtr->numChildren > MAX_CHILDREN) {
@@ -924,7 +924,7 @@ void GvpChangeNodeToggleCount(GvBTreeNode *nodePtr, GvTextTag *tag, int delta)
  */
 
 /* Links toggle at index (where text would go). */
-static void LinkToggle(GvTextSegment *segPtr, GvTextIndex *indexPtr)
+GV_LOCAL void LinkToggle(GvTextSegment *segPtr, GvTextIndex *indexPtr)
 {
     GvTextSegment *prevPtr = GvpSplitSeg(indexPtr);
     if (prevPtr == NULL) {

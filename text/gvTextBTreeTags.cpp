@@ -11,12 +11,12 @@
 #include <stdio.h>
 #include <string.h>
 
-static inline int IsToggle(const GvTextSegment *s)
+GV_LOCAL inline int IsToggle(const GvTextSegment *s)
 {
     return s->type == &gvTextToggleOnType || s->type == &gvTextToggleOffType;
 }
 
-static GvTagSummary *FindSummary(GvBTreeNode *nodePtr, GvTextTag *tag)
+GV_LOCAL GvTagSummary *FindSummary(GvBTreeNode *nodePtr, GvTextTag *tag)
 {
     GvTagSummary *s = nodePtr->summaries;
     while (s != NULL && s->tag != tag) {
@@ -26,7 +26,7 @@ static GvTagSummary *FindSummary(GvBTreeNode *nodePtr, GvTextTag *tag)
 }
 
 /* Moves *dst to the character before src (clamped at the start of the text). */
-static void BackOneChar(GvBTree *tree, const GvTextIndex *src, GvTextIndex *dst)
+GV_LOCAL void BackOneChar(GvBTree *tree, const GvTextIndex *src, GvTextIndex *dst)
 {
     *dst = *src;
     dst->tree = tree;
@@ -54,7 +54,7 @@ static void BackOneChar(GvBTree *tree, const GvTextIndex *src, GvTextIndex *dst)
  * The first (last) toggle of tag in the text, with its position in *indexPtr; NULL when the
  * tag has none.
  */
-static GvTextSegment *FirstToggleOfTag(GvBTree *tree, GvTextTag *tag, GvTextIndex *indexPtr)
+GV_LOCAL GvTextSegment *FirstToggleOfTag(GvBTree *tree, GvTextTag *tag, GvTextIndex *indexPtr)
 {
     GvBTreeNode *nodePtr = tag->tagRoot;
     if (nodePtr == NULL) {
@@ -84,7 +84,7 @@ static GvTextSegment *FirstToggleOfTag(GvBTree *tree, GvTextTag *tag, GvTextInde
     return NULL;
 }
 
-static GvTextSegment *LastToggleOfTag(GvBTree *tree, GvTextTag *tag, GvTextIndex *indexPtr)
+GV_LOCAL GvTextSegment *LastToggleOfTag(GvBTree *tree, GvTextTag *tag, GvTextIndex *indexPtr)
 {
     GvBTreeNode *nodePtr = tag->tagRoot;
     if (nodePtr == NULL) {
@@ -436,7 +436,7 @@ struct TagCounts {
     int *counts;
 };
 
-static void AddTagCount(TagCounts *tc, GvTextTag *tag, int inc)
+GV_LOCAL void AddTagCount(TagCounts *tc, GvTextTag *tag, int inc)
 {
     for (int i = 0; i < tc->num; i++) {
         if (tc->tags[i] == tag) {
@@ -572,7 +572,7 @@ int GvTextIsElided(GvText *text, GvTextIndex *indexPtr)
 static char checkMessage[300];
 
 /* Records the first violation found; returns 1 so that callers can return it directly. */
-static int Fail(const char *fmt, ...)
+GV_LOCAL int Fail(const char *fmt, ...)
 {
     va_list ap;
     va_start(ap, fmt);
@@ -581,7 +581,7 @@ static int Fail(const char *fmt, ...)
     return 1;
 }
 
-static int CheckNodeConsistency(GvBTreeNode *nodePtr)
+GV_LOCAL int CheckNodeConsistency(GvBTreeNode *nodePtr)
 {
     if (nodePtr->numChildren < 6 || nodePtr->numChildren > 12) {
         int isRoot = nodePtr->parent == NULL;
@@ -708,7 +708,7 @@ static int CheckNodeConsistency(GvBTreeNode *nodePtr)
 }
 
 /* Is the tag's tagRoot an ancestor-or-self of nodePtr? */
-static int UnderRoot(GvBTreeNode *nodePtr, GvBTreeNode *root)
+GV_LOCAL int UnderRoot(GvBTreeNode *nodePtr, GvBTreeNode *root)
 {
     for (; nodePtr != NULL; nodePtr = nodePtr->parent) {
         if (nodePtr == root) {
@@ -719,7 +719,7 @@ static int UnderRoot(GvBTreeNode *nodePtr, GvBTreeNode *root)
 }
 
 /* Checks a tag's toggles: alternation starting with "on", and placement below its root. */
-static int CheckTagToggles(GvBTree *tree, GvTextTag *tag)
+GV_LOCAL int CheckTagToggles(GvBTree *tree, GvTextTag *tag)
 {
     int on = 0, count = 0;
     GvTextSegment *lastOff = NULL;

@@ -16,10 +16,10 @@
 #include <stdio.h>
 #include <string.h>
 
-static void RedrawTextWindow(ClientData clientData);
+GV_LOCAL void RedrawTextWindow(ClientData clientData);
 
 /* Appends the printed index to a global debug variable (a list). */
-static void DebugAppend(GvText *text, const char *var, const GvTextIndex *indexPtr)
+GV_LOCAL void DebugAppend(GvText *text, const char *var, const GvTextIndex *indexPtr)
 {
     char buf[GV_TEXT_INDEX_SPACE];
     GvTextPrintIndex(indexPtr, buf);
@@ -28,7 +28,7 @@ static void DebugAppend(GvText *text, const char *var, const GvTextIndex *indexP
 }
 
 /* Schedules one idle-time redisplay. */
-static void Schedule(GvText *text)
+GV_LOCAL void Schedule(GvText *text)
 {
     GvTextDInfo *d = text->dInfo;
     if (d != NULL && !(d->flags & GV_DINFO_REDRAW_PENDING) && text->window != NULL) {
@@ -47,7 +47,7 @@ void GvTextCreateDInfo(GvText *text)
 }
 
 /* Frees the display lines of the list. */
-static void FreeDLines(GvTextDInfo *d)
+GV_LOCAL void FreeDLines(GvTextDInfo *d)
 {
     GvTextFreeDLineList(d->dLines);
     d->dLines = NULL;
@@ -69,7 +69,7 @@ void GvTextFreeDInfo(GvText *text)
 }
 
 /* The text area from the window size and the widget's insets. */
-static void ComputeArea(GvText *text)
+GV_LOCAL void ComputeArea(GvText *text)
 {
     GvTextDInfo *d = text->dInfo;
     if (text->highlightWidth < 0) {
@@ -90,7 +90,7 @@ static void ComputeArea(GvText *text)
 }
 
 /* Index of the tree's final (artificial) line. */
-static int IsFinalLine(GvText *, GvTextLine *linePtr)
+GV_LOCAL int IsFinalLine(GvText *, GvTextLine *linePtr)
 {
     return GvBTreeNextLine(linePtr) == NULL;
 }
@@ -100,7 +100,7 @@ static int IsFinalLine(GvText *, GvTextLine *linePtr)
  * ends above the bottom, the view is moved up so that the window is filled (unless the top
  * is the start of the text).
  */
-static void UpdateDisplayInfo(GvText *text)
+GV_LOCAL void UpdateDisplayInfo(GvText *text)
 {
     GvTextDInfo *d = text->dInfo;
     if (!(d->flags & GV_DINFO_OUT_OF_DATE) || text->tree == NULL) {
@@ -165,7 +165,7 @@ static void UpdateDisplayInfo(GvText *text)
  *----------------------------------------------------------------------------------------------
  */
 
-static void OutOfDate(GvText *text)
+GV_LOCAL void OutOfDate(GvText *text)
 {
     if (text->dInfo != NULL) {
         text->dInfo->flags |= GV_DINFO_OUT_OF_DATE;
@@ -226,8 +226,8 @@ void GvTextEventuallyRepick(GvText *text)
  */
 
 /* Evaluates a scroll command with the two fractions; errors become background errors. */
-static void ReportView(GvText *text, const char *command, double first, double last,
-                       const char *what)
+GV_LOCAL void ReportView(GvText *text, const char *command, double first, double last,
+                         const char *what)
 {
     char buf[64];
     snprintf(buf, sizeof(buf), " %g %g", first, last);
@@ -238,10 +238,10 @@ static void ReportView(GvText *text, const char *command, double first, double l
     }
 }
 
-static void GetYFractions(GvText *text, double *firstPtr, double *lastPtr);
-static void GetXFractions(GvText *text, double *firstPtr, double *lastPtr);
+GV_LOCAL void GetYFractions(GvText *text, double *firstPtr, double *lastPtr);
+GV_LOCAL void GetXFractions(GvText *text, double *firstPtr, double *lastPtr);
 
-static void RedrawTextWindow(ClientData clientData)
+GV_LOCAL void RedrawTextWindow(ClientData clientData)
 {
     GvText *text = (GvText *)clientData;
     GvTextDInfo *d = text->dInfo;
@@ -364,7 +364,7 @@ done:
  *----------------------------------------------------------------------------------------------
  */
 
-static void GetXFractions(GvText *text, double *firstPtr, double *lastPtr)
+GV_LOCAL void GetXFractions(GvText *text, double *firstPtr, double *lastPtr)
 {
     GvTextDInfo *d = text->dInfo;
     if (d->maxLineLength > 0) {
@@ -379,7 +379,7 @@ static void GetXFractions(GvText *text, double *firstPtr, double *lastPtr)
     }
 }
 
-static void GetYFractions(GvText *text, double *firstPtr, double *lastPtr)
+GV_LOCAL void GetYFractions(GvText *text, double *firstPtr, double *lastPtr)
 {
     GvTextDInfo *d = text->dInfo;
     double numLines = GvBTreeNumLines(text->tree);
@@ -475,7 +475,7 @@ void GvTextSetYView(GvText *text, GvTextIndex *indexPtr, int pickPlace)
 }
 
 /* Moves the view by n display lines (negative: up). */
-static void ScrollDisplayLines(GvText *text, int n)
+GV_LOCAL void ScrollDisplayLines(GvText *text, int n)
 {
     GvTextDInfo *d = text->dInfo;
     if (n < 0) {
@@ -500,7 +500,7 @@ static void ScrollDisplayLines(GvText *text, int n)
     Schedule(text);
 }
 
-static int Usage(Tcl_Interp *interp, const char *path, const char *usage)
+GV_LOCAL int Usage(Tcl_Interp *interp, const char *path, const char *usage)
 {
     Tcl_AppendResult(interp, "wrong # args: should be \"", path, usage, "\"", (char *)NULL);
     return TCL_ERROR;

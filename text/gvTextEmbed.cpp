@@ -42,10 +42,10 @@ typedef struct EmbItem {
     int deleted;        /* the segment is gone (the record lives on while preserved) */
 } EmbItem;
 
-static void RunCreateScript(ClientData clientData);
+GV_LOCAL void RunCreateScript(ClientData clientData);
 
-static int AlignParse(ClientData, Tcl_Interp *interp, Gv_Window, const char *value, char *widgRec,
-                      int offset)
+GV_LOCAL int AlignParse(ClientData, Tcl_Interp *interp, Gv_Window, const char *value, char *widgRec,
+                        int offset)
 {
     int *p = (int *)(widgRec + offset);
     static const char *const names[] = {"baseline", "bottom", "center", "top"};
@@ -60,8 +60,8 @@ static int AlignParse(ClientData, Tcl_Interp *interp, Gv_Window, const char *val
     return TCL_ERROR;
 }
 
-static const char *AlignPrint(ClientData, Gv_Window, char *widgRec, int offset,
-                              Tcl_FreeProc **freeProcPtr)
+GV_LOCAL const char *AlignPrint(ClientData, Gv_Window, char *widgRec, int offset,
+                                Tcl_FreeProc **freeProcPtr)
 {
     *freeProcPtr = NULL;
     switch (*(int *)(widgRec + offset)) {
@@ -100,12 +100,12 @@ static Gv_ConfigTemplate imageSpecs[] = {
     {GV_CFG_PIXELS, "-pady", NULL, NULL, "0", EOFF(padY), GV_CFG_DONT_SET_DEFAULT, NULL},
     {GV_CFG_END, NULL, NULL, NULL, NULL, 0, 0, NULL}};
 
-static int EmbDelete(GvTextSegment *segPtr, GvTextLine *linePtr, int treeGone);
-static GvTextSegment *EmbCleanup(GvTextSegment *segPtr, GvTextLine *linePtr);
-static void EmbCheck(GvTextSegment *segPtr, GvTextLine *linePtr);
-static void EmbWinEventProc(ClientData clientData, XEvent *eventPtr);
-static void EmbWinRequest(ClientData clientData, Gv_Window gvwin);
-static void EmbWinLost(ClientData clientData, Gv_Window gvwin);
+GV_LOCAL int EmbDelete(GvTextSegment *segPtr, GvTextLine *linePtr, int treeGone);
+GV_LOCAL GvTextSegment *EmbCleanup(GvTextSegment *segPtr, GvTextLine *linePtr);
+GV_LOCAL void EmbCheck(GvTextSegment *segPtr, GvTextLine *linePtr);
+GV_LOCAL void EmbWinEventProc(ClientData clientData, XEvent *eventPtr);
+GV_LOCAL void EmbWinRequest(ClientData clientData, Gv_Window gvwin);
+GV_LOCAL void EmbWinLost(ClientData clientData, Gv_Window gvwin);
 
 GV_INTERN const GvTextSegType GvTextWindowSegType = {"window",   0,    NULL, EmbDelete,
                                                      EmbCleanup, NULL, NULL, EmbCheck};
@@ -114,13 +114,13 @@ GV_INTERN const GvTextSegType GvTextImageSegType = {"image",    0,    NULL, EmbD
 
 static const Gv_GeometryManager textGeomType = {"text", EmbWinRequest, EmbWinLost};
 
-static EmbItem *ItemOf(GvTextSegment *segPtr)
+GV_LOCAL EmbItem *ItemOf(GvTextSegment *segPtr)
 {
     return (EmbItem *)segPtr->body.embedded.data;
 }
 
 /* Reports the item's position changed (its layout must be done again). */
-static void ItemChanged(EmbItem *item)
+GV_LOCAL void ItemChanged(EmbItem *item)
 {
     GvText *text = item->text;
     if (text->tree == NULL || item->seg->body.embedded.linePtr == NULL) {
@@ -134,7 +134,7 @@ static void ItemChanged(EmbItem *item)
 }
 
 /* Hides an embedded window: unmapped (child of the widget) or no longer maintained. */
-static void HideWindow(EmbItem *item)
+GV_LOCAL void HideWindow(EmbItem *item)
 {
     if (item->window == NULL) {
         return;
@@ -147,7 +147,7 @@ static void HideWindow(EmbItem *item)
 }
 
 /* Lets go of the item's window: table entry, event handler, management. */
-static void ReleaseWindow(EmbItem *item)
+GV_LOCAL void ReleaseWindow(EmbItem *item)
 {
     GvText *text = item->text;
     Gv_Window gvwin = item->window;
@@ -164,7 +164,7 @@ static void ReleaseWindow(EmbItem *item)
  * Takes over a new window: it must be a descendant of the widget's top-level whose parent is
  * the widget or one of its ancestors, and neither a top-level nor the widget itself.
  */
-static int AdoptWindow(Tcl_Interp *interp, EmbItem *item, const char *how)
+GV_LOCAL int AdoptWindow(Tcl_Interp *interp, EmbItem *item, const char *how)
 {
     GvText *text = item->text;
     Gv_Window gvwin = item->window;
@@ -205,7 +205,7 @@ static int AdoptWindow(Tcl_Interp *interp, EmbItem *item, const char *how)
     return TCL_OK;
 }
 
-static int ConfigureWindowItem(Tcl_Interp *interp, EmbItem *item, int argc, const char **argv)
+GV_LOCAL int ConfigureWindowItem(Tcl_Interp *interp, EmbItem *item, int argc, const char **argv)
 {
     Gv_Window old = item->window;
     if (Gv_ConfigureWidget(interp, item->text->window, windowSpecs, argc, argv, (char *)item,
@@ -227,12 +227,12 @@ static int ConfigureWindowItem(Tcl_Interp *interp, EmbItem *item, int argc, cons
     return TCL_OK;
 }
 
-static void EmbImageChanged(ClientData clientData, int, int, int, int, int, int)
+GV_LOCAL void EmbImageChanged(ClientData clientData, int, int, int, int, int, int)
 {
     ItemChanged((EmbItem *)clientData);
 }
 
-static int ConfigureImageItem(Tcl_Interp *interp, EmbItem *item, int argc, const char **argv)
+GV_LOCAL int ConfigureImageItem(Tcl_Interp *interp, EmbItem *item, int argc, const char **argv)
 {
     GvText *text = item->text;
     if (Gv_ConfigureWidget(interp, text->window, imageSpecs, argc, argv, (char *)item,
@@ -301,7 +301,7 @@ static int ConfigureImageItem(Tcl_Interp *interp, EmbItem *item, int argc, const
 }
 
 /* The segment deleted from the text (or the tree destroyed): everything goes. */
-static int EmbDelete(GvTextSegment *segPtr, GvTextLine *, int)
+GV_LOCAL int EmbDelete(GvTextSegment *segPtr, GvTextLine *, int)
 {
     EmbItem *item = ItemOf(segPtr);
     GvText *text = item->text;
@@ -340,13 +340,13 @@ static int EmbDelete(GvTextSegment *segPtr, GvTextLine *, int)
     return 0;
 }
 
-static GvTextSegment *EmbCleanup(GvTextSegment *segPtr, GvTextLine *linePtr)
+GV_LOCAL GvTextSegment *EmbCleanup(GvTextSegment *segPtr, GvTextLine *linePtr)
 {
     segPtr->body.embedded.linePtr = linePtr;
     return segPtr;
 }
 
-static void EmbCheck(GvTextSegment *segPtr, GvTextLine *)
+GV_LOCAL void EmbCheck(GvTextSegment *segPtr, GvTextLine *)
 {
     const char *what = segPtr->type == &GvTextImageSegType ? "Image" : "Win";
     if (segPtr->next == NULL) {
@@ -358,7 +358,7 @@ static void EmbCheck(GvTextSegment *segPtr, GvTextLine *)
     }
 }
 
-static void EmbWinEventProc(ClientData clientData, XEvent *eventPtr)
+GV_LOCAL void EmbWinEventProc(ClientData clientData, XEvent *eventPtr)
 {
     EmbItem *item = (EmbItem *)clientData;
     if (eventPtr->type != DestroyNotify || item->window == NULL) {
@@ -373,12 +373,12 @@ static void EmbWinEventProc(ClientData clientData, XEvent *eventPtr)
     ItemChanged(item);
 }
 
-static void EmbWinRequest(ClientData clientData, Gv_Window)
+GV_LOCAL void EmbWinRequest(ClientData clientData, Gv_Window)
 {
     ItemChanged((EmbItem *)clientData);
 }
 
-static void EmbWinLost(ClientData clientData, Gv_Window gvwin)
+GV_LOCAL void EmbWinLost(ClientData clientData, Gv_Window gvwin)
 {
     EmbItem *item = (EmbItem *)clientData;
     Gv_DeleteEventHandler(gvwin, StructureNotifyMask, EmbWinEventProc, clientData);
@@ -436,7 +436,7 @@ void GvTextEmbSize(GvText *text, GvTextSegment *segPtr, int *widthPtr, int *heig
  *	(errors are background errors). The script may edit the text or destroy the widget; the
  *	records stay allocated while it runs and nothing is done after that.
  */
-static void RunCreateScript(ClientData clientData)
+GV_LOCAL void RunCreateScript(ClientData clientData)
 {
     EmbItem *item = (EmbItem *)clientData;
     GvText *text = item->text;
@@ -473,8 +473,8 @@ static void RunCreateScript(ClientData clientData)
 }
 
 /* The box of the item (its content, without padding) in a display line at y. */
-static void ItemBox(EmbItem *item, int chunkX, int y, int lineHeight, int baseline, int *xPtr,
-                    int *yPtr, int *wPtr, int *hPtr)
+GV_LOCAL void ItemBox(EmbItem *item, int chunkX, int y, int lineHeight, int baseline, int *xPtr,
+                      int *yPtr, int *wPtr, int *hPtr)
 {
     int w = 0, h = 0;
     if (item->isImage) {
@@ -571,7 +571,7 @@ void GvTextEmbBox(GvTextSegment *segPtr, int chunkX, int y, int lineHeight, int 
  *----------------------------------------------------------------------------------------------
  */
 
-static int EmbUsage(Tcl_Interp *interp, const char *path, const char *what, const char *usage)
+GV_LOCAL int EmbUsage(Tcl_Interp *interp, const char *path, const char *what, const char *usage)
 {
     Tcl_AppendResult(interp, "wrong # args: should be \"", path, " ", what, usage, "\"",
                      (char *)NULL);
@@ -579,7 +579,7 @@ static int EmbUsage(Tcl_Interp *interp, const char *path, const char *what, cons
 }
 
 /* The item at the index word, or NULL with the "no embedded" message. */
-static GvTextSegment *ItemAt(Tcl_Interp *interp, GvText *text, const char *word, int isImage)
+GV_LOCAL GvTextSegment *ItemAt(Tcl_Interp *interp, GvText *text, const char *word, int isImage)
 {
     GvTextIndex idx;
     if (GvTextGetIndex(interp, text, word, &idx) != TCL_OK) {
@@ -595,7 +595,7 @@ static GvTextSegment *ItemAt(Tcl_Interp *interp, GvText *text, const char *word,
     return s;
 }
 
-static int EmbCmd(GvText *text, Tcl_Interp *interp, int argc, const char **argv, int isImage)
+GV_LOCAL int EmbCmd(GvText *text, Tcl_Interp *interp, int argc, const char **argv, int isImage)
 {
     const char *what = isImage ? "image" : "window";
     Gv_ConfigTemplate *specs = isImage ? imageSpecs : windowSpecs;

@@ -129,7 +129,7 @@ int GvTextSegToOffset(const GvTextSegment *segPtr, const GvTextLine *linePtr)
 }
 
 /* Characters from the start of the line up to the index. */
-static int CharsBefore(const GvTextIndex *indexPtr)
+GV_LOCAL int CharsBefore(const GvTextIndex *indexPtr)
 {
     int chars = 0, left = indexPtr->byteIndex;
     for (GvTextSegment *s = indexPtr->linePtr->segments; s != NULL && left > 0; s = s->next) {
@@ -306,7 +306,7 @@ void GvTextIndexBackChars(const GvTextIndex *srcPtr, int count, GvTextIndex *dst
  */
 
 /* Parses a C integer (sign, decimal, 0x hex, leading-0 octal) at *pp; 1 on success. */
-static int ParseInt(const char **pp, int *valuePtr)
+GV_LOCAL int ParseInt(const char **pp, int *valuePtr)
 {
     char *end;
     long v = strtol(*pp, &end, 0);
@@ -318,14 +318,14 @@ static int ParseInt(const char **pp, int *valuePtr)
     return 1;
 }
 
-static int IsWordByte(const GvTextSegment *s, int off)
+GV_LOCAL int IsWordByte(const GvTextSegment *s, int off)
 {
     unsigned char c = (unsigned char)GV_SEG_CHARS(s)[off];
     return c < 0x80 && (isalnum(c) || c == '_');
 }
 
 /* "wordend": the first byte after the word at the index (or one character on). */
-static void WordEnd(GvTextIndex *indexPtr)
+GV_LOCAL void WordEnd(GvTextIndex *indexPtr)
 {
     int first = 1;
     GvTextIndex idx = *indexPtr;
@@ -354,7 +354,7 @@ static void WordEnd(GvTextIndex *indexPtr)
 }
 
 /* "wordstart": the first byte of the word at the index. */
-static void WordStart(GvTextIndex *indexPtr)
+GV_LOCAL void WordStart(GvTextIndex *indexPtr)
 {
     int off;
     GvTextSegment *s = GvTextIndexToSeg(indexPtr, &off);
@@ -375,8 +375,8 @@ static void WordStart(GvTextIndex *indexPtr)
 }
 
 /* The base of an index at the start of string: fills *indexPtr, returns the rest or NULL. */
-static const char *ParseBase(Tcl_Interp *interp, GvText *text, const char *string,
-                             GvTextIndex *indexPtr)
+GV_LOCAL const char *ParseBase(Tcl_Interp *interp, GvText *text, const char *string,
+                               GvTextIndex *indexPtr)
 {
     GvBTree *tree = text->tree;
     /* tag.first / tag.last */
@@ -625,14 +625,14 @@ GvTextSegment *GvTextSetMark(GvText *text, const char *name, GvTextIndex *indexP
     return markPtr;
 }
 
-static int MarkUsage(Tcl_Interp *interp, const char *path, const char *usage)
+GV_LOCAL int MarkUsage(Tcl_Interp *interp, const char *path, const char *usage)
 {
     Tcl_AppendResult(interp, "wrong # args: should be \"", path, usage, "\"", (char *)NULL);
     return TCL_ERROR;
 }
 
 /* The mark named by argv word, or NULL (with the "no mark" message when report is set). */
-static GvTextSegment *FindMark(Tcl_Interp *interp, GvText *text, const char *name, int report)
+GV_LOCAL GvTextSegment *FindMark(Tcl_Interp *interp, GvText *text, const char *name, int report)
 {
     Tcl_HashEntry *e = Tcl_FindHashEntry(&text->markTable, name);
     if (e == NULL) {
@@ -644,13 +644,13 @@ static GvTextSegment *FindMark(Tcl_Interp *interp, GvText *text, const char *nam
     return (GvTextSegment *)Tcl_GetHashValue(e);
 }
 
-static const char *MarkName(GvText *text, GvTextSegment *markPtr)
+GV_LOCAL const char *MarkName(GvText *text, GvTextSegment *markPtr)
 {
     return (const char *)Tcl_GetHashKey(&text->markTable, markPtr->body.mark.hashEntry);
 }
 
 /* mark next / mark previous: the nearest mark after (before) the index or mark. */
-static int MarkNextPrev(Tcl_Interp *interp, GvText *text, const char *arg, int forward)
+GV_LOCAL int MarkNextPrev(Tcl_Interp *interp, GvText *text, const char *arg, int forward)
 {
     GvTextSegment *start = FindMark(interp, text, arg, 0);
     GvTextLine *linePtr;

@@ -11,7 +11,7 @@
 #include <string.h>
 
 /* Computes the style of the character at index from the widget and its tags. */
-static void ComputeStyle(GvText *text, const GvTextIndex *indexPtr, GvTextStyle *st)
+GV_LOCAL void ComputeStyle(GvText *text, const GvTextIndex *indexPtr, GvTextStyle *st)
 {
     st->font = text->font;
     st->fgColor = text->fgColor;
@@ -91,7 +91,7 @@ static void ComputeStyle(GvText *text, const GvTextIndex *indexPtr, GvTextStyle 
     Tcl_Free((char *)tags);
 }
 
-static GvTextChunk *AddChunk(GvTextDLine *dl)
+GV_LOCAL GvTextChunk *AddChunk(GvTextDLine *dl)
 {
     if (dl->numChunks == dl->capChunks) {
         dl->capChunks = dl->capChunks ? 2 * dl->capChunks : 8;
@@ -120,7 +120,7 @@ void GvTextFreeDLineList(GvTextDLine *dl)
  * alignment. Past the last given stop, stops repeat at the last interval; with no stops,
  * every 8 character widths.
  */
-static int NextTabStop(GvText *text, GvTextTabArray *tabs, int x, int *alignPtr)
+GV_LOCAL int NextTabStop(GvText *text, GvTextTabArray *tabs, int x, int *alignPtr)
 {
     *alignPtr = GV_TAB_LEFT;
     if (tabs == NULL || tabs->numTabs == 0) {
@@ -146,7 +146,7 @@ static int NextTabStop(GvText *text, GvTextTabArray *tabs, int x, int *alignPtr)
 }
 
 /* Width of the text after a tab up to the next tab or newline (numeric: up to '.'). */
-static int TextAfterTab(Gv_Font font, const char *p, const char *end, int numeric)
+GV_LOCAL int TextAfterTab(Gv_Font font, const char *p, const char *end, int numeric)
 {
     const char *q = p;
     while (q < end && *q != '\t' && *q != '\n' && !(numeric && (*q == '.' || *q == ','))) {
@@ -155,7 +155,7 @@ static int TextAfterTab(Gv_Font font, const char *p, const char *end, int numeri
     return Gv_TextWidth(font, p, (int)(q - p));
 }
 
-static int IsSpace(char c)
+GV_LOCAL int IsSpace(char c)
 {
     return c == ' ' || c == '\t';
 }
@@ -515,7 +515,7 @@ GvTextDLine *GvTextFindDLine(GvTextDLine *first, const GvTextIndex *indexPtr)
 }
 
 /* Display lines of a text line from its start until one covers byte limit (or all). */
-static GvTextDLine *LayoutTextLine(GvText *text, GvTextLine *linePtr, int limit)
+GV_LOCAL GvTextDLine *LayoutTextLine(GvText *text, GvTextLine *linePtr, int limit)
 {
     GvTextDLine *head = NULL, **link = &head;
     GvTextIndex idx = {text->tree, linePtr, 0};

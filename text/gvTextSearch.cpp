@@ -22,7 +22,7 @@ struct LineString {
     int numPieces, capacity;
 };
 
-static int AnyElideTag(GvText *text)
+GV_LOCAL int AnyElideTag(GvText *text)
 {
     Tcl_HashSearch hs;
     for (Tcl_HashEntry *e = Tcl_FirstHashEntry(&text->tagTable, &hs); e != NULL;
@@ -35,8 +35,8 @@ static int AnyElideTag(GvText *text)
 }
 
 /* Builds the string of a line from its (visible, unless hidden is set) character segments. */
-static void BuildLine(GvText *text, GvTextLine *linePtr, int checkElide, int dropNewline,
-                      LineString *ls)
+GV_LOCAL void BuildLine(GvText *text, GvTextLine *linePtr, int checkElide, int dropNewline,
+                        LineString *ls)
 {
     Tcl_DStringSetLength(&ls->ds, 0);
     ls->numPieces = 0;
@@ -69,7 +69,7 @@ static void BuildLine(GvText *text, GvTextLine *linePtr, int checkElide, int dro
 }
 
 /* Line byte offset of a string offset (the end of the string maps past its last piece). */
-static int StrToLine(LineString *ls, int strOffset)
+GV_LOCAL int StrToLine(LineString *ls, int strOffset)
 {
     for (int i = 0; i < ls->numPieces; i++) {
         Piece *p = &ls->pieces[i];
@@ -85,7 +85,7 @@ static int StrToLine(LineString *ls, int strOffset)
 }
 
 /* String offset of a line byte offset (bytes of skipped segments before it don't count). */
-static int LineToStr(LineString *ls, int lineOffset)
+GV_LOCAL int LineToStr(LineString *ls, int lineOffset)
 {
     int result = 0;
     for (int i = 0; i < ls->numPieces; i++) {
@@ -101,7 +101,7 @@ static int LineToStr(LineString *ls, int lineOffset)
     return result;
 }
 
-static int SearchUsage(Tcl_Interp *interp, const char *path)
+GV_LOCAL int SearchUsage(Tcl_Interp *interp, const char *path)
 {
     Tcl_AppendResult(interp, "wrong # args: should be \"", path,
                      " search ?switches? pattern index ?stopIndex?\"", (char *)NULL);
@@ -112,9 +112,9 @@ static int SearchUsage(Tcl_Interp *interp, const char *path)
  * Finds a match in str whose start lies in [from, limit): the first (forward) or the last
  * (backward). Returns 1 with its byte start and length.
  */
-static int MatchInLine(Tcl_Interp *interp, Tcl_RegExp re, const char *pattern, int patLen,
-                       const char *str, int len, int from, int limit, int backwards, int *startPtr,
-                       int *lengthPtr, int *errorPtr)
+GV_LOCAL int MatchInLine(Tcl_Interp *interp, Tcl_RegExp re, const char *pattern, int patLen,
+                         const char *str, int len, int from, int limit, int backwards,
+                         int *startPtr, int *lengthPtr, int *errorPtr)
 {
     int found = 0;
     int pos = from;
@@ -403,8 +403,8 @@ int GvTextSearchCmd(GvText *text, Tcl_Interp *interp, int argc, const char **arg
 #define DUMP_ALL 0x1f
 
 /* Appends one item (key, value, index) to the result list. */
-static void DumpItem(Tcl_Interp *, const char *, Tcl_Obj *result, const char *key,
-                     const char *value, int valueLen, GvTextIndex *idx)
+GV_LOCAL void DumpItem(Tcl_Interp *, const char *, Tcl_Obj *result, const char *key,
+                       const char *value, int valueLen, GvTextIndex *idx)
 {
     Tcl_ListObjAppendElement(NULL, result, Tcl_NewStringObj(key, -1));
     Tcl_ListObjAppendElement(NULL, result, Tcl_NewStringObj(value, valueLen));
@@ -416,7 +416,7 @@ static void DumpItem(Tcl_Interp *, const char *, Tcl_Obj *result, const char *ke
  * gathered before any script runs, so a script that edits the text (or destroys the widget)
  * cannot pull segments away from under the walk. Script errors are ignored.
  */
-static void DumpRunCommand(Tcl_Interp *interp, const char *command, Tcl_Obj *result)
+GV_LOCAL void DumpRunCommand(Tcl_Interp *interp, const char *command, Tcl_Obj *result)
 {
     int n;
     Tcl_Obj **items;
@@ -434,8 +434,8 @@ static void DumpRunCommand(Tcl_Interp *interp, const char *command, Tcl_Obj *res
 }
 
 /* Dumps segments of one line between byte offsets [from, to) (to < 0: the whole line). */
-static void DumpLine(GvText *text, Tcl_Interp *interp, const char *command, Tcl_Obj *result,
-                     int what, GvTextLine *linePtr, int from, int to)
+GV_LOCAL void DumpLine(GvText *text, Tcl_Interp *interp, const char *command, Tcl_Obj *result,
+                       int what, GvTextLine *linePtr, int from, int to)
 {
     int offset = 0;
     for (GvTextSegment *s = linePtr->segments; s != NULL; offset += s->size, s = s->next) {

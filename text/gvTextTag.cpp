@@ -72,7 +72,7 @@ void GvTextFreeTag(GvText *text, GvTextTag *tag)
 }
 
 /* The tag named name, or NULL with the "isn't defined" message. */
-static GvTextTag *FindTag(Tcl_Interp *interp, GvText *text, const char *name)
+GV_LOCAL GvTextTag *FindTag(Tcl_Interp *interp, GvText *text, const char *name)
 {
     Tcl_HashEntry *e = Tcl_FindHashEntry(&text->tagTable, name);
     if (e == NULL) {
@@ -85,7 +85,7 @@ static GvTextTag *FindTag(Tcl_Interp *interp, GvText *text, const char *name)
     return (GvTextTag *)Tcl_GetHashValue(e);
 }
 
-static int CmpPriority(const void *a, const void *b)
+GV_LOCAL int CmpPriority(const void *a, const void *b)
 {
     return (*(GvTextTag *const *)a)->priority - (*(GvTextTag *const *)b)->priority;
 }
@@ -111,7 +111,7 @@ void GvTextSortTags(int numTags, GvTextTag **tags)
 }
 
 /* Gives tag priority p, shifting the others so that priorities stay a permutation. */
-static void ChangeTagPriority(GvText *text, GvTextTag *tag, int p)
+GV_LOCAL void ChangeTagPriority(GvText *text, GvTextTag *tag, int p)
 {
     if (p < 0) {
         p = 0;
@@ -144,7 +144,7 @@ static void ChangeTagPriority(GvText *text, GvTextTag *tag, int p)
 }
 
 /* Converts a pixel string of a tag option; negative values become 0 when clamp is set. */
-static int TagPixels(Tcl_Interp *interp, GvText *text, const char *s, int *valuePtr, int clamp)
+GV_LOCAL int TagPixels(Tcl_Interp *interp, GvText *text, const char *s, int *valuePtr, int clamp)
 {
     if (s == NULL) {
         return TCL_OK;
@@ -158,7 +158,7 @@ static int TagPixels(Tcl_Interp *interp, GvText *text, const char *s, int *value
     return TCL_OK;
 }
 
-static int TagBoolean(Tcl_Interp *interp, const char *s, int *valuePtr)
+GV_LOCAL int TagBoolean(Tcl_Interp *interp, const char *s, int *valuePtr)
 {
     if (s == NULL) {
         return TCL_OK;
@@ -167,7 +167,7 @@ static int TagBoolean(Tcl_Interp *interp, const char *s, int *valuePtr)
 }
 
 /* Whole text range "1.0" .. "end". */
-static void WholeText(GvText *text, GvTextIndex *first, GvTextIndex *last)
+GV_LOCAL void WholeText(GvText *text, GvTextIndex *first, GvTextIndex *last)
 {
     GvTextMakeByteIndex(text->tree, 0, 0, first);
     GvTextMakeByteIndex(text->tree, GvBTreeNumLines(text->tree), 0, last);
@@ -178,8 +178,8 @@ static void WholeText(GvText *text, GvTextIndex *first, GvTextIndex *last)
  * conversion error), keeps the widget's selection options in step with "sel" and redraws
  * the tag's text. Returns the configuration engine's result unless a conversion failed.
  */
-static int ConfigureTag(Tcl_Interp *interp, GvText *text, GvTextTag *tag, int argc,
-                        const char **argv)
+GV_LOCAL int ConfigureTag(Tcl_Interp *interp, GvText *text, GvTextTag *tag, int argc,
+                          const char **argv)
 {
     int code = Gv_ConfigureWidget(interp, text->window, tagSpecs, argc, argv, (char *)tag,
                                   GV_CFG_ARGV_ONLY);
@@ -294,14 +294,14 @@ void GvTextTagRange(GvText *text, GvTextIndex *i1, GvTextIndex *i2, GvTextTag *t
     }
 }
 
-static int TagUsage(Tcl_Interp *interp, const char *path, const char *usage)
+GV_LOCAL int TagUsage(Tcl_Interp *interp, const char *path, const char *usage)
 {
     Tcl_AppendResult(interp, "wrong # args: should be \"", path, usage, "\"", (char *)NULL);
     return TCL_ERROR;
 }
 
 /* tag add / tag remove */
-static int TagAddRemove(GvText *text, Tcl_Interp *interp, int argc, const char **argv, int add)
+GV_LOCAL int TagAddRemove(GvText *text, Tcl_Interp *interp, int argc, const char **argv, int add)
 {
     if (argc < 5) {
         return TagUsage(interp, argv[0],
@@ -339,7 +339,7 @@ static const unsigned long TAG_EVENTS = KeyPressMask | KeyReleaseMask | ButtonPr
                                         Button3MotionMask | Button4MotionMask | Button5MotionMask |
                                         ButtonMotionMask | GV_VIRTUAL_EVENT_MASK;
 
-static int TagBind(GvText *text, Tcl_Interp *interp, int argc, const char **argv)
+GV_LOCAL int TagBind(GvText *text, Tcl_Interp *interp, int argc, const char **argv)
 {
     if (argc < 4 || argc > 6) {
         return TagUsage(interp, argv[0], " tag bind tagName ?sequence? ?command?");
@@ -391,7 +391,7 @@ static int TagBind(GvText *text, Tcl_Interp *interp, int argc, const char **argv
 }
 
 /* tag delete */
-static int TagDelete(GvText *text, Tcl_Interp *interp, int argc, const char **argv)
+GV_LOCAL int TagDelete(GvText *text, Tcl_Interp *interp, int argc, const char **argv)
 {
     if (argc < 4) {
         return TagUsage(interp, argv[0], " tag delete tagName tagName ...");
@@ -429,7 +429,7 @@ static int TagDelete(GvText *text, Tcl_Interp *interp, int argc, const char **ar
 }
 
 /* tag names ?index? */
-static int TagNames(GvText *text, Tcl_Interp *interp, int argc, const char **argv)
+GV_LOCAL int TagNames(GvText *text, Tcl_Interp *interp, int argc, const char **argv)
 {
     if (argc != 3 && argc != 4) {
         return TagUsage(interp, argv[0], " tag names ?index?");
@@ -463,7 +463,7 @@ static int TagNames(GvText *text, Tcl_Interp *interp, int argc, const char **arg
 }
 
 /* tag nextrange tagName index1 ?index2? */
-static int TagNextRange(GvText *text, Tcl_Interp *interp, int argc, const char **argv)
+GV_LOCAL int TagNextRange(GvText *text, Tcl_Interp *interp, int argc, const char **argv)
 {
     if (argc != 5 && argc != 6) {
         return TagUsage(interp, argv[0], " tag nextrange tagName index1 ?index2?");
@@ -523,7 +523,7 @@ static int TagNextRange(GvText *text, Tcl_Interp *interp, int argc, const char *
 }
 
 /* tag prevrange tagName index1 ?index2? */
-static int TagPrevRange(GvText *text, Tcl_Interp *interp, int argc, const char **argv)
+GV_LOCAL int TagPrevRange(GvText *text, Tcl_Interp *interp, int argc, const char **argv)
 {
     if (argc != 5 && argc != 6) {
         return TagUsage(interp, argv[0], " tag prevrange tagName index1 ?index2?");
@@ -576,7 +576,7 @@ static int TagPrevRange(GvText *text, Tcl_Interp *interp, int argc, const char *
 }
 
 /* tag ranges tagName */
-static int TagRanges(GvText *text, Tcl_Interp *interp, int argc, const char **argv)
+GV_LOCAL int TagRanges(GvText *text, Tcl_Interp *interp, int argc, const char **argv)
 {
     if (argc != 4) {
         return TagUsage(interp, argv[0], " tag ranges tagName");
@@ -705,7 +705,7 @@ int GvTextTagCmd(GvText *text, Tcl_Interp *interp, int argc, const char **argv)
  */
 
 /* Dispatches an event to the bindings of tags (NULL entries are skipped by the engine). */
-static void DispatchToTags(GvText *text, XEvent *eventPtr, int numTags, GvTextTag **tags)
+GV_LOCAL void DispatchToTags(GvText *text, XEvent *eventPtr, int numTags, GvTextTag **tags)
 {
     if (text->bindingTable == NULL || text->window == NULL || numTags == 0) {
         return;

@@ -37,7 +37,7 @@ typedef struct GvTextUndo {
     int lastKind;          /* 1 insert, 0 delete, -1 none since the last separator */
 } GvTextUndo;
 
-static GvTextUndo *GetUndo(GvText *text)
+GV_LOCAL GvTextUndo *GetUndo(GvText *text)
 {
     if (text->undoInfo == NULL) {
         text->undoInfo = (GvTextUndo *)Tcl_Alloc(sizeof(GvTextUndo));
@@ -47,7 +47,7 @@ static GvTextUndo *GetUndo(GvText *text)
     return text->undoInfo;
 }
 
-static void FreeStack(UndoAction **stackPtr)
+GV_LOCAL void FreeStack(UndoAction **stackPtr)
 {
     while (*stackPtr != NULL) {
         UndoAction *a = *stackPtr;
@@ -67,7 +67,7 @@ void GvTextFreeUndo(GvText *text)
 }
 
 /* Sends <<Modified>> to the widget. */
-static void SendModified(GvText *text)
+GV_LOCAL void SendModified(GvText *text)
 {
     if (text->window == NULL) {
         return;
@@ -88,7 +88,7 @@ static void SendModified(GvText *text)
     Gv_HandleEvent(&event);
 }
 
-static void SetModified(GvText *text, int value)
+GV_LOCAL void SetModified(GvText *text, int value)
 {
     GvTextUndo *u = GetUndo(text);
     if (u->modified != value) {
@@ -97,7 +97,7 @@ static void SetModified(GvText *text, int value)
     }
 }
 
-static void PushSeparator(UndoAction **stackPtr)
+GV_LOCAL void PushSeparator(UndoAction **stackPtr)
 {
     if (*stackPtr == NULL || (*stackPtr)->separator) {
         return;
@@ -109,8 +109,8 @@ static void PushSeparator(UndoAction **stackPtr)
     *stackPtr = a;
 }
 
-static void PushAction(UndoAction **stackPtr, int isInsert, GvTextIndex *at, const char *chars,
-                       int numBytes)
+GV_LOCAL void PushAction(UndoAction **stackPtr, int isInsert, GvTextIndex *at, const char *chars,
+                         int numBytes)
 {
     UndoAction *a = (UndoAction *)Tcl_Alloc((unsigned)(sizeof(UndoAction) + (size_t)numBytes + 1));
     a->separator = 0;
@@ -128,7 +128,7 @@ static void PushAction(UndoAction **stackPtr, int isInsert, GvTextIndex *at, con
 }
 
 /* Drops the oldest steps beyond -maxundo. */
-static void TrimUndo(GvText *text)
+GV_LOCAL void TrimUndo(GvText *text)
 {
     if (text->maxUndo <= 0) {
         return;
@@ -148,7 +148,7 @@ static void TrimUndo(GvText *text)
 }
 
 /* Records an edit (before it is made for inserts, before the deletion for deletes). */
-static void Record(GvText *text, int isInsert, GvTextIndex *at, const char *chars, int numBytes)
+GV_LOCAL void Record(GvText *text, int isInsert, GvTextIndex *at, const char *chars, int numBytes)
 {
     GvTextUndo *u = GetUndo(text);
     if (!u->applying) {
@@ -194,7 +194,7 @@ void GvTextUndoDelete(GvText *text, GvTextIndex *i1, GvTextIndex *i2)
  * Takes one step back from *fromPtr, applying the inverse of each action, and records the
  * actions on *toPtr as one step. Returns 0 when there was nothing to take.
  */
-static int ApplyStep(GvText *text, UndoAction **fromPtr, UndoAction **toPtr, int reverse)
+GV_LOCAL int ApplyStep(GvText *text, UndoAction **fromPtr, UndoAction **toPtr, int reverse)
 {
     GvTextUndo *u = text->undoInfo;
     while (*fromPtr != NULL && (*fromPtr)->separator) {
@@ -236,7 +236,7 @@ static int ApplyStep(GvText *text, UndoAction **fromPtr, UndoAction **toPtr, int
     return 1;
 }
 
-static int EditUsage(Tcl_Interp *interp, const char *path, const char *usage)
+GV_LOCAL int EditUsage(Tcl_Interp *interp, const char *path, const char *usage)
 {
     Tcl_AppendResult(interp, "wrong # args: should be \"", path, usage, "\"", (char *)NULL);
     return TCL_ERROR;
