@@ -136,13 +136,13 @@ foreach what $argv {
     }
     puts "| Option | Database name | Database class | Default | Meaning |"
     puts "|---|---|---|---|---|"
-    foreach spec $specs {
-        set name [lindex $spec 0]
-        if {[llength $spec] == 2} {
-            puts "| `$name` | | | | synonym for `[lindex $spec 1]` |"
+    foreach optSpec $specs {
+        set name [lindex $optSpec 0]
+        if {[llength $optSpec] == 2} {
+            puts "| `$name` | | | | synonym for `[lindex $optSpec 1]` |"
             continue
         }
-        lassign $spec name dbName dbClass default
+        lassign $optSpec name dbName dbClass default
         set m [expr {[dict exists $meaning $name] ? [dict get $meaning $name] : "(to describe)"}]
         puts "| `$name` | [cell $dbName] | [cell $dbClass] | [cell $default] | $m |"
     }

@@ -135,8 +135,8 @@ foreach c $fzCommands {
         set fzClassCmd($class) $c
         set opts {}
         catch {
-            foreach spec [.fzprobe configure] {
-                lappend opts [lindex $spec 0]
+            foreach optSpec [.fzprobe configure] {
+                lappend opts [lindex $optSpec 0]
             }
         }
         set fzClassOptions($c) $opts
