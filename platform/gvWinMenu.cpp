@@ -389,13 +389,46 @@ GV_LOCAL GvMenuRec *MenuOfHandle(HMENU hMenu)
     return (e == NULL) ? NULL : (GvMenuRec *)Tcl_GetHashValue(e);
 }
 
-/* Deactivates a menu and every submenu reachable from it. */
+/*
+ * QueueMenuSelect --
+ *	Queues the virtual event <<MenuSelect>> on a menu's window (made to exist), at the
+ *	tail of Tcl's event queue. The root coordinates are the position of the message being
+ *	handled; x and y are left 0. Nothing when the window is gone.
+ */
+GV_LOCAL void QueueMenuSelect(GvMenuRec *menuPtr)
+{
+    if (menuPtr == NULL || menuPtr->window == NULL) {
+        return;
+    }
+    XEvent event;
+    memset(&event, 0, sizeof(event));
+    GvVirtualEvent *ve = (GvVirtualEvent *)&event;
+    Gv_MakeWindowExist(menuPtr->window);
+    ve->type = GV_VIRTUAL_EVENT;
+    ve->serial = NextRequest(menuPtr->display);
+    ve->send_event = False;
+    ve->display = menuPtr->display;
+    ve->event = Gv_WindowId(menuPtr->window);
+    ve->root = XRootWindow(menuPtr->display, 0);
+    ve->subwindow = None;
+    ve->time = GvpGetMS();
+    DWORD pos = GetMessagePos();
+    ve->x_root = (short)LOWORD(pos);
+    ve->y_root = (short)HIWORD(pos);
+    ve->state = GvWinGetModifierState();
+    ve->same_screen = True;
+    ve->name = Gv_GetUid("MenuSelect");
+    Gv_QueueWindowEvent(&event, TCL_QUEUE_TAIL);
+}
+
+/* Deactivates a menu and every submenu reachable from it, queueing <<MenuSelect>> on each. */
 GV_LOCAL void DeactivateMenuTree(GvMenuRec *menuPtr, int depth)
 {
     if (depth > 32 || menuPtr == NULL) {
         return;
     }
     GvActivateMenuEntry(menuPtr, -1);
+    QueueMenuSelect(menuPtr);
     for (int i = 0; i < menuPtr->entryCount; i++) {
         GvMenuEntryRec *e = menuPtr->entryList[i];
         if (e->type == GV_MENU_CASCADE && e->submenuLink != NULL) {
@@ -523,6 +556,9 @@ extern "C" int GvWinHandleMenuEvent(HWND *hwndPtr, UINT *messagePtr, WPARAM *wPa
         } else {
             GvActivateMenuEntry(menuPtr, entryPtr->index);
         }
+        /* Bindings on <<MenuSelect>> run while the native loop is open. */
+        QueueMenuSelect(menuPtr);
+        Tcl_ServiceAll();
         return 1;
     }
     case WM_MENUCHAR: {
