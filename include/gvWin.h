@@ -147,6 +147,9 @@ GV_INTERN void GvWinDialogDebug(int enable);
 GV_INTERN void GvWinUpdatingClipboard(int mode);
 GV_INTERN void GvWinSetWindowPos(HWND hwnd, HWND siblingHwnd, int pos);
 GV_INTERN unsigned int GvWinGetModifierState(void);
+/* A menu option's default read from the system, or NULL (platform/gvWinMenu.cpp). */
+GV_INTERN Tcl_Obj *GvWinGetMenuSystemDefault(Gv_Window gvwin, const char *dbName,
+                                             const char *className);
 GV_INTERN LRESULT CALLBACK GvWinChildProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 GV_INTERN void GvWinCancelMouseTimer(void);
 GV_INTERN LRESULT GvWinResendEvent(WNDPROC wndproc, HWND hwnd, XEvent *eventPtr);

@@ -1312,10 +1312,13 @@ void Gv_DrawChars(Display *display, Drawable drawable, GC gc, Gv_Font gvfont, co
 
 /*
  * GvpGetSystemDefault --
- *	A platform default for an option, or NULL. Only menus have system defaults here; until
- *	the native menus supply them no window has any.
+ *	A platform default for an option, or NULL. Only windows of class "Menu" have system
+ *	defaults here (border widths and the font, read from the system by the menu code).
  */
-Tcl_Obj *GvpGetSystemDefault(Gv_Window, const char *, const char *)
+Tcl_Obj *GvpGetSystemDefault(Gv_Window gvwin, const char *dbName, const char *className)
 {
-    return NULL;
+    if (gvwin == NULL || Gv_Class(gvwin) == NULL || strcmp(Gv_Class(gvwin), "Menu") != 0) {
+        return NULL;
+    }
+    return GvWinGetMenuSystemDefault(gvwin, dbName, className);
 }

@@ -55,9 +55,102 @@ GV_LOCAL void MenuExitHandler(ClientData clientData)
     UnregisterClassA("MenuWindowClass", (HINSTANCE)Gv_GetHINSTANCE());
 }
 
+/*
+ * Process-wide metrics read from the system once: the border width of menus and the
+ * system's menu font as a font description. Written by ReadMenuMetrics only.
+ */
+static int systemBorderWidth = 1;
+static char systemMenuFont[128] = "";
+static int metricsRead = 0;
+
+/* Reads the system's menu border width and menu font (once per process). */
+GV_LOCAL void ReadMenuMetrics(void)
+{
+    if (metricsRead) {
+        return;
+    }
+    metricsRead = 1;
+    int cx = GetSystemMetrics(SM_CXBORDER), cy = GetSystemMetrics(SM_CYBORDER);
+    systemBorderWidth = (cx > cy) ? cx : cy;
+    NONCLIENTMETRICSA ncm;
+    memset(&ncm, 0, sizeof(ncm));
+    ncm.cbSize = sizeof(ncm);
+    HFONT font = NULL;
+    if (SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, ncm.cbSize, &ncm, 0)) {
+        font = CreateFontIndirectA(&ncm.lfMenuFont);
+    }
+    HDC dc = GetDC(NULL);
+    if (font == NULL || dc == NULL) {
+        if (font != NULL) {
+            DeleteObject(font);
+        }
+        if (dc != NULL) {
+            ReleaseDC(NULL, dc);
+        }
+        return;
+    }
+    HGDIOBJ old = SelectObject(dc, font);
+    char face[32];
+    face[0] = '\0';
+    GetTextFaceA(dc, (int)sizeof(face), face);
+    TEXTMETRICA tm;
+    memset(&tm, 0, sizeof(tm));
+    GetTextMetricsA(dc, &tm);
+    int points = MulDiv(tm.tmHeight - tm.tmInternalLeading, 72, GetDeviceCaps(dc, LOGPIXELSY));
+    SelectObject(dc, old);
+    ReleaseDC(NULL, dc);
+    DeleteObject(font);
+    if (face[0] == '\0') {
+        return;
+    }
+    /* A proper list: the face may contain spaces. */
+    Tcl_Obj *list = Tcl_NewListObj(0, NULL);
+    Tcl_IncrRefCount(list);
+    Tcl_ListObjAppendElement(NULL, list, Tcl_NewStringObj(face, -1));
+    char size[16];
+    snprintf(size, sizeof(size), "%d", points);
+    Tcl_ListObjAppendElement(NULL, list, Tcl_NewStringObj(size, -1));
+    int bold = tm.tmWeight >= 700, italic = tm.tmItalic != 0;
+    if (bold || italic) {
+        const char *style = (bold && italic) ? "bold italic" : bold ? "bold" : "italic";
+        Tcl_ListObjAppendElement(NULL, list, Tcl_NewStringObj(style, -1));
+    }
+    int len = 0;
+    const char *str = Tcl_GetStringFromObj(list, &len);
+    if (len < (int)sizeof(systemMenuFont)) {
+        memcpy(systemMenuFont, str, (size_t)len + 1);
+    }
+    Tcl_DecrRefCount(list);
+}
+
+/*
+ * GvWinGetMenuSystemDefault --
+ *	The system default of a menu option: for "activeBorderWidth" and "borderWidth" a new
+ *	integer object with the system's border width, for "font" a new string object with the
+ *	system's menu font; NULL for every other option (and for "font" when none was read).
+ */
+extern "C" Tcl_Obj *GvWinGetMenuSystemDefault(Gv_Window gvwin, const char *dbName,
+                                              const char *className)
+{
+    (void)gvwin;
+    (void)className;
+    if (dbName == NULL) {
+        return NULL;
+    }
+    ReadMenuMetrics();
+    if (strcmp(dbName, "activeBorderWidth") == 0 || strcmp(dbName, "borderWidth") == 0) {
+        return Tcl_NewIntObj(systemBorderWidth);
+    }
+    if (strcmp(dbName, "font") == 0 && systemMenuFont[0] != '\0') {
+        return Tcl_NewStringObj(systemMenuFont, -1);
+    }
+    return NULL;
+}
+
 /* One-time set-up: the class and hidden window that own popup menus. */
 void GvpMenuInit(void)
 {
+    ReadMenuMetrics();
     WNDCLASSA cls;
     memset(&cls, 0, sizeof(cls));
     cls.style = CS_OWNDC;
