@@ -277,6 +277,13 @@ static unsigned int KeyMessageState(UINT message, WPARAM wParam, LPARAM lParam)
         }
         return state;
     default:
+        /*
+         * A system key with the context bit (29) was typed with Alt held: Windows says so in the
+         * message itself, while the key state read back may not have caught up with it yet.
+         */
+        if ((message == WM_SYSKEYDOWN || message == WM_SYSKEYUP) && (lParam & (1L << 29))) {
+            state |= GV_ALT_MASK;
+        }
         return state;
     }
     if (wasDown) {
@@ -308,8 +315,9 @@ static int NextQueuedChar(MSG *msgPtr, int allowSysChar)
  * GetTranslatedChars --
  *	Collects into a key-press event the characters that Windows queued for it (TranslateMessage
  *	puts them right behind the key-down), at most 4 bytes. A double-byte value gives its lead
- *	(high) byte first. A character typed with the Alt key down (AltGr) clears the state, so
- *	that the character is not taken for an Alt or Control binding.
+ *	(high) byte first. A plain character typed with the Alt key down (AltGr, which Windows
+ *	reports as Control+Alt) clears the state, so that the character is not taken for an Alt or
+ *	Control binding; a system character (Alt and a key) keeps the Alt state.
  */
 static void GetTranslatedChars(XKeyEvent *keyPtr)
 {
@@ -322,7 +330,7 @@ static void GetTranslatedChars(XKeyEvent *keyPtr)
             keyPtr->typedChars[keyPtr->typedCount++] = (char)((ch >> 8) & 0xff);
         }
         keyPtr->typedChars[keyPtr->typedCount++] = (char)(ch & 0xff);
-        if (msg.lParam & (1L << 29)) {
+        if (msg.message == WM_CHAR && (msg.lParam & (1L << 29))) {
             keyPtr->state = 0;
         }
     }
