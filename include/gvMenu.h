@@ -9,6 +9,7 @@
 
 #include "gvConfig.h"
 #include "gvInt.h"
+#include "gvImage.h"
 
 /* Entry types, in the order of their option tables. */
 enum {
@@ -82,6 +83,8 @@ typedef struct GvMenuEntryRec {
     struct GvMenuEntryRec *nextSameSubmenu; /* next cascade naming the same submenu */
     int nativeId;                           /* platform: the native command id (0: none) */
     int traced;                             /* 1 while a variable trace is installed */
+    Gv_Image image;       /* instance of -image; NULL without one; freed with the entry */
+    Gv_Image selectImage; /* instance of -selectimage; NULL without one; likewise */
 } GvMenuEntryRec;
 
 /*

@@ -614,6 +614,14 @@ GV_LOCAL void FreeMenuEntry(GvMenuEntryRec *entryPtr)
         UntraceEntry(entryPtr);
     }
     GvpDestroyMenuEntry(entryPtr);
+    if (entryPtr->image != NULL) {
+        Gv_FreeImage(entryPtr->image);
+        entryPtr->image = NULL;
+    }
+    if (entryPtr->selectImage != NULL) {
+        Gv_FreeImage(entryPtr->selectImage);
+        entryPtr->selectImage = NULL;
+    }
     Gv_FreeConfigOptions((char *)entryPtr, entryPtr->optionTable, menuPtr->window);
     Tcl_EventuallyFree((ClientData)entryPtr, FreeEntryRecord);
 }
@@ -648,6 +656,62 @@ GV_LOCAL void DeleteEntriesOf(GvMenuRec *menuPtr, int first, int last)
     GvEventuallyRecomputeMenu(menuPtr);
 }
 
+/* An entry's image changed (or was deleted): lay the menu out again. */
+GV_LOCAL void MenuImageChanged(ClientData clientData, int x, int y, int width, int height,
+                               int imageWidth, int imageHeight)
+{
+    (void)x, (void)y, (void)width, (void)height, (void)imageWidth, (void)imageHeight;
+    GvMenuEntryRec *entryPtr = (GvMenuEntryRec *)clientData;
+    if (entryPtr->menu->window != NULL) {
+        GvEventuallyRecomputeMenu(entryPtr->menu);
+    }
+}
+
+/* A selected entry's select image changed: redraw it. */
+GV_LOCAL void MenuSelectImageChanged(ClientData clientData, int x, int y, int width, int height,
+                                     int imageWidth, int imageHeight)
+{
+    (void)x, (void)y, (void)width, (void)height, (void)imageWidth, (void)imageHeight;
+    GvMenuEntryRec *entryPtr = (GvMenuEntryRec *)clientData;
+    if (entryPtr->menu->window != NULL && (entryPtr->entryBits & GV_MENUITEM_ON)) {
+        GvEventuallyRedrawMenu(entryPtr->menu, entryPtr);
+    }
+}
+
+/*
+ * GetEntryImage --
+ *	Replaces *slotPtr by an instance of the image named in nameObj (NULL for none or an
+ *	empty name). On failure the old instance is kept and the manager's message is left.
+ */
+GV_LOCAL int GetEntryImage(Tcl_Interp *interp, GvMenuEntryRec *entryPtr, Tcl_Obj *nameObj,
+                           Gv_Image *slotPtr, Gv_ImageChangedProc *proc)
+{
+    Gv_Image image = NULL;
+    if (nameObj != NULL && Tcl_GetString(nameObj)[0] != '\0' && entryPtr->menu->window != NULL) {
+        image = Gv_GetImage(interp, entryPtr->menu->window, Tcl_GetString(nameObj), proc,
+                            (ClientData)entryPtr);
+        if (image == NULL) {
+            return TCL_ERROR;
+        }
+    }
+    if (*slotPtr != NULL) {
+        Gv_FreeImage(*slotPtr);
+    }
+    *slotPtr = image;
+    return TCL_OK;
+}
+
+/* Takes instances of an entry's -image and -selectimage. A Tcl code. */
+GV_LOCAL int GetEntryImages(Tcl_Interp *interp, GvMenuEntryRec *entryPtr)
+{
+    if (GetEntryImage(interp, entryPtr, entryPtr->imageObj, &entryPtr->image, MenuImageChanged) !=
+        TCL_OK) {
+        return TCL_ERROR;
+    }
+    return GetEntryImage(interp, entryPtr, entryPtr->selectImageObj, &entryPtr->selectImage,
+                         MenuSelectImageChanged);
+}
+
 /*
  * FinishEntryOptions --
  *	After an option change of an entry: byte lengths, the cascade's link to its submenu's
@@ -657,6 +721,9 @@ GV_LOCAL void DeleteEntriesOf(GvMenuRec *menuPtr, int first, int last)
 GV_LOCAL int FinishEntryOptions(Tcl_Interp *interp, GvMenuEntryRec *entryPtr)
 {
     GvMenuRec *menuPtr = entryPtr->menu;
+    if (GetEntryImages(interp, entryPtr) != TCL_OK) {
+        return TCL_ERROR;
+    }
     entryPtr->labelBytes = 0;
     if (entryPtr->labelObj != NULL) {
         Tcl_GetStringFromObj(entryPtr->labelObj, &entryPtr->labelBytes);
@@ -684,10 +751,6 @@ GV_LOCAL int FinishEntryOptions(Tcl_Interp *interp, GvMenuEntryRec *entryPtr)
         menuPtr->activeIndex = entryPtr->index;
     } else if (menuPtr->activeIndex == entryPtr->index) {
         menuPtr->activeIndex = -1;
-    }
-    if (entryPtr->imageObj != NULL && Tcl_GetString(entryPtr->imageObj)[0] != '\0') {
-        Tcl_CmdInfo info;
-        (void)info;
     }
     if (entryPtr->type == GV_MENU_CHECKBUTTON || entryPtr->type == GV_MENU_RADIOBUTTON) {
         if (entryPtr->linkObj == NULL && entryPtr->labelObj != NULL) {

@@ -738,7 +738,12 @@ void GvpComputeStandardMenuGeometry(GvMenuRec *menuPtr)
             e->height = (menuPtr->menuKind == GV_MENU_KIND_NORMAL) ? 8 : 0;
         } else {
             e->height = fm.linespace + 4;
-            if (font != NULL && e->labelObj != NULL) {
+            if (e->image != NULL) {
+                int iw = 0, ih = 0;
+                Gv_SizeOfImage(e->image, &iw, &ih);
+                labelMax = (iw > labelMax) ? iw : labelMax;
+                e->height = (ih + 4 > e->height) ? ih + 4 : e->height;
+            } else if (font != NULL && e->labelObj != NULL) {
                 int w = Gv_TextWidth(font, Tcl_GetString(e->labelObj), e->labelBytes);
                 labelMax = (w > labelMax) ? w : labelMax;
             }
@@ -812,7 +817,16 @@ void GvpDrawMenu(GvMenuRec *menuPtr)
         gcValues.font = Gv_FontId(font);
         GC gc = Gv_GetGC(gvwin, GCForeground | GCFont, &gcValues);
         int baseline = e->y + (e->height + fm.ascent - fm.descent) / 2;
-        if (e->labelObj != NULL) {
+        Gv_Image image = e->image;
+        if (e->selectImage != NULL && (e->entryBits & GV_MENUITEM_ON)) {
+            image = e->selectImage;
+        }
+        if (image != NULL) {
+            int iw = 0, ih = 0;
+            Gv_SizeOfImage(image, &iw, &ih);
+            Gv_RedrawImage(image, 0, 0, iw, ih, pixmap, e->x + e->checkRoom,
+                           e->y + (e->height - ih) / 2);
+        } else if (e->labelObj != NULL) {
             Gv_DrawChars(display, pixmap, gc, font, Tcl_GetString(e->labelObj), e->labelBytes,
                          e->x + e->checkRoom, baseline);
             if (e->underline >= 0) {
