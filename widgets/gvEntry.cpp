@@ -101,6 +101,8 @@ typedef struct GvEntryRec {
     int textOriginX, textOriginY; /* window position of the layout's origin */
     int firstVisibleX;            /* x at which the first visible character starts */
     int firstVisibleIndex;        /* index of the first visible character */
+    int maxFirstIndex;            /* largest first visible index for the current layout */
+    int layoutWinWidth;           /* window width the view was last placed for */
     Tcl_TimerToken blinkTimer;    /* the cursor blink timer, or NULL */
     GC plainTextGC;               /* shared GC for text */
     GC selectedTextGC;            /* shared GC for selected text */
@@ -372,6 +374,7 @@ GV_LOCAL void EntryComputeGeometry(GvEntryRec *entryPtr)
                              entryPtr->justify, GV_IGNORE_NEWLINES, &totalWidth, &height);
     int winWidth = Gv_Width(gvwin);
     int inset = entryPtr->contentInset;
+    entryPtr->layoutWinWidth = winWidth;
     entryPtr->textOriginY = (Gv_Height(gvwin) - height) / 2;
     int overflow = totalWidth + 2 * inset - winWidth;
     if (overflow > 0) {
@@ -379,12 +382,14 @@ GV_LOCAL void EntryComputeGeometry(GvEntryRec *entryPtr)
         if (CharX(entryPtr, maxFirst) < overflow) {
             maxFirst++;
         }
+        entryPtr->maxFirstIndex = maxFirst;
         if (entryPtr->firstVisibleIndex > maxFirst) {
             entryPtr->firstVisibleIndex = maxFirst;
         }
         entryPtr->firstVisibleX = inset;
         entryPtr->textOriginX = inset - CharX(entryPtr, entryPtr->firstVisibleIndex);
     } else {
+        entryPtr->maxFirstIndex = 0;
         entryPtr->firstVisibleIndex = 0;
         if (entryPtr->justify == GV_JUSTIFY_RIGHT) {
             entryPtr->firstVisibleX = winWidth - inset - totalWidth;
@@ -1199,7 +1204,12 @@ GV_LOCAL void EntryUpdateScrollbar(GvEntryRec *entryPtr)
     Tcl_DStringFree(&ds);
 }
 
-/* Makes index (clamped) the first visible character. */
+/*
+ * EntrySetFirst --
+ *	Makes index (clamped) the first visible character. The text, font and window size are
+ *	unchanged, so a current layout is kept: only the view is moved, as EntryComputeGeometry
+ *	would place it. Marks the scroll command stale and queues a redisplay.
+ */
 GV_LOCAL void EntrySetFirst(GvEntryRec *entryPtr, long long index)
 {
     if (index >= entryPtr->charCount) {
@@ -1208,8 +1218,22 @@ GV_LOCAL void EntrySetFirst(GvEntryRec *entryPtr, long long index)
     if (index < 0) {
         index = 0;
     }
-    entryPtr->firstVisibleIndex = (int)index;
-    EntryRelayout(entryPtr);
+    if (entryPtr->layout == NULL || entryPtr->window == NULL || entryPtr->font == NULL ||
+        entryPtr->layoutWinWidth != Gv_Width(entryPtr->window)) {
+        entryPtr->firstVisibleIndex = (int)index;
+        EntryRelayout(entryPtr);
+        return;
+    }
+    if (index > entryPtr->maxFirstIndex) {
+        index = entryPtr->maxFirstIndex;
+    }
+    if (entryPtr->maxFirstIndex > 0) {
+        /* The text overflows: the first visible character starts at the left inset. */
+        entryPtr->firstVisibleIndex = (int)index;
+        entryPtr->textOriginX = entryPtr->contentInset - CharX(entryPtr, (int)index);
+    }
+    entryPtr->flags |= GV_ENTRY_SCROLL_STALE;
+    EventuallyRedraw(entryPtr);
 }
 
 /* scan dragto x: moves the view ten times as fast as the pointer. */
