@@ -37,7 +37,8 @@ typedef struct GvMenuButtonRec {
     int underline;          /* -underline */
     char *captionVar;       /* -textvariable */
     Pixmap bitmap;          /* -bitmap */
-    char *imageName;        /* -image (kept; images are shown by name only) */
+    char *imageName;        /* -image */
+    Gv_Image image;         /* instance of -image, NULL without one; freed on destruction */
     int state;              /* MB_* */
     Gv_3DBorder faceBorder; /* -background */
     Gv_3DBorder hotBorder;  /* -activebackground */
@@ -210,8 +211,12 @@ GV_LOCAL void ComputeGeometry(GvMenuButtonRec *mbPtr)
         Gv_FreeTextLayout(mbPtr->layout);
         mbPtr->layout = NULL;
     }
-    if (mbPtr->bitmap != None) {
-        Gv_SizeOfBitmap(mbPtr->display, mbPtr->bitmap, &width, &height);
+    if (mbPtr->image != NULL || mbPtr->bitmap != None) {
+        if (mbPtr->image != NULL) {
+            Gv_SizeOfImage(mbPtr->image, &width, &height);
+        } else {
+            Gv_SizeOfBitmap(mbPtr->display, mbPtr->bitmap, &width, &height);
+        }
         if (mbPtr->widthValue > 0) {
             width = mbPtr->widthValue;
         }
@@ -286,6 +291,40 @@ GV_LOCAL void MenuButtonWorldChanged(ClientData instanceData)
     QueueRedraw(mbPtr);
 }
 
+/* The image changed (or was deleted): lay out and redraw. */
+GV_LOCAL void MenuButtonImageChanged(ClientData clientData, int x, int y, int width, int height,
+                                     int imageWidth, int imageHeight)
+{
+    (void)x, (void)y, (void)width, (void)height, (void)imageWidth, (void)imageHeight;
+    GvMenuButtonRec *mbPtr = (GvMenuButtonRec *)clientData;
+    if (mbPtr->window != NULL) {
+        ComputeGeometry(mbPtr);
+        QueueRedraw(mbPtr);
+    }
+}
+
+/*
+ * GetButtonImage --
+ *	Replaces the image instance by one of -image (none for an empty name). On failure the
+ *	old instance is kept and the image manager's message is left.
+ */
+GV_LOCAL int GetButtonImage(Tcl_Interp *interp, GvMenuButtonRec *mbPtr)
+{
+    Gv_Image image = NULL;
+    if (mbPtr->imageName != NULL && mbPtr->imageName[0] != '\0') {
+        image = Gv_GetImage(interp, mbPtr->window, mbPtr->imageName, MenuButtonImageChanged,
+                            (ClientData)mbPtr);
+        if (image == NULL) {
+            return TCL_ERROR;
+        }
+    }
+    if (mbPtr->image != NULL) {
+        Gv_FreeImage(mbPtr->image);
+    }
+    mbPtr->image = image;
+    return TCL_OK;
+}
+
 /*
  * ConfigureMenuButton --
  *	Applies option words (restoring every option on failure), parses -width and -height
@@ -325,7 +364,7 @@ GV_LOCAL int ConfigureMenuButton(Tcl_Interp *interp, GvMenuButtonRec *mbPtr, int
         const char *what[2] = {mbPtr->widthText, mbPtr->heightText};
         int *into[2] = {&mbPtr->widthValue, &mbPtr->heightValue};
         for (int i = 0; i < 2 && ok; i++) {
-            int code = (mbPtr->bitmap != None)
+            int code = (mbPtr->bitmap != None || (mbPtr->imageName && mbPtr->imageName[0]))
                            ? Gv_GetPixels(interp, mbPtr->window, what[i], into[i])
                            : Tcl_GetInt(interp, what[i], into[i]);
             if (code != TCL_OK) {
@@ -333,6 +372,9 @@ GV_LOCAL int ConfigureMenuButton(Tcl_Interp *interp, GvMenuButtonRec *mbPtr, int
                                                 : "\n    (processing -height option)");
                 ok = 0;
             }
+        }
+        if (ok && GetButtonImage(interp, mbPtr) != TCL_OK) {
+            ok = 0;
         }
         if (!ok && pass == 0) {
             errorObj = Tcl_GetObjResult(interp);
@@ -466,7 +508,12 @@ GV_LOCAL void DisplayMenuButton(ClientData clientData)
     Pixmap pixmap = Gv_GetPixmap(mbPtr->display, Gv_WindowId(gvwin), w, h, Gv_Depth(gvwin));
     Gv_Fill3DRectangle(gvwin, pixmap, border, 0, 0, w, h, 0, GV_RELIEF_FLAT);
     int x, y;
-    if (mbPtr->bitmap != None) {
+    if (mbPtr->image != NULL) {
+        int iw, ih;
+        Gv_SizeOfImage(mbPtr->image, &iw, &ih);
+        GvComputeAnchor(mbPtr->anchor, gvwin, 0, 0, iw + mbPtr->indicatorRoom, ih, &x, &y);
+        Gv_RedrawImage(mbPtr->image, 0, 0, iw, ih, pixmap, x, y);
+    } else if (mbPtr->bitmap != None) {
         int bw, bh;
         Gv_SizeOfBitmap(mbPtr->display, mbPtr->bitmap, &bw, &bh);
         GvComputeAnchor(mbPtr->anchor, gvwin, 0, 0, bw + mbPtr->indicatorRoom, bh, &x, &y);
@@ -561,6 +608,10 @@ GV_LOCAL void MenuButtonEventProc(ClientData clientData, XEvent *eventPtr)
         }
         if (mbPtr->layout != NULL) {
             Gv_FreeTextLayout(mbPtr->layout);
+        }
+        if (mbPtr->image != NULL) {
+            Gv_FreeImage(mbPtr->image);
+            mbPtr->image = NULL;
         }
         Gv_FreeConfigOptions((char *)mbPtr, mbPtr->optionTable, mbPtr->window);
         mbPtr->window = NULL;
