@@ -147,6 +147,9 @@ GV_INTERN void GvWinDialogDebug(int enable);
 GV_INTERN void GvWinUpdatingClipboard(int mode);
 GV_INTERN void GvWinSetWindowPos(HWND hwnd, HWND siblingHwnd, int pos);
 GV_INTERN unsigned int GvWinGetModifierState(void);
+/* Offers a window message to the menu layer; 1 when handled (platform/gvWinMenu.cpp). */
+GV_INTERN int GvWinHandleMenuEvent(HWND *hwndPtr, UINT *messagePtr, WPARAM *wParamPtr,
+                                   LPARAM *lParamPtr, LRESULT *resultPtr);
 /* A menu option's default read from the system, or NULL (platform/gvWinMenu.cpp). */
 GV_INTERN Tcl_Obj *GvWinGetMenuSystemDefault(Gv_Window gvwin, const char *dbName,
                                              const char *className);
