@@ -45,6 +45,11 @@ set ::soak(l) {a b c}
 
 proc cycle {class i} {
     global extra
+    # Every cycle starts from the same values: the entry's insert and the listbox's insert
+    # would otherwise lengthen the shared variables by a few characters per cycle, which is
+    # growth of the script's own data, not of the toolkit.
+    array unset ::soak
+    set ::soak(l) {a b c}
     frame .f
     set opts [expr {[info exists extra($class)] ? $extra($class) : {}}]
     set w .f.w
