@@ -164,19 +164,6 @@ void Gv_DeleteOptionTable(Gv_OptionTable optionTable)
 }
 
 /*
- * GvReleaseOptionTable --
- *	Drops a table that a widget class keeps in the interpreter's associated data. When the
- *	interpreter is deleted, its associated data go in no fixed order: if the registry went
- *	first it has freed every table already, and the table must not be touched.
- */
-void GvReleaseOptionTable(Tcl_Interp *interp, Gv_OptionTable optionTable)
-{
-    if (optionTable != NULL && Tcl_GetAssocData(interp, GV_REGISTRY_KEY, NULL) != NULL) {
-        Gv_DeleteOptionTable(optionTable);
-    }
-}
-
-/*
  * GvDestroyOptionHashTable --
  *	Frees every table of a deleted interpreter and its registry.
  */

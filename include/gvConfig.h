@@ -119,9 +119,6 @@ typedef struct Gv_SavedOptions {
 GV_EXTERN Gv_OptionTable Gv_CreateOptionTable(Tcl_Interp *interp,
                                               const Gv_OptionTemplate *templatePtr);
 GV_EXTERN void Gv_DeleteOptionTable(Gv_OptionTable optionTable);
-/* Gv_DeleteOptionTable for the associated data of a widget class: nothing when the
- * interpreter's table registry (and with it every table) is already gone. */
-GV_EXTERN void GvReleaseOptionTable(Tcl_Interp *interp, Gv_OptionTable optionTable);
 GV_EXTERN int Gv_InitOptions(Tcl_Interp *interp, char *recordPtr, Gv_OptionTable optionTable,
                              Gv_Window gvwin);
 GV_EXTERN int Gv_SetOptions(Tcl_Interp *interp, char *recordPtr, Gv_OptionTable optionTable,

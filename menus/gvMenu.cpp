@@ -367,15 +367,11 @@ int GvMenuPixels(GvMenuRec *menuPtr, Tcl_Obj *objPtr)
     return pixels;
 }
 
-/* Frees the compiled option tables of an interpreter that is being deleted. */
-GV_LOCAL void DeleteMenuTables(ClientData clientData, Tcl_Interp *interp)
+/* Frees the holder of an interpreter's compiled tables; the tables themselves belong to the
+ * interpreter's table registry, which frees them when the interpreter goes. */
+GV_LOCAL void DeleteMenuTables(ClientData clientData, Tcl_Interp *)
 {
-    GvMenuOptionTables *tables = (GvMenuOptionTables *)clientData;
-    GvReleaseOptionTable(interp, tables->menuTable);
-    for (int i = 0; i < 6; i++) {
-        GvReleaseOptionTable(interp, tables->entryTables[i]);
-    }
-    Tcl_Free((char *)tables);
+    Tcl_Free((char *)clientData);
 }
 
 /* ---------------------------------------------------------------------------------------- */

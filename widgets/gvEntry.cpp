@@ -225,12 +225,6 @@ GV_LOCAL void EntryFocusProc(GvEntryRec *entryPtr, int gotFocus);
 
 static const GvClassProcs entryClassProcs = {NULL, EntryWorldChanged, NULL};
 
-/* Frees the compiled option table of an interpreter that is being deleted. */
-GV_LOCAL void DeleteEntryTable(ClientData clientData, Tcl_Interp *interp)
-{
-    GvReleaseOptionTable(interp, (Gv_OptionTable)clientData);
-}
-
 /*
  * Gv_EntryObjCmd --
  *	"entry pathName ?option value ...?": creates an entry and its widget command.
@@ -243,7 +237,8 @@ extern "C" int Gv_EntryObjCmd(ClientData clientData, Tcl_Interp *interp, int obj
     Gv_OptionTable table = (Gv_OptionTable)Tcl_GetAssocData(interp, "EntryOptionTable", NULL);
     if (table == NULL) {
         table = Gv_CreateOptionTable(interp, entryOptions);
-        Tcl_SetAssocData(interp, "EntryOptionTable", DeleteEntryTable, (ClientData)table);
+        /* The interpreter's table registry frees the table with the interpreter. */
+        Tcl_SetAssocData(interp, "EntryOptionTable", NULL, (ClientData)table);
     }
     if (objc < 2) {
         Tcl_WrongNumArgs(interp, 1, objv, "pathName ?options?");

@@ -220,13 +220,11 @@ GV_LOCAL int ConfigureListboxSteps(Tcl_Interp *interp, GvListboxRec *listPtr, in
 
 static const GvClassProcs listboxClassProcs = {NULL, ListboxWorldChanged, NULL};
 
-/* Frees the compiled option tables of an interpreter that is being deleted. */
-GV_LOCAL void DeleteListboxTables(ClientData clientData, Tcl_Interp *interp)
+/* Frees the holder of an interpreter's compiled tables; the tables themselves belong to the
+ * interpreter's table registry, which frees them when the interpreter goes. */
+GV_LOCAL void DeleteListboxTables(ClientData clientData, Tcl_Interp *)
 {
-    ListboxOptionTables *tables = (ListboxOptionTables *)clientData;
-    GvReleaseOptionTable(interp, tables->listboxTable);
-    GvReleaseOptionTable(interp, tables->itemTable);
-    Tcl_Free((char *)tables);
+    Tcl_Free((char *)clientData);
 }
 
 /*
