@@ -74,8 +74,9 @@ typedef struct GvTextEmbedded {
 } GvTextEmbedded;
 
 /*
- * GvTextSegment: one segment of a line. Allocated with Tcl_Alloc by the code of its type
- * (character segments with room for exactly size + 1 bytes of chars); freed by its deleteProc.
+ * GvTextSegment: one segment of a line. Allocated by the code of its type (character segments,
+ * with room for size + 1 bytes of chars, from the tree's pool allocator; the others with
+ * Tcl_Alloc); freed by its deleteProc.
  * next NULL means the last segment of the line.
  */
 typedef struct GvTextSegment {
@@ -100,7 +101,8 @@ typedef struct GvTextSegment {
 #define GV_SEG_CHARS(segPtr) ((char *)(segPtr) + offsetof(GvTextSegment, body))
 
 /*
- * GvTextLine: one line of the text. Allocated and freed by the tree. segments is never NULL;
+ * GvTextLine: one line of the text. Allocated and freed by the tree (pool allocator).
+ * segments is never NULL;
  * next NULL means the last line of its node.
  */
 typedef struct GvTextLine {
@@ -117,7 +119,8 @@ typedef struct GvTagSummary {
 } GvTagSummary;
 
 /*
- * GvBTreeNode: an interior node of the tree. Allocated and freed by the tree. parent NULL
+ * GvBTreeNode: an interior node of the tree. Allocated and freed by the tree (pool
+ * allocator). parent NULL
  * means the root; next NULL means the last child of the parent.
  */
 typedef struct GvBTreeNode {

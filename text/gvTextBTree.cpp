@@ -54,10 +54,10 @@ GV_LOCAL void TidyLine(GvTextLine *linePtr);
  *----------------------------------------------------------------------------------------------
  */
 
-/* Makes a character segment holding n bytes of s (no successor). */
-GvTextSegment *GvpTextNewCharSeg(const char *s, int n)
+/* Makes a character segment holding n bytes of s (no successor), from the pool. */
+GV_LOCAL GvTextSegment *NewCharSeg(GvTextPool *pool, const char *s, int n)
 {
-    GvTextSegment *segPtr = (GvTextSegment *)Tcl_Alloc(GV_CSEG_SIZE(n));
+    GvTextSegment *segPtr = (GvTextSegment *)GvpTextPoolAlloc(pool, GV_CSEG_SIZE(n));
     segPtr->type = &gvTextCharType;
     segPtr->next = NULL;
     segPtr->size = n;
@@ -67,15 +67,27 @@ GvTextSegment *GvpTextNewCharSeg(const char *s, int n)
     return segPtr;
 }
 
+GvTextSegment *GvpTextNewCharSeg(const char *s, int n)
+{
+    return NewCharSeg(GvpTextPoolGet(), s, n);
+}
+
+/* Frees a character segment into the pool it came from. */
+GV_LOCAL void FreeCharSeg(GvTextPool *pool, GvTextSegment *segPtr)
+{
+    GvpTextPoolFree(pool, segPtr, GV_CSEG_SIZE(segPtr->size));
+}
+
 /* Splits a character segment after index bytes; frees the old one, returns the first half. */
 GV_LOCAL GvTextSegment *CharSplitProc(GvTextSegment *segPtr, int index)
 {
+    GvTextPool *pool = GvpTextPoolGet();
     const char *chars = GV_SEG_CHARS(segPtr);
-    GvTextSegment *first = GvpTextNewCharSeg(chars, index);
-    GvTextSegment *second = GvpTextNewCharSeg(chars + index, segPtr->size - index);
+    GvTextSegment *first = NewCharSeg(pool, chars, index);
+    GvTextSegment *second = NewCharSeg(pool, chars + index, segPtr->size - index);
     first->next = second;
     second->next = segPtr->next;
-    Tcl_Free((char *)segPtr);
+    FreeCharSeg(pool, segPtr);
     return first;
 }
 
@@ -86,8 +98,9 @@ GV_LOCAL GvTextSegment *CharCleanupProc(GvTextSegment *segPtr, GvTextLine *)
     if (nextPtr == NULL || nextPtr->type != &gvTextCharType) {
         return segPtr;
     }
+    GvTextPool *pool = GvpTextPoolGet();
     int size = segPtr->size + nextPtr->size;
-    GvTextSegment *newPtr = (GvTextSegment *)Tcl_Alloc(GV_CSEG_SIZE(size));
+    GvTextSegment *newPtr = (GvTextSegment *)GvpTextPoolAlloc(pool, GV_CSEG_SIZE(size));
     newPtr->type = &gvTextCharType;
     newPtr->next = nextPtr->next;
     newPtr->size = size;
@@ -95,14 +108,14 @@ GV_LOCAL GvTextSegment *CharCleanupProc(GvTextSegment *segPtr, GvTextLine *)
     memcpy(chars, GV_SEG_CHARS(segPtr), (size_t)segPtr->size);
     memcpy(chars + segPtr->size, GV_SEG_CHARS(nextPtr), (size_t)nextPtr->size);
     chars[size] = '\0';
-    Tcl_Free((char *)segPtr);
-    Tcl_Free((char *)nextPtr);
+    FreeCharSeg(pool, segPtr);
+    FreeCharSeg(pool, nextPtr);
     return newPtr;
 }
 
 GV_LOCAL int CharDeleteProc(GvTextSegment *segPtr, GvTextLine *, int)
 {
-    Tcl_Free((char *)segPtr);
+    FreeCharSeg(GvpTextPoolGet(), segPtr);
     return 0;
 }
 
@@ -271,28 +284,40 @@ GV_LOCAL void MarkCheckProc(GvTextSegment *segPtr, GvTextLine *linePtr)
  *----------------------------------------------------------------------------------------------
  */
 
+/* Nodes and lines come from the pool (gvTextPool.cpp), and go back there. */
 GV_LOCAL GvBTreeNode *NewNode(int level)
 {
-    GvBTreeNode *n = (GvBTreeNode *)Tcl_Alloc(sizeof(GvBTreeNode));
+    GvBTreeNode *n = (GvBTreeNode *)GvpTextPoolAlloc(GvpTextPoolGet(), sizeof(GvBTreeNode));
     memset(n, 0, sizeof(*n));
     n->level = level;
     return n;
 }
 
-GV_LOCAL GvTextLine *NewLine(GvBTreeNode *parent)
+GV_LOCAL void FreeNode(GvBTreeNode *nodePtr)
 {
-    GvTextLine *l = (GvTextLine *)Tcl_Alloc(sizeof(GvTextLine));
+    GvpTextPoolFree(GvpTextPoolGet(), nodePtr, sizeof(GvBTreeNode));
+}
+
+GV_LOCAL GvTextLine *NewLine(GvTextPool *pool, GvBTreeNode *parent)
+{
+    GvTextLine *l = (GvTextLine *)GvpTextPoolAlloc(pool, sizeof(GvTextLine));
     l->parent = parent;
     l->next = NULL;
     l->segments = NULL;
     return l;
 }
 
+GV_LOCAL void FreeLine(GvTextPool *pool, GvTextLine *linePtr)
+{
+    GvpTextPoolFree(pool, linePtr, sizeof(GvTextLine));
+}
+
 /* Makes a tree of two lines, each a single newline, owned by text. */
 GvBTree *GvBTreeCreate(GvText *text)
 {
+    GvTextPool *pool = GvpTextPoolGet();
     GvBTreeNode *root = NewNode(0);
-    GvTextLine *l1 = NewLine(root), *l2 = NewLine(root);
+    GvTextLine *l1 = NewLine(pool, root), *l2 = NewLine(pool, root);
     l1->next = l2;
     l1->segments = GvpTextNewCharSeg("\n", 1);
     l2->segments = GvpTextNewCharSeg("\n", 1);
@@ -326,7 +351,7 @@ GV_LOCAL void FreeSubtree(GvBTreeNode *nodePtr)
                 l->segments = s->next;
                 s->type->deleteProc(s, l, 1);
             }
-            Tcl_Free((char *)l);
+            FreeLine(GvpTextPoolGet(), l);
         }
     } else {
         while (nodePtr->children.node != NULL) {
@@ -336,7 +361,7 @@ GV_LOCAL void FreeSubtree(GvBTreeNode *nodePtr)
         }
     }
     FreeSummaries(nodePtr);
-    Tcl_Free((char *)nodePtr);
+    FreeNode(nodePtr);
 }
 
 void GvBTreeDestroy(GvBTree *tree)
@@ -416,13 +441,14 @@ void GvpTidyLine(GvTextLine *linePtr)
 /* Inserts the NUL-terminated UTF-8 string at index (it may hold newlines). */
 void GvBTreeInsertChars(GvTextIndex *indexPtr, const char *string)
 {
+    GvTextPool *pool = GvpTextPoolGet();
     GvTextSegment *prevPtr = GvpSplitSeg(indexPtr);
     GvTextLine *linePtr = indexPtr->linePtr;
     int newLines = 0;
     while (*string != '\0') {
         const char *eol = strchr(string, '\n');
         int chunk = eol != NULL ? (int)(eol - string) + 1 : (int)strlen(string);
-        GvTextSegment *segPtr = GvpTextNewCharSeg(string, chunk);
+        GvTextSegment *segPtr = NewCharSeg(pool, string, chunk);
         if (prevPtr == NULL) {
             segPtr->next = linePtr->segments;
             linePtr->segments = segPtr;
@@ -434,7 +460,7 @@ void GvBTreeInsertChars(GvTextIndex *indexPtr, const char *string)
         if (eol == NULL) {
             break;
         }
-        GvTextLine *newLine = NewLine(linePtr->parent);
+        GvTextLine *newLine = NewLine(pool, linePtr->parent);
         newLine->next = linePtr->next;
         linePtr->next = newLine;
         newLine->segments = segPtr->next;
@@ -489,7 +515,7 @@ GV_LOCAL GvBTreeNode *RemoveLine(GvTextLine *linePtr)
         n->numLines--;
     }
     nodePtr->numChildren--;
-    Tcl_Free((char *)linePtr);
+    FreeLine(GvpTextPoolGet(), linePtr);
     return nodePtr;
 }
 
@@ -531,7 +557,7 @@ void GvBTreeDeleteChars(GvTextIndex *index1Ptr, GvTextIndex *index2Ptr)
                     }
                     parent->numChildren--;
                     FreeSummaries(nodePtr);
-                    Tcl_Free((char *)nodePtr);
+                    FreeNode(nodePtr);
                     nodePtr = parent;
                 }
             }
@@ -774,7 +800,7 @@ GV_LOCAL void RebalanceNode(GvBTree *tree, GvBTreeNode *nodePtr)
                     tree->rootNode = nodePtr->children.node;
                     tree->rootNode->parent = NULL;
                     FreeSummaries(nodePtr);
-                    Tcl_Free((char *)nodePtr);
+                    FreeNode(nodePtr);
                 }
                 return;
             }
@@ -823,7 +849,7 @@ GV_LOCAL void RebalanceNode(GvBTree *tree, GvBTreeNode *nodePtr)
                 UnlinkChild(parent, right);
                 parent->numChildren--;
                 FreeSummaries(right);
-                Tcl_Free((char *)right);
+                FreeNode(right);
             } else {
                 if (left->level == 0) {
                     GvTextLine *l = left->children.line;

@@ -9,6 +9,72 @@
 
 #include "gvText.h"
 
+/*
+ * The allocator of lines, character segments and nodes (gvTextPool.cpp). Sizes are rounded up
+ * to a grain of one pointer; blocks up to GV_POOL_MAX bytes come from the pool, larger ones
+ * from Tcl_Alloc. A block is freed with the size it was allocated with.
+ */
+#define GV_POOL_GRAIN sizeof(void *)
+#define GV_POOL_MAX 512
+#define GV_POOL_CLASSES (GV_POOL_MAX / GV_POOL_GRAIN)
+
+struct PoolChunk;
+
+/*
+ * GvTextPool: one per thread, Tcl thread data (zeroed when first used). Its chunks are freed
+ * when its last block is freed.
+ */
+typedef struct GvTextPool {
+    void *freeLists[GV_POOL_CLASSES + 1]; /* [n]: free blocks of n grains, linked through
+                                           * their first word; NULL: none */
+    char *bump, *bumpEnd;     /* the unused rest of the newest chunk */
+    struct PoolChunk *chunks; /* every chunk, newest first; NULL: none */
+    size_t chunkBytes;        /* bytes of all chunks */
+    size_t liveBlocks;        /* blocks handed out and not yet freed */
+} GvTextPool;
+
+GV_INTERN GvTextPool *GvpTextPoolGet(void);
+GV_INTERN void *GvpTextPoolCarve(GvTextPool *pool, size_t size);
+GV_INTERN void GvpTextPoolRelease(GvTextPool *pool);
+
+/* size rounded up to the grain. */
+static inline size_t GvpTextPoolRound(size_t size)
+{
+    return (size + GV_POOL_GRAIN - 1) & ~(size_t)(GV_POOL_GRAIN - 1);
+}
+
+/* A block of size bytes (at least one pointer), from the class's free list when it has one. */
+static inline void *GvpTextPoolAlloc(GvTextPool *pool, size_t size)
+{
+    size = GvpTextPoolRound(size);
+    if (size <= GV_POOL_MAX) {
+        void **head = &pool->freeLists[size / GV_POOL_GRAIN];
+        void *p = *head;
+        if (p != NULL) {
+            *head = *(void **)p;
+            pool->liveBlocks++;
+            return p;
+        }
+    }
+    return GvpTextPoolCarve(pool, size);
+}
+
+/* Frees a block allocated with the same size; the last free of a pool releases its chunks. */
+static inline void GvpTextPoolFree(GvTextPool *pool, void *p, size_t size)
+{
+    size = GvpTextPoolRound(size);
+    if (size > GV_POOL_MAX) {
+        Tcl_Free((char *)p);
+        return;
+    }
+    void **head = &pool->freeLists[size / GV_POOL_GRAIN];
+    *(void **)p = *head;
+    *head = p;
+    if (--pool->liveBlocks == 0) {
+        GvpTextPoolRelease(pool);
+    }
+}
+
 extern "C" {
 GvTextSegment *GvpTextNewToggle(GvTextTag *tag, int on);
 GvTextSegment *GvpSplitSeg(GvTextIndex *indexPtr);

@@ -22,8 +22,11 @@
  *	  gvtest::btree shape H                      {lines levels rootChildren}
  *	  gvtest::btree findline H N                 1 if line N exists (artificial line included)
  *	  gvtest::btree destroy H
+ *	  gvtest::btree pool                         {liveBlocks chunkBytes} of the thread's
+ *	                                             allocator of lines, segments and nodes
  */
 #include "gvText.h"
+#include "../../text/gvTextBTreeInt.h"
 #include <stdio.h>
 #include <string.h>
 
@@ -131,7 +134,7 @@ static int BtreeCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const obj
 {
     static const char *const subs[] = {
         "new",     "insert", "delete", "get",  "check",   "tag",   "tagged",   "tags",    "ranges",
-        "toggles", "elide",  "elided", "mark", "markpos", "shape", "findline", "destroy", NULL};
+        "toggles", "elide",  "elided", "mark", "markpos", "shape", "findline", "destroy", "pool", NULL};
     enum {
         NEW,
         INSERT,
@@ -149,7 +152,8 @@ static int BtreeCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const obj
         MARKPOS,
         SHAPE,
         FINDLINE,
-        DESTROY
+        DESTROY,
+        POOL
     };
     int sub;
     if (objc < 2) {
@@ -158,6 +162,14 @@ static int BtreeCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const obj
     }
     if (Tcl_GetIndexFromObj(interp, objv[1], subs, "subcommand", 0, &sub) != TCL_OK) {
         return TCL_ERROR;
+    }
+    if (sub == POOL) {
+        GvTextPool *pool = GvpTextPoolGet();
+        Tcl_Obj *r = Tcl_NewObj();
+        Tcl_ListObjAppendElement(NULL, r, Tcl_NewWideIntObj((Tcl_WideInt)pool->liveBlocks));
+        Tcl_ListObjAppendElement(NULL, r, Tcl_NewWideIntObj((Tcl_WideInt)pool->chunkBytes));
+        Tcl_SetObjResult(interp, r);
+        return TCL_OK;
     }
     if (sub == NEW) {
         GvText *text = (GvText *)Tcl_Alloc(sizeof(GvText));
