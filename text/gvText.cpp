@@ -610,16 +610,15 @@ GV_LOCAL int TextFetchSelection(ClientData clientData, int offset, char *buffer,
 void GvTextInsertString(GvText *text, GvTextIndex *indexPtr, const char *string)
 {
     GvBTree *tree = text->tree;
-    if (GvBTreeLineIndex(indexPtr->linePtr) == GvBTreeNumLines(tree)) {
+    if (GvBTreeNextLine(indexPtr->linePtr) == NULL) {
         GvTextMakeCharIndex(tree, GvBTreeNumLines(tree) - 1, 1000000, indexPtr);
     }
-    int length = (int)strlen(string);
     int topLine = -1, topOffset = 0;
     if (indexPtr->linePtr == text->topIndex.linePtr) {
         topLine = GvBTreeLineIndex(indexPtr->linePtr);
         topOffset = text->topIndex.byteIndex;
         if (indexPtr->byteIndex < topOffset) {
-            topOffset += length;
+            topOffset += (int)strlen(string);
         }
     }
     GvTextChanged(text, indexPtr, indexPtr);
@@ -632,6 +631,28 @@ void GvTextInsertString(GvText *text, GvTextIndex *indexPtr, const char *string)
         GvTextSetYView(text, &newTop, 0);
     }
     text->abortSelections = 1;
+}
+
+/*
+ * The position after string, just inserted at *startPtr: on the start's line when the string
+ * has no newline, else after its last newline, as many lines further on as it has newlines.
+ */
+GV_LOCAL void EndOfInsertion(const GvTextIndex *startPtr, const char *string, GvTextIndex *endPtr)
+{
+    int newLines = 0;
+    const char *lastLine = string;
+    for (const char *p = strchr(string, '\n'); p != NULL; p = strchr(p + 1, '\n')) {
+        newLines++;
+        lastLine = p + 1;
+    }
+    *endPtr = *startPtr;
+    if (newLines == 0) {
+        endPtr->byteIndex += (int)strlen(string);
+        return;
+    }
+    endPtr->linePtr =
+        GvBTreeFindLine(startPtr->tree, GvBTreeLineIndex(startPtr->linePtr) + newLines);
+    endPtr->byteIndex = (int)strlen(lastLine);
 }
 
 /* insert index chars ?tagList chars tagList ...? */
@@ -650,32 +671,30 @@ GV_LOCAL int TextInsert(GvText *text, Tcl_Interp *interp, int argc, const char *
         return TCL_OK;
     }
     for (int j = 3; j < argc; j += 2) {
-        /* the index may shift: keep it as line and character offset */
-        int length = (int)strlen(argv[j]);
         GvTextInsertString(text, &index, argv[j]);
-        GvTextIndex start = index;
-        /* after the insertion, the index still points at the start of the new text */
-        GvTextIndex end;
-        GvTextIndexForwBytes(&start, length, &end);
-        if (j + 1 < argc) {
-            int oldNum;
-            GvTextTag **old = GvBTreeGetTags(&start, &oldNum);
-            for (int i = 0; i < oldNum; i++) {
-                GvTextTagRange(text, &start, &end, old[i], 0);
-            }
-            if (old != NULL) {
-                Tcl_Free((char *)old);
-            }
-            int n;
-            const char **names;
-            if (Tcl_SplitList(interp, argv[j + 1], &n, &names) != TCL_OK) {
-                return TCL_ERROR;
-            }
-            for (int i = 0; i < n; i++) {
-                GvTextTagRange(text, &start, &end, GvTextCreateTag(text, names[i]), 1);
-            }
-            Tcl_Free((char *)names);
+        if (j + 1 >= argc) {
+            break;
         }
+        /* after the insertion, the index still points at the start of the new text */
+        GvTextIndex start = index, end;
+        EndOfInsertion(&start, argv[j], &end);
+        int oldNum;
+        GvTextTag **old = GvBTreeGetTags(&start, &oldNum);
+        for (int i = 0; i < oldNum; i++) {
+            GvTextTagRange(text, &start, &end, old[i], 0);
+        }
+        if (old != NULL) {
+            Tcl_Free((char *)old);
+        }
+        int n;
+        const char **names;
+        if (Tcl_SplitList(interp, argv[j + 1], &n, &names) != TCL_OK) {
+            return TCL_ERROR;
+        }
+        for (int i = 0; i < n; i++) {
+            GvTextTagRange(text, &start, &end, GvTextCreateTag(text, names[i]), 1);
+        }
+        Tcl_Free((char *)names);
         index = end;
     }
     return TCL_OK;

@@ -438,10 +438,69 @@ void GvpTidyLine(GvTextLine *linePtr)
     TidyLine(linePtr);
 }
 
+/*
+ * The common case of a short insertion: n bytes without a newline at a position strictly
+ * inside a character segment, or at the start of one that begins its line. The result is what
+ * splitting, linking and merging would make (one segment holding both runs), made in place
+ * when the segment's block has room, else in one new block. Returns 0 (nothing done) in every
+ * other case.
+ */
+GV_LOCAL int InsertInsideChars(GvTextPool *pool, GvTextIndex *indexPtr, const char *string, int n)
+{
+    GvTextSegment **link = &indexPtr->linePtr->segments;
+    GvTextSegment *segPtr = *link;
+    int offset = indexPtr->byteIndex;
+    while (segPtr != NULL && offset >= segPtr->size) {
+        offset -= segPtr->size;
+        link = &segPtr->next;
+        segPtr = *link;
+    }
+    if (segPtr == NULL || segPtr->type != &gvTextCharType ||
+        (offset == 0 && link != &indexPtr->linePtr->segments)) {
+        return 0;
+    }
+    int size = segPtr->size + n;
+    size_t oldBytes = GvpTextPoolRound(GV_CSEG_SIZE(segPtr->size));
+    if (oldBytes <= GV_POOL_MAX && GvpTextPoolRound(GV_CSEG_SIZE(size)) == oldBytes) {
+        char *chars = GV_SEG_CHARS(segPtr);
+        memmove(chars + offset + n, chars + offset, (size_t)(segPtr->size - offset) + 1);
+        memcpy(chars + offset, string, (size_t)n);
+        segPtr->size = size;
+        return 1;
+    }
+    GvTextSegment *newPtr = (GvTextSegment *)GvpTextPoolAlloc(pool, GV_CSEG_SIZE(size));
+    newPtr->type = &gvTextCharType;
+    newPtr->next = segPtr->next;
+    newPtr->size = size;
+    char *chars = GV_SEG_CHARS(newPtr);
+    const char *old = GV_SEG_CHARS(segPtr);
+    memcpy(chars, old, (size_t)offset);
+    memcpy(chars + offset, string, (size_t)n);
+    memcpy(chars + offset + n, old + offset, (size_t)(segPtr->size - offset) + 1);
+    *link = newPtr;
+    FreeCharSeg(pool, segPtr);
+    return 1;
+}
+
 /* Inserts the NUL-terminated UTF-8 string at index (it may hold newlines). */
 void GvBTreeInsertChars(GvTextIndex *indexPtr, const char *string)
 {
     GvTextPool *pool = GvpTextPoolGet();
+    if (string[0] == '\0') {
+        return;
+    }
+    int n = 0;
+    while (n < 64 && string[n] != '\0' && string[n] != '\n') {
+        n++;
+    }
+    if (string[n] == '\0') {
+        if (InsertInsideChars(pool, indexPtr, string, n)) {
+            if (gvBTreeDebug) {
+                GvBTreeCheck(indexPtr->tree);
+            }
+            return;
+        }
+    }
     GvTextSegment *prevPtr = GvpSplitSeg(indexPtr);
     GvTextLine *linePtr = indexPtr->linePtr;
     int newLines = 0;

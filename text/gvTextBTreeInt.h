@@ -18,7 +18,15 @@
 #define GV_POOL_MAX 512
 #define GV_POOL_CLASSES (GV_POOL_MAX / GV_POOL_GRAIN)
 
+#define GV_POOL_SMALL (8 * GV_POOL_GRAIN)
+
 struct PoolChunk;
+
+/* The unused rest of the chunk that blocks of one range of sizes are carved from. */
+typedef struct GvTextPoolRegion {
+    char *bump; /* the next free byte; NULL: no chunk yet */
+    char *end;  /* the end of the chunk */
+} GvTextPoolRegion;
 
 /*
  * GvTextPool: one per thread, Tcl thread data (zeroed when first used). Its chunks are freed
@@ -27,7 +35,8 @@ struct PoolChunk;
 typedef struct GvTextPool {
     void *freeLists[GV_POOL_CLASSES + 1]; /* [n]: free blocks of n grains, linked through
                                            * their first word; NULL: none */
-    char *bump, *bumpEnd;     /* the unused rest of the newest chunk */
+    GvTextPoolRegion regions[2]; /* where blocks of up to GV_POOL_SMALL bytes, and where
+                                  * the others, are carved */
     struct PoolChunk *chunks; /* every chunk, newest first; NULL: none */
     size_t chunkBytes;        /* bytes of all chunks */
     size_t liveBlocks;        /* blocks handed out and not yet freed */

@@ -96,8 +96,12 @@ GvTextIndex *GvTextMakeCharIndex(GvBTree *tree, int lineNumber, int charOffset,
         if (s->type == &gvTextCharType) {
             const char *p = GV_SEG_CHARS(s), *end = p + s->size;
             while (p < end && charOffset > 0) {
-                Tcl_UniChar ch;
-                p += Tcl_UtfToUniChar(p, &ch);
+                if ((unsigned char)*p < 0x80) {
+                    p++;
+                } else {
+                    Tcl_UniChar ch;
+                    p += Tcl_UtfToUniChar(p, &ch);
+                }
                 charOffset--;
             }
             if (charOffset == 0 && p < end) {
@@ -140,11 +144,28 @@ GV_LOCAL int CharsBefore(const GvTextIndex *indexPtr)
     return chars;
 }
 
+/* Writes the decimal digits of a non-negative value at p; returns the end. */
+GV_LOCAL char *PutDecimal(char *p, int value)
+{
+    char digits[12];
+    int n = 0;
+    do {
+        digits[n++] = (char)('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    while (n > 0) {
+        *p++ = digits[--n];
+    }
+    return p;
+}
+
 /* Writes "line.char" (1-based line) into buffer (room for two integers and a dot). */
 void GvTextPrintIndex(const GvTextIndex *indexPtr, char *buffer)
 {
-    snprintf(buffer, GV_TEXT_INDEX_SPACE, "%d.%d", GvBTreeLineIndex(indexPtr->linePtr) + 1,
-             CharsBefore(indexPtr));
+    char *p = PutDecimal(buffer, GvBTreeLineIndex(indexPtr->linePtr) + 1);
+    *p++ = '.';
+    p = PutDecimal(p, CharsBefore(indexPtr));
+    *p = '\0';
 }
 
 /* The index as a new string object. */
@@ -222,7 +243,7 @@ void GvTextIndexForwChars(const GvTextIndex *srcPtr, int count, GvTextIndex *dst
                         dstPtr->byteIndex += (int)(p - (start + offset));
                         return;
                     }
-                    p = Tcl_UtfNext(p);
+                    p = (unsigned char)*p < 0x80 ? p + 1 : Tcl_UtfNext(p);
                     if (p > end) {
                         p = end;
                     }
@@ -308,6 +329,20 @@ void GvTextIndexBackChars(const GvTextIndex *srcPtr, int count, GvTextIndex *dst
 /* Parses a C integer (sign, decimal, 0x hex, leading-0 octal) at *pp; 1 on success. */
 GV_LOCAL int ParseInt(const char **pp, int *valuePtr)
 {
+    /* the usual case, a short decimal number, without the library */
+    const char *p = *pp;
+    if (*p >= '1' && *p <= '9') {
+        int v = 0, n = 0;
+        while (*p >= '0' && *p <= '9' && n < 9) {
+            v = v * 10 + (*p++ - '0');
+            n++;
+        }
+        if (*p < '0' || *p > '9') {
+            *pp = p;
+            *valuePtr = v;
+            return 1;
+        }
+    }
     char *end;
     long v = strtol(*pp, &end, 0);
     if (end == *pp) {

@@ -5,7 +5,9 @@
  *	text of short lines is mostly such records, and a general allocator rounds each up to a
  *	power of two with a header in front. Here the records are carved without any header from
  *	large chunks, in size classes one pointer apart, and freed blocks wait on a free list of
- *	their class. Blocks larger than the biggest class come from Tcl_Alloc. There is one pool
+ *	their class. Small blocks (lines, nodes) and the others (character segments) are carved
+ *	from separate chunks, so that lines made one after the other lie side by side in memory.
+ *	Blocks larger than the biggest class come from Tcl_Alloc. There is one pool
  *	per thread (each thread's texts are used only by that thread); when its last block is
  *	freed, its chunks go back to the system.
  */
@@ -35,8 +37,11 @@ GvTextPool *GvpTextPoolGet(void)
     return (GvTextPool *)Tcl_GetThreadData(&poolKey, (int)sizeof(GvTextPool));
 }
 
-/* Gets a new chunk and makes it the one blocks are carved from; the rest of the old is lost. */
-GV_LOCAL void NewChunk(GvTextPool *pool, size_t need)
+/*
+ * Gets a new chunk and makes it the one blocks of the region are carved from; the rest of the
+ * region's old chunk is lost.
+ */
+GV_LOCAL void NewChunk(GvTextPool *pool, GvTextPoolRegion *region, size_t need)
 {
     size_t size = pool->chunkBytes / 4;
     size = size < SMALLEST_CHUNK ? SMALLEST_CHUNK : size > LARGEST_CHUNK ? LARGEST_CHUNK : size;
@@ -49,8 +54,8 @@ GV_LOCAL void NewChunk(GvTextPool *pool, size_t need)
     chunk->size = size;
     pool->chunks = chunk;
     pool->chunkBytes += size;
-    pool->bump = (char *)chunk + header;
-    pool->bumpEnd = (char *)chunk + size;
+    region->bump = (char *)chunk + header;
+    region->end = (char *)chunk + size;
 }
 
 /* Slow path of GvpTextPoolAlloc: the class's free list is empty and the chunk is used up. */
@@ -59,11 +64,12 @@ void *GvpTextPoolCarve(GvTextPool *pool, size_t size)
     if (size > GV_POOL_MAX) {
         return Tcl_Alloc((unsigned)size);
     }
-    if ((size_t)(pool->bumpEnd - pool->bump) < size) {
-        NewChunk(pool, size);
+    GvTextPoolRegion *region = &pool->regions[size <= GV_POOL_SMALL ? 0 : 1];
+    if ((size_t)(region->end - region->bump) < size) {
+        NewChunk(pool, region, size);
     }
-    void *p = pool->bump;
-    pool->bump += size;
+    void *p = region->bump;
+    region->bump += size;
     pool->liveBlocks++;
     return p;
 }

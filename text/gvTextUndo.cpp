@@ -147,7 +147,10 @@ GV_LOCAL void TrimUndo(GvText *text)
     }
 }
 
-/* Records an edit (before it is made for inserts, before the deletion for deletes). */
+/*
+ * Records an edit (before it is made for inserts, before the deletion for deletes). numBytes
+ * -1: chars is NUL-terminated (measured only when the edit is recorded).
+ */
 GV_LOCAL void Record(GvText *text, int isInsert, GvTextIndex *at, const char *chars, int numBytes)
 {
     GvTextUndo *u = GetUndo(text);
@@ -161,6 +164,9 @@ GV_LOCAL void Record(GvText *text, int isInsert, GvTextIndex *at, const char *ch
         PushSeparator(&u->undoStack);
     }
     u->lastKind = isInsert;
+    if (numBytes < 0) {
+        numBytes = (int)strlen(chars);
+    }
     PushAction(&u->undoStack, isInsert, at, chars, numBytes);
     FreeStack(&u->redoStack);
     TrimUndo(text);
@@ -171,7 +177,7 @@ void GvTextUndoInsert(GvText *text, GvTextIndex *at, const char *chars)
     if (chars[0] == '\0') {
         return;
     }
-    Record(text, 1, at, chars, (int)strlen(chars));
+    Record(text, 1, at, chars, -1);
 }
 
 void GvTextUndoDelete(GvText *text, GvTextIndex *i1, GvTextIndex *i2)
