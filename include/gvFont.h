@@ -99,6 +99,7 @@ GV_INTERN GvFontRec *GvpGetFontFromAttributes(GvFontRec *fontPtr, Gv_Window gvwi
 GV_INTERN void GvpDeleteFont(GvFontRec *fontPtr);
 GV_INTERN void GvpGetFontFamilies(Tcl_Interp *interp, Gv_Window gvwin);
 GV_INTERN void GvpGetSubFonts(Tcl_Interp *interp, Gv_Font gvfont);
+GV_INTERN int GvpCharAdvances(Gv_Font gvfont, const char *source, int numBytes, int *advances);
 
 /* Text layout (config/gvTextLayout.cpp). */
 

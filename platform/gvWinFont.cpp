@@ -1240,6 +1240,31 @@ int Gv_MeasureChars(Gv_Font gvfont, const char *source, int numBytes, int maxLen
 }
 
 /*
+ * GvpCharAdvances --
+ *	When numBytes of source are printable ASCII and the font measures such text as the plain
+ *	sum of its advance widths (with a limit and without: every prefix is as wide as the sum of
+ *	its characters), stores each character's advance in advances (numBytes entries) and
+ *	returns 1. Else returns 0 and stores nothing: callers then measure through the layouts.
+ */
+int GvpCharAdvances(Gv_Font gvfont, const char *source, int numBytes, int *advances)
+{
+    const GvWinFont *fontPtr = (const GvWinFont *)gvfont;
+    if (fontPtr == NULL || !fontPtr->asciiExact) {
+        return 0;
+    }
+    for (int i = 0; i < numBytes; i++) {
+        unsigned char c = (unsigned char)source[i];
+        if (c < GV_ASCII_FIRST || c > GV_ASCII_LAST) {
+            return 0;
+        }
+    }
+    for (int i = 0; i < numBytes; i++) {
+        advances[i] = fontPtr->widths[(unsigned char)source[i]];
+    }
+    return 1;
+}
+
+/*
  * GvWinGetFontHandle --
  *	The screen font behind a font, for code that draws or measures with GDI itself.
  */

@@ -27,6 +27,8 @@
 #define GV_ENTRY_VALIDATING 0x80
 #define GV_ENTRY_VALIDATING_VARIABLE 0x100
 #define GV_ENTRY_VALIDATION_ABORTED 0x200
+#define GV_ENTRY_SIMPLE_LINE 0x400 /* the line is measured through charX, not a layout */
+#define GV_ENTRY_POSITIONS_VALID 0x800 /* charX matches shownText and the font */
 
 /* Kinds of validation; the first six are the values of -validate. */
 enum {
@@ -51,8 +53,14 @@ enum { STATE_DISABLED, STATE_NORMAL };
  * Tcl_EventuallyFree after the window is destroyed (DestroyEntry), so that a widget command
  * or a script run from inside the widget that holds the record finishes safely. The option
  * members are owned by the object engine. value is owned and never NULL until tear-down;
- * shownText is value itself or an owned string. NULL (None) means "not set" for every other
- * pointer member.
+ * shownText is value itself or an owned string. charX and pixmap are owned and freed with the
+ * window. NULL (None) means "not set" for every other pointer member.
+ *
+ * The line is measured in one of two ways. Text that the font measures as the plain sum of
+ * its characters' advances (printable ASCII in most fonts) keeps the x of every character in
+ * charX (GV_ENTRY_SIMPLE_LINE, layout NULL): an edit moves the positions after it along
+ * instead of measuring the line again, and hit tests search the positions. Other text is laid
+ * out with Gv_ComputeTextLayout after every change.
  */
 typedef struct GvEntryRec {
     Gv_Window window;             /* the widget's window; NULL once destruction has begun */
@@ -97,7 +105,14 @@ typedef struct GvEntryRec {
     char *shownText;              /* the text laid out: value, or an owned string */
     int shownByteCount;           /* bytes in shownText */
     int contentInset;             /* highlightThickness + borderWidth + 1 */
-    Gv_TextLayout layout;         /* layout of shownText, or NULL */
+    Gv_TextLayout layout;         /* layout of shownText, or NULL (also for a simple line) */
+    int *charX;                   /* simple line: x of characters 0..charXCount, or NULL */
+    int charXCount;               /* characters charX describes (it has one entry more) */
+    int charXSpace;               /* entries allocated in charX */
+    int valueSerial;              /* counts installed values, to spot a change during a script */
+    Pixmap pixmap;                /* off-screen copy kept between redisplays, or None */
+    int pixmapWidth;              /* its size */
+    int pixmapHeight;
     int textOriginX, textOriginY; /* window position of the layout's origin */
     int firstVisibleX;            /* x at which the first visible character starts */
     int firstVisibleIndex;        /* index of the first visible character */
@@ -318,29 +333,150 @@ GV_LOCAL void EventuallyRedraw(GvEntryRec *entryPtr)
     }
 }
 
-/* The x of character index in the layout (0 for an empty layout). */
+/* The x of character index in the laid out line (0 for an empty or missing line). */
 GV_LOCAL int CharX(GvEntryRec *entryPtr, int index)
 {
+    if (entryPtr->layout == NULL) {
+        if (!(entryPtr->flags & GV_ENTRY_SIMPLE_LINE) || index < 0 ||
+            index > entryPtr->charXCount) {
+            return 0;
+        }
+        return entryPtr->charX[index];
+    }
     int x = 0;
-    if (entryPtr->layout == NULL || entryPtr->charCount == 0 ||
-        !Gv_CharBbox(entryPtr->layout, index, &x, NULL, NULL, NULL)) {
+    if (entryPtr->charCount == 0 || !Gv_CharBbox(entryPtr->layout, index, &x, NULL, NULL, NULL)) {
         return 0;
     }
     return x;
 }
 
-/*
- * EntryComputeGeometry --
- *	Lays the shown text out again (making the substitute string of -show first), works out
- *	where the layout starts so that the first visible character is at the left inset, and
- *	requests the widget's size.
- */
-GV_LOCAL void EntryComputeGeometry(GvEntryRec *entryPtr)
+/* 1 when the line has been measured for the current text and font. */
+GV_LOCAL int LineIsCurrent(GvEntryRec *entryPtr)
 {
-    Gv_Window gvwin = entryPtr->window;
-    if (gvwin == NULL || entryPtr->font == NULL) {
-        return;
+    return entryPtr->layout != NULL || (entryPtr->flags & GV_ENTRY_POSITIONS_VALID);
+}
+
+/* The first simple-line index whose x is greater than x (charXCount + 1 when none is). */
+GV_LOCAL int FirstPositionAbove(GvEntryRec *entryPtr, int x)
+{
+    int lo = 0, hi = entryPtr->charXCount + 1;
+    while (lo < hi) {
+        int mid = lo + (hi - lo) / 2;
+        if (entryPtr->charX[mid] > x) {
+            hi = mid;
+        } else {
+            lo = mid + 1;
+        }
     }
+    return lo;
+}
+
+/*
+ * PointToChar --
+ *	The character at x (relative to the line's origin), as Gv_PointToChar finds it in a
+ *	layout: 0 left of the line, charCount right of it, else the last character that starts
+ *	at or before x. 0 when the line is not laid out.
+ */
+GV_LOCAL int PointToChar(GvEntryRec *entryPtr, int x)
+{
+    if (entryPtr->layout != NULL) {
+        return Gv_PointToChar(entryPtr->layout, x, 0);
+    }
+    if (!(entryPtr->flags & GV_ENTRY_SIMPLE_LINE) || x < 0) {
+        return 0;
+    }
+    int n = entryPtr->charXCount;
+    if (x >= entryPtr->charX[n]) {
+        return n;
+    }
+    return FirstPositionAbove(entryPtr, x) - 1;
+}
+
+/* Makes room for count + 1 positions in charX. */
+GV_LOCAL void ReservePositions(GvEntryRec *entryPtr, int count)
+{
+    if (count + 1 > entryPtr->charXSpace) {
+        int space = (entryPtr->charXSpace > 0) ? entryPtr->charXSpace : 16;
+        while (space < count + 1) {
+            space *= 2;
+        }
+        entryPtr->charX = (int *)Tcl_Realloc((char *)entryPtr->charX,
+                                             (unsigned)((size_t)space * sizeof(int)));
+        entryPtr->charXSpace = space;
+    }
+}
+
+/*
+ * MeasureSimpleLine --
+ *	Fills charX from the shown text when the font measures it as the sum of its advances.
+ *	Result: 1 (the line is simple), or 0 (it needs a layout; charX is left alone).
+ */
+GV_LOCAL int MeasureSimpleLine(GvEntryRec *entryPtr)
+{
+    int n = entryPtr->shownByteCount;
+    ReservePositions(entryPtr, n);
+    /* Advances go into the positions' own room and are summed in place. */
+    if (!GvpCharAdvances(entryPtr->font, entryPtr->shownText, n, entryPtr->charX + 1)) {
+        return 0;
+    }
+    entryPtr->charX[0] = 0;
+    for (int i = 1; i <= n; i++) {
+        entryPtr->charX[i] += entryPtr->charX[i - 1];
+    }
+    entryPtr->charXCount = n;
+    return 1;
+}
+
+/*
+ * PatchInsertedPositions --
+ *	After numChars printable characters were inserted before index into a simple line whose
+ *	positions were current: measures only them and moves the positions after them along.
+ *	Result: 1, or 0 when the font does not measure them simply (the caller lays out again).
+ */
+GV_LOCAL int PatchInsertedPositions(GvEntryRec *entryPtr, int index, const char *text,
+                                    int numChars)
+{
+    int m = entryPtr->charXCount;
+    ReservePositions(entryPtr, m + numChars);
+    int *x = entryPtr->charX;
+    memmove(x + index + numChars, x + index, (size_t)(m - index + 1) * sizeof(int));
+    /* The advances of the new characters go where their positions will be, then are summed. */
+    if (!GvpCharAdvances(entryPtr->font, text, numChars, x + index + 1)) {
+        memmove(x + index, x + index + numChars, (size_t)(m - index + 1) * sizeof(int));
+        return 0;
+    }
+    int base = x[index];
+    for (int i = index + 1; i <= index + numChars; i++) {
+        x[i] += x[i - 1];
+    }
+    int shift = x[index + numChars] - base;
+    for (int i = index + numChars + 1; i <= m + numChars; i++) {
+        x[i] += shift;
+    }
+    entryPtr->charXCount = m + numChars;
+    return 1;
+}
+
+/* After count characters were deleted from index of a simple line whose positions were current. */
+GV_LOCAL void PatchDeletedPositions(GvEntryRec *entryPtr, int index, int count)
+{
+    int m = entryPtr->charXCount;
+    int *x = entryPtr->charX;
+    int shift = x[index + count] - x[index];
+    memmove(x + index, x + index + count, (size_t)(m - index - count + 1) * sizeof(int));
+    for (int i = index; i <= m - count; i++) {
+        x[i] -= shift;
+    }
+    entryPtr->charXCount = m - count;
+}
+
+/*
+ * MeasureLine --
+ *	Measures the shown text again (making the substitute string of -show first): as a simple
+ *	line when the font allows, else as a layout. Stores the line's width and height.
+ */
+GV_LOCAL void MeasureLine(GvEntryRec *entryPtr, int *widthPtr, int *heightPtr)
+{
     if (entryPtr->shownText != entryPtr->value) {
         Tcl_Free(entryPtr->shownText);
         entryPtr->shownText = entryPtr->value;
@@ -362,18 +498,51 @@ GV_LOCAL void EntryComputeGeometry(GvEntryRec *entryPtr)
     }
     if (entryPtr->layout != NULL) {
         Gv_FreeTextLayout(entryPtr->layout);
+        entryPtr->layout = NULL;
     }
-    int totalWidth, height;
+    if (entryPtr->shownByteCount == entryPtr->charCount && MeasureSimpleLine(entryPtr)) {
+        GvFontMetrics fm;
+        Gv_GetFontMetrics(entryPtr->font, &fm);
+        entryPtr->flags |= GV_ENTRY_SIMPLE_LINE | GV_ENTRY_POSITIONS_VALID;
+        *widthPtr = entryPtr->charX[entryPtr->charXCount];
+        *heightPtr = fm.ascent + fm.descent;
+        return;
+    }
+    entryPtr->flags &= ~(GV_ENTRY_SIMPLE_LINE | GV_ENTRY_POSITIONS_VALID);
     entryPtr->layout =
         Gv_ComputeTextLayout(entryPtr->font, entryPtr->shownText, entryPtr->charCount, 0,
-                             entryPtr->justify, GV_IGNORE_NEWLINES, &totalWidth, &height);
+                             entryPtr->justify, GV_IGNORE_NEWLINES, widthPtr, heightPtr);
+}
+
+/*
+ * EntryComputeGeometry --
+ *	Measures the line again unless its positions are current (an edit moved them along),
+ *	works out where the line starts so that the first visible character is at the left
+ *	inset, and requests the widget's size.
+ */
+GV_LOCAL void EntryComputeGeometry(GvEntryRec *entryPtr)
+{
+    Gv_Window gvwin = entryPtr->window;
+    if (gvwin == NULL || entryPtr->font == NULL) {
+        return;
+    }
+    int totalWidth, height;
+    if ((entryPtr->flags & GV_ENTRY_POSITIONS_VALID) && entryPtr->layout == NULL &&
+        entryPtr->charXCount == entryPtr->charCount) {
+        GvFontMetrics fm;
+        Gv_GetFontMetrics(entryPtr->font, &fm);
+        totalWidth = entryPtr->charX[entryPtr->charXCount];
+        height = fm.ascent + fm.descent;
+    } else {
+        MeasureLine(entryPtr, &totalWidth, &height);
+    }
     int winWidth = Gv_Width(gvwin);
     int inset = entryPtr->contentInset;
     entryPtr->layoutWinWidth = winWidth;
     entryPtr->textOriginY = (Gv_Height(gvwin) - height) / 2;
     int overflow = totalWidth + 2 * inset - winWidth;
     if (overflow > 0) {
-        int maxFirst = Gv_PointToChar(entryPtr->layout, overflow, 0);
+        int maxFirst = PointToChar(entryPtr, overflow);
         if (CharX(entryPtr, maxFirst) < overflow) {
             maxFirst++;
         }
@@ -451,6 +620,8 @@ GV_LOCAL void EntryWorldChanged(ClientData instanceData)
         Gv_FreeGC(entryPtr->display, entryPtr->selectedTextGC);
     }
     entryPtr->selectedTextGC = gc;
+    /* The font, -show or -justify may have changed: measure the line again. */
+    entryPtr->flags &= ~GV_ENTRY_POSITIONS_VALID;
     EntryRelayout(entryPtr);
 }
 
@@ -616,9 +787,7 @@ GV_LOCAL int GetEntryIndex(Tcl_Interp *interp, GvEntryRec *entryPtr, Tcl_Obj *ob
             x = winWidth - inset - 1;
             roundUp = 1;
         }
-        int index = (entryPtr->layout == NULL)
-                        ? 0
-                        : Gv_PointToChar(entryPtr->layout, x - entryPtr->textOriginX, 0);
+        int index = PointToChar(entryPtr, x - entryPtr->textOriginX);
         if (roundUp && index < entryPtr->charCount) {
             index++;
         }
@@ -670,16 +839,45 @@ GV_LOCAL void ClampIndices(GvEntryRec *entryPtr)
     }
 }
 
-/* Installs a new owned value string, counting its bytes and characters. */
-GV_LOCAL void InstallValue(GvEntryRec *entryPtr, char *newValue)
+/*
+ * InstallValueCounted --
+ *	Installs a new owned value string of byteCount bytes and charCount characters. The
+ *	layout, which points into the old string, goes; the line counts as not measured until
+ *	the caller moves the positions along or lays it out again.
+ */
+GV_LOCAL void InstallValueCounted(GvEntryRec *entryPtr, char *newValue, int byteCount,
+                                  int charCount)
 {
     if (entryPtr->shownText == entryPtr->value) {
         entryPtr->shownText = newValue;
+        entryPtr->shownByteCount = byteCount;
     }
+    if (entryPtr->layout != NULL) {
+        Gv_FreeTextLayout(entryPtr->layout);
+        entryPtr->layout = NULL;
+    }
+    entryPtr->flags &= ~GV_ENTRY_POSITIONS_VALID;
+    entryPtr->valueSerial++;
     Tcl_Free(entryPtr->value);
     entryPtr->value = newValue;
-    entryPtr->byteCount = (int)strlen(newValue);
-    entryPtr->charCount = Tcl_NumUtfChars(newValue, entryPtr->byteCount);
+    entryPtr->byteCount = byteCount;
+    entryPtr->charCount = charCount;
+}
+
+/* Installs a new owned value string, counting its bytes and characters. */
+GV_LOCAL void InstallValue(GvEntryRec *entryPtr, char *newValue)
+{
+    int byteCount = (int)strlen(newValue);
+    InstallValueCounted(entryPtr, newValue, byteCount, Tcl_NumUtfChars(newValue, byteCount));
+}
+
+/* The address of character index of the value (one byte a character when all are ASCII). */
+GV_LOCAL const char *ValueAtIndex(GvEntryRec *entryPtr, int index)
+{
+    if (entryPtr->byteCount == entryPtr->charCount) {
+        return entryPtr->value + index;
+    }
+    return Tcl_UtfAtIndex(entryPtr->value, index);
 }
 
 /*
@@ -775,8 +973,10 @@ GV_LOCAL void InsertChars(GvEntryRec *entryPtr, int index, const char *text)
     if (textLen == 0) {
         return;
     }
-    const char *split = Tcl_UtfAtIndex(entryPtr->value, index);
+    const char *split = ValueAtIndex(entryPtr, index);
     size_t before = (size_t)(split - entryPtr->value);
+    int serial = entryPtr->valueSerial;
+    int oldCount = entryPtr->charCount;
     size_t total = (size_t)entryPtr->byteCount + textLen;
     char *newValue = (char *)Tcl_Alloc((unsigned)(total + 1));
     memcpy(newValue, entryPtr->value, before);
@@ -789,9 +989,18 @@ GV_LOCAL void InsertChars(GvEntryRec *entryPtr, int index, const char *text)
             return;
         }
     }
-    int oldCount = entryPtr->charCount;
-    InstallValue(entryPtr, newValue);
-    int n = entryPtr->charCount - oldCount;
+    int textChars = Tcl_NumUtfChars(text, (int)textLen);
+    /* A simple line whose value no script changed meanwhile only moves its positions. */
+    int patch = serial == entryPtr->valueSerial && entryPtr->layout == NULL &&
+                (entryPtr->flags & GV_ENTRY_POSITIONS_VALID) &&
+                entryPtr->shownText == entryPtr->value && entryPtr->charXCount == oldCount &&
+                (size_t)textChars == textLen;
+    int countBefore = entryPtr->charCount;
+    InstallValueCounted(entryPtr, newValue, (int)total, oldCount + textChars);
+    if (patch && PatchInsertedPositions(entryPtr, index, text, textChars)) {
+        entryPtr->flags |= GV_ENTRY_POSITIONS_VALID;
+    }
+    int n = entryPtr->charCount - countBefore;
     if (entryPtr->selectionStart >= index) {
         entryPtr->selectionStart += n;
     }
@@ -833,10 +1042,14 @@ GV_LOCAL void DeleteChars(GvEntryRec *entryPtr, int index, int count)
     if (count <= 0) {
         return;
     }
-    const char *start = Tcl_UtfAtIndex(entryPtr->value, index);
-    const char *end = Tcl_UtfAtIndex(start, count);
+    const char *start = ValueAtIndex(entryPtr, index);
+    const char *end = (entryPtr->byteCount == entryPtr->charCount) ? start + count
+                                                                   : Tcl_UtfAtIndex(start, count);
     size_t before = (size_t)(start - entryPtr->value);
     size_t removed = (size_t)(end - start);
+    int serial = entryPtr->valueSerial;
+    int newBytes = entryPtr->byteCount - (int)removed;
+    int newChars = entryPtr->charCount - count;
     char *newValue = (char *)Tcl_Alloc((unsigned)((size_t)entryPtr->byteCount - removed + 1));
     memcpy(newValue, entryPtr->value, before);
     strcpy(newValue + before, end);
@@ -855,7 +1068,14 @@ GV_LOCAL void DeleteChars(GvEntryRec *entryPtr, int index, int count)
             count = entryPtr->charCount - index;
         }
     }
-    InstallValue(entryPtr, newValue);
+    int patch = serial == entryPtr->valueSerial && entryPtr->layout == NULL &&
+                (entryPtr->flags & GV_ENTRY_POSITIONS_VALID) &&
+                entryPtr->shownText == entryPtr->value && entryPtr->charXCount == entryPtr->charCount;
+    InstallValueCounted(entryPtr, newValue, newBytes, newChars);
+    if (patch) {
+        PatchDeletedPositions(entryPtr, index, count);
+        entryPtr->flags |= GV_ENTRY_POSITIONS_VALID;
+    }
     if (entryPtr->selectionStart >= 0) {
         entryPtr->selectionStart = ShiftForDelete(entryPtr->selectionStart, index, count);
         entryPtr->selectionEnd = ShiftForDelete(entryPtr->selectionEnd, index, count);
@@ -1152,14 +1372,15 @@ GV_LOCAL void EntryFocusProc(GvEntryRec *entryPtr, int gotFocus)
 /* The visible part as two fractions of the whole text. */
 GV_LOCAL void EntryVisibleRange(GvEntryRec *entryPtr, double *firstPtr, double *lastPtr)
 {
-    if (entryPtr->charCount == 0 || entryPtr->layout == NULL || entryPtr->window == NULL) {
+    if (entryPtr->charCount == 0 ||
+        (entryPtr->layout == NULL && !(entryPtr->flags & GV_ENTRY_SIMPLE_LINE)) ||
+        entryPtr->window == NULL) {
         *firstPtr = 0.0;
         *lastPtr = 1.0;
         return;
     }
-    int r = Gv_PointToChar(
-        entryPtr->layout,
-        Gv_Width(entryPtr->window) - entryPtr->contentInset - entryPtr->textOriginX - 1, 0);
+    int r = PointToChar(entryPtr, Gv_Width(entryPtr->window) - entryPtr->contentInset -
+                                      entryPtr->textOriginX - 1);
     if (r < entryPtr->charCount) {
         r++;
     }
@@ -1213,7 +1434,7 @@ GV_LOCAL void EntrySetFirst(GvEntryRec *entryPtr, long long index)
     if (index < 0) {
         index = 0;
     }
-    if (entryPtr->layout == NULL || entryPtr->window == NULL || entryPtr->font == NULL ||
+    if (!LineIsCurrent(entryPtr) || entryPtr->window == NULL || entryPtr->font == NULL ||
         entryPtr->layoutWinWidth != Gv_Width(entryPtr->window)) {
         entryPtr->firstVisibleIndex = (int)index;
         EntryRelayout(entryPtr);
@@ -1512,6 +1733,12 @@ GV_LOCAL int EntryDispatch(Tcl_Interp *interp, GvEntryRec *entryPtr, int cmd, in
         int x = 0, y = 0, w = 0, h = 0;
         if (entryPtr->layout != NULL) {
             Gv_CharBbox(entryPtr->layout, index, &x, &y, &w, &h);
+        } else if ((entryPtr->flags & GV_ENTRY_SIMPLE_LINE) && index <= entryPtr->charXCount) {
+            GvFontMetrics fm;
+            Gv_GetFontMetrics(entryPtr->font, &fm);
+            x = entryPtr->charX[index];
+            w = (index < entryPtr->charXCount) ? entryPtr->charX[index + 1] - x : 0;
+            h = fm.ascent + fm.descent;
         }
         char buf[4 * TCL_INTEGER_SPACE + 4];
         snprintf(buf, sizeof(buf), "%d %d %d %d", x + entryPtr->textOriginX,
@@ -1743,6 +1970,16 @@ GV_LOCAL void DestroyEntry(GvEntryRec *entryPtr)
         Gv_FreeTextLayout(entryPtr->layout);
         entryPtr->layout = NULL;
     }
+    if (entryPtr->charX != NULL) {
+        Tcl_Free((char *)entryPtr->charX);
+        entryPtr->charX = NULL;
+    }
+    entryPtr->charXSpace = entryPtr->charXCount = 0;
+    entryPtr->flags &= ~(GV_ENTRY_SIMPLE_LINE | GV_ENTRY_POSITIONS_VALID);
+    if (entryPtr->pixmap != None) {
+        Gv_FreePixmap(entryPtr->display, entryPtr->pixmap);
+        entryPtr->pixmap = None;
+    }
     Gv_FreeConfigOptions((char *)entryPtr, entryPtr->optionTable, entryPtr->window);
     entryPtr->window = NULL;
     Tcl_EventuallyFree((ClientData)entryPtr, FreeEntryRec);
@@ -1752,16 +1989,83 @@ GV_LOCAL void DestroyEntry(GvEntryRec *entryPtr)
 /* Drawing.                                                                                  */
 
 /*
+ * DrawLineText --
+ *	Draws characters first..last-1 of the line with gc, the line placed at the text origin.
+ */
+GV_LOCAL void DrawLineText(GvEntryRec *entryPtr, Drawable d, GC gc, int first, int last, int ascent)
+{
+    if (entryPtr->layout != NULL) {
+        Gv_DrawTextLayout(entryPtr->display, d, gc, entryPtr->layout, entryPtr->textOriginX,
+                          entryPtr->textOriginY, first, last);
+        return;
+    }
+    if (last > entryPtr->charXCount) {
+        last = entryPtr->charXCount;
+    }
+    if (first < 0) {
+        first = 0;
+    }
+    if (first < last) {
+        Gv_DrawChars(entryPtr->display, d, gc, entryPtr->font, entryPtr->shownText + first,
+                     last - first, entryPtr->textOriginX + entryPtr->charX[first],
+                     entryPtr->textOriginY + ascent);
+    }
+}
+
+/*
+ * VisibleEnd --
+ *	The index after the last character worth drawing: the characters that start further
+ *	right than the widest glyph beyond the window's right edge cannot reach it.
+ */
+GV_LOCAL int VisibleEnd(GvEntryRec *entryPtr, int winWidth, int maxWidth)
+{
+    int bound = winWidth + (maxWidth > 0 ? maxWidth : 0) - entryPtr->textOriginX;
+    int end;
+    if (entryPtr->layout != NULL) {
+        end = Gv_PointToChar(entryPtr->layout, bound, 0) + 1;
+    } else {
+        end = FirstPositionAbove(entryPtr, bound - 1);
+    }
+    return (end < entryPtr->charCount) ? end : entryPtr->charCount;
+}
+
+/*
+ * EntryPixmap --
+ *	The off-screen pixmap of the window's size, kept (with its device context held) from
+ *	one redisplay to the next and made again when the size changed. None on failure.
+ */
+GV_LOCAL Pixmap EntryPixmap(GvEntryRec *entryPtr, int width, int height)
+{
+    if (entryPtr->pixmap != None &&
+        (entryPtr->pixmapWidth != width || entryPtr->pixmapHeight != height)) {
+        Gv_FreePixmap(entryPtr->display, entryPtr->pixmap);
+        entryPtr->pixmap = None;
+    }
+    if (entryPtr->pixmap == None) {
+        Gv_Window gvwin = entryPtr->window;
+        entryPtr->pixmap =
+            Gv_GetPixmap(entryPtr->display, Gv_WindowId(gvwin), width, height, Gv_Depth(gvwin));
+        if (entryPtr->pixmap != None) {
+            GvpHoldPixmapDC(entryPtr->pixmap, 1);
+        }
+        entryPtr->pixmapWidth = width;
+        entryPtr->pixmapHeight = height;
+    }
+    return entryPtr->pixmap;
+}
+
+/*
  * DisplayEntry --
  *	Idle handler: tells the scroll command when it is due, then draws background, selection,
- *	cursor, text, border and highlight ring into a pixmap and copies it to the window.
+ *	cursor, the visible text, border and highlight ring into the widget's pixmap and copies
+ *	it to the window.
  */
 GV_LOCAL void DisplayEntry(ClientData clientData)
 {
     GvEntryRec *entryPtr = (GvEntryRec *)clientData;
     entryPtr->flags &= ~GV_ENTRY_REDRAW_QUEUED;
     if (entryPtr->window == NULL || (entryPtr->flags & GV_ENTRY_GONE) ||
-        !Gv_IsMapped(entryPtr->window) || entryPtr->layout == NULL ||
+        !Gv_IsMapped(entryPtr->window) || !LineIsCurrent(entryPtr) ||
         entryPtr->plainTextGC == NULL) {
         return;
     }
@@ -1772,7 +2076,7 @@ GV_LOCAL void DisplayEntry(ClientData clientData)
         int gone = (entryPtr->flags & GV_ENTRY_GONE) != 0;
         Tcl_Release(clientData);
         if (gone || entryPtr->window == NULL || !Gv_IsMapped(entryPtr->window) ||
-            entryPtr->layout == NULL) {
+            !LineIsCurrent(entryPtr)) {
             return;
         }
         if (entryPtr->flags & GV_ENTRY_REDRAW_QUEUED) {
@@ -1788,7 +2092,11 @@ GV_LOCAL void DisplayEntry(ClientData clientData)
     if (winWidth <= 0 || winHeight <= 0) {
         return;
     }
-    Pixmap pixmap = Gv_GetPixmap(display, Gv_WindowId(gvwin), winWidth, winHeight, Gv_Depth(gvwin));
+    Pixmap pixmap = EntryPixmap(entryPtr, winWidth, winHeight);
+    if (pixmap == None) {
+        return;
+    }
+    int drawEnd = VisibleEnd(entryPtr, winWidth, ((GvFontRec *)entryPtr->font)->fm.maxWidth);
     int xBound = winWidth - entryPtr->contentInset;
     int baseY = (winHeight + fm.ascent - fm.descent) / 2;
     int focused = (entryPtr->flags & GV_ENTRY_FOCUSED) != 0;
@@ -1826,17 +2134,16 @@ GV_LOCAL void DisplayEntry(ClientData clientData)
         }
     }
 
-    Gv_DrawTextLayout(display, pixmap, entryPtr->plainTextGC, entryPtr->layout,
-                      entryPtr->textOriginX, entryPtr->textOriginY, entryPtr->firstVisibleIndex,
-                      entryPtr->charCount);
+    DrawLineText(entryPtr, pixmap, entryPtr->plainTextGC, entryPtr->firstVisibleIndex, drawEnd,
+                 fm.ascent);
     if (focused && entryPtr->selectionStart >= 0 &&
         entryPtr->selectedTextGC != entryPtr->plainTextGC) {
         int from = (entryPtr->selectionStart > entryPtr->firstVisibleIndex)
                        ? entryPtr->selectionStart
                        : entryPtr->firstVisibleIndex;
-        Gv_DrawTextLayout(display, pixmap, entryPtr->selectedTextGC, entryPtr->layout,
-                          entryPtr->textOriginX, entryPtr->textOriginY, from,
-                          entryPtr->selectionEnd);
+        DrawLineText(entryPtr, pixmap, entryPtr->selectedTextGC, from,
+                     (entryPtr->selectionEnd < drawEnd) ? entryPtr->selectionEnd : drawEnd,
+                     fm.ascent);
     }
 
     if (entryPtr->relief != GV_RELIEF_FLAT) {
@@ -1851,5 +2158,4 @@ GV_LOCAL void DisplayEntry(ClientData clientData)
     }
     XCopyArea(display, pixmap, Gv_WindowId(gvwin), entryPtr->plainTextGC, 0, 0, (unsigned)winWidth,
               (unsigned)winHeight, 0, 0);
-    Gv_FreePixmap(display, pixmap);
 }
