@@ -396,6 +396,7 @@ GV_INTERN void GvTextChanged(GvText *text, GvTextIndex *index1Ptr, GvTextIndex *
 GV_INTERN void GvTextRedrawTag(GvText *text, GvTextIndex *index1Ptr, GvTextIndex *index2Ptr,
                                GvTextTag *tag, int withTag);
 GV_INTERN void GvTextRedrawRegion(GvText *text, int x, int y, int width, int height);
+GV_INTERN void GvTextRedrawInsertLine(GvText *text);
 GV_INTERN void GvTextRelayoutWindow(GvText *text);
 GV_INTERN void GvTextEventuallyRepick(GvText *text);
 GV_INTERN void GvTextSetYView(GvText *text, GvTextIndex *indexPtr, int pickPlace);

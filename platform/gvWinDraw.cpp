@@ -1226,7 +1226,8 @@ GV_INTERN Status XGetGeometry(Display *, Drawable d, Window *root_return, int *x
 
 /*
  * GvScrollWindow --
- *	Scrolls a rectangle of the window by dx, dy, adding the uncovered parts to the damage
+ *	Scrolls the contents of a rectangle of the window by dx, dy within the rectangle, adding
+ *	the parts left uncovered (and those whose source was not on the screen) to the damage
  *	region. Returns 1 when something must be redrawn, 0 otherwise.
  */
 int GvScrollWindow(Gv_Window gvwin, GC, int x, int y, int width, int height, int dx, int dy,
@@ -1237,7 +1238,8 @@ int GvScrollWindow(Gv_Window gvwin, GC, int x, int y, int width, int height, int
         return 0;
     }
     RECT scrollRect = {x, y, x + width, y + height};
-    int result = ScrollWindowEx(hwnd, dx, dy, &scrollRect, NULL, (HRGN)damageRgn, NULL, 0);
+    /* clipped to the rectangle too: nothing moves out of it onto the rest of the window */
+    int result = ScrollWindowEx(hwnd, dx, dy, &scrollRect, &scrollRect, (HRGN)damageRgn, NULL, 0);
     return (result == NULLREGION) ? 0 : 1;
 }
 

@@ -382,12 +382,10 @@ error:
  *----------------------------------------------------------------------------------------------
  */
 
+/* The insertion cursor was switched on or off: only the lines holding it are drawn again. */
 GV_LOCAL void RedrawCursor(GvText *text)
 {
-    GvTextIndex idx, next;
-    GvTextMarkSegToIndex(text, text->insertMark, &idx);
-    GvTextIndexForwChars(&idx, 1, &next);
-    GvTextChanged(text, &idx, &next);
+    GvTextRedrawInsertLine(text);
 }
 
 GV_LOCAL void TextEventProc(ClientData clientData, XEvent *eventPtr)

@@ -3,17 +3,22 @@
  *
  *	The display module of the text widget: the display lines of the visible part of the
  *	window, laid out from the view's top index (gvTextLayout.cpp breaks a text line into
- *	display lines), drawn at idle time into an off-screen pixmap that is copied to the window
- *	in one operation; the geometry questions (character at a point, bounding box of a
- *	character, extent of a display line); and the view subcommands see, xview, yview and scan,
- *	with the scroll-command reports.
+ *	display lines) and drawn at idle time; the geometry questions (character at a point,
+ *	bounding box of a character, extent of a display line); and the view subcommands see,
+ *	xview, yview and scan, with the scroll-command reports.
  *
- *	Only the visible lines are ever laid out, so the cost of a redisplay follows the size of
- *	the window, not the size of the text.
+ *	The redisplay is incremental. The display lines stay from one redisplay to the next:
+ *	edits and tag changes discard only the lines over their ranges, and only those are laid
+ *	out again. Each line remembers where it is drawn in the window (oldY): a line drawn at
+ *	its place is left alone, lines that only moved (the view scrolled, a line above grew or
+ *	went) are copied within the window in runs, and every other line is drawn into an
+ *	off-screen pixmap and copied to its place. Exposures and the blinking insertion cursor
+ *	mark only the lines they touch.
  */
 #include "gvTextDisp.h"
 #include "gvDraw.h"
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 GV_LOCAL void RedrawTextWindow(ClientData clientData);
@@ -24,6 +29,13 @@ GV_LOCAL void DebugAppend(GvText *text, const char *var, const GvTextIndex *inde
     char buf[GV_TEXT_INDEX_SPACE];
     GvTextPrintIndex(indexPtr, buf);
     Tcl_SetVar2(text->interp, var, NULL, buf,
+                TCL_GLOBAL_ONLY | TCL_APPEND_VALUE | TCL_LIST_ELEMENT);
+}
+
+/* Appends a word ("borders", "eof") to a global debug variable. */
+GV_LOCAL void DebugAppendWord(GvText *text, const char *var, const char *word)
+{
+    Tcl_SetVar2(text->interp, var, NULL, word,
                 TCL_GLOBAL_ONLY | TCL_APPEND_VALUE | TCL_LIST_ELEMENT);
 }
 
@@ -46,12 +58,40 @@ void GvTextCreateDInfo(GvText *text)
     text->dInfo = d;
 }
 
-/* Frees the display lines of the list. */
+/*
+ * Frees the display lines from *linkPtr up to (not including) stop and links stop in their
+ * place. Marks that display lines were discarded.
+ */
+GV_LOCAL void DiscardDLines(GvTextDInfo *d, GvTextDLine **linkPtr, GvTextDLine *stop)
+{
+    GvTextDLine *first = *linkPtr;
+    if (first == stop) {
+        return;
+    }
+    GvTextDLine *last = first;
+    while (last->next != stop) {
+        last = last->next;
+    }
+    last->next = NULL;
+    *linkPtr = stop;
+    GvTextFreeDLineList(first);
+    d->dLinesDiscarded = 1;
+}
+
+/* Frees every display line of the window. */
 GV_LOCAL void FreeDLines(GvTextDInfo *d)
 {
-    GvTextFreeDLineList(d->dLines);
-    d->dLines = NULL;
-    d->numDLines = 0;
+    DiscardDLines(d, &d->dLines, NULL);
+}
+
+/* The link that points at dl in the window's list (dl must be in it). */
+GV_LOCAL GvTextDLine **LinkTo(GvTextDInfo *d, GvTextDLine *dl)
+{
+    GvTextDLine **link = &d->dLines;
+    while (*link != dl) {
+        link = &(*link)->next;
+    }
+    return link;
 }
 
 void GvTextFreeDInfo(GvText *text)
@@ -68,8 +108,8 @@ void GvTextFreeDInfo(GvText *text)
     text->dInfo = NULL;
 }
 
-/* The text area from the window size and the widget's insets. */
-GV_LOCAL void ComputeArea(GvText *text)
+/* The text area from the window size and the widget's insets; 1 when it changed. */
+GV_LOCAL int ComputeArea(GvText *text)
 {
     GvTextDInfo *d = text->dInfo;
     if (text->highlightWidth < 0) {
@@ -77,16 +117,22 @@ GV_LOCAL void ComputeArea(GvText *text)
     }
     int w = text->window != NULL ? Gv_Width(text->window) : 1;
     int h = text->window != NULL ? Gv_Height(text->window) : 1;
-    d->x = text->highlightWidth + text->borderWidth + text->padX;
-    d->y = text->highlightWidth + text->borderWidth + text->padY;
-    d->maxX = w - text->highlightWidth - text->borderWidth - text->padX;
-    if (d->maxX <= d->x) {
-        d->maxX = d->x + 1;
+    int x = text->highlightWidth + text->borderWidth + text->padX;
+    int y = text->highlightWidth + text->borderWidth + text->padY;
+    int maxX = w - text->highlightWidth - text->borderWidth - text->padX;
+    if (maxX <= x) {
+        maxX = x + 1;
     }
-    d->maxY = h - text->highlightWidth - text->borderWidth - text->padY;
-    if (d->maxY <= d->y) {
-        d->maxY = d->y + 1;
+    int maxY = h - text->highlightWidth - text->borderWidth - text->padY;
+    if (maxY <= y) {
+        maxY = y + 1;
     }
+    int changed = x != d->x || y != d->y || maxX != d->maxX || maxY != d->maxY;
+    d->x = x;
+    d->y = y;
+    d->maxX = maxX;
+    d->maxY = maxY;
+    return changed;
 }
 
 /* Index of the tree's final (artificial) line. */
@@ -96,9 +142,48 @@ GV_LOCAL int IsFinalLine(GvText *, GvTextLine *linePtr)
 }
 
 /*
- * Lays out the display lines from topIndex down to the bottom of the window. When the text
- * ends above the bottom, the view is moved up so that the window is filled (unless the top
- * is the start of the text).
+ * Brings the window's display lines in line with topIndex down to the bottom of the text
+ * area: a line that starts where one is needed is kept as it is, lines that start before
+ * that place are discarded, and missing ones are laid out (and listed in gv_textRelayout
+ * with debugging on). Sets each line's y; returns the bottom of the last line.
+ */
+GV_LOCAL int LayoutFromTop(GvText *text)
+{
+    GvTextDInfo *d = text->dInfo;
+    GvTextIndex idx = text->topIndex;
+    GvTextDLine **link = &d->dLines;
+    int y = d->y;
+    while (!IsFinalLine(text, idx.linePtr) && y < d->maxY) {
+        while (*link != NULL && GvTextIndexCmp(&(*link)->index, &idx) < 0) {
+            DiscardDLines(d, link, (*link)->next);
+        }
+        GvTextDLine *dl = *link;
+        if (dl == NULL || dl->index.linePtr != idx.linePtr ||
+            dl->index.byteIndex != idx.byteIndex) {
+            dl = GvTextLayoutDLine(text, &idx);
+            if (gvTextDebug) {
+                DebugAppend(text, "gv_textRelayout", &idx);
+            }
+            dl->next = *link;
+            *link = dl;
+        }
+        dl->y = y;
+        y += dl->height;
+        link = &dl->next;
+        if (dl->byteCount <= 0) {
+            break;
+        }
+        GvTextIndexForwBytes(&idx, dl->byteCount, &idx);
+    }
+    DiscardDLines(d, link, NULL);
+    return y;
+}
+
+/*
+ * Brings the display lines up to date when they are marked out of date (see LayoutFromTop).
+ * When the text ends above the bottom, the view is moved up so that the window is filled
+ * (unless the top is the start of the text). Clamps the horizontal scroll to the longest
+ * line; when the pixel offset changes, every line must be drawn again.
  */
 GV_LOCAL void UpdateDisplayInfo(GvText *text)
 {
@@ -107,27 +192,13 @@ GV_LOCAL void UpdateDisplayInfo(GvText *text)
         return;
     }
     d->flags &= ~GV_DINFO_OUT_OF_DATE;
-    ComputeArea(text);
-    for (int pass = 0; pass < 2; pass++) {
+    if (ComputeArea(text)) {
         FreeDLines(d);
-        GvTextIndex idx = text->topIndex;
-        int y = d->y;
-        GvTextDLine **link = &d->dLines;
-        while (!IsFinalLine(text, idx.linePtr) && y < d->maxY) {
-            GvTextDLine *dl = GvTextLayoutDLine(text, &idx);
-            if (gvTextDebug) {
-                DebugAppend(text, "gv_textRelayout", &idx);
-            }
-            dl->y = y;
-            y += dl->height;
-            *link = dl;
-            link = &dl->next;
-            d->numDLines++;
-            if (dl->byteCount <= 0) {
-                break;
-            }
-            GvTextIndexForwBytes(&idx, dl->byteCount, &idx);
-        }
+        d->blankTop = d->maxY;
+        d->flags |= GV_DINFO_REDRAW_BORDERS;
+    }
+    for (int pass = 0; pass < 2; pass++) {
+        int y = LayoutFromTop(text);
         if (pass == 0 && y < d->maxY &&
             (GvBTreeLineIndex(text->topIndex.linePtr) > 0 || text->topIndex.byteIndex > 0)) {
             /* fill the window: back up by the space left below */
@@ -156,7 +227,13 @@ GV_LOCAL void UpdateDisplayInfo(GvText *text)
     if (d->xScrollChars < 0) {
         d->xScrollChars = 0;
     }
-    d->xPixelOffset = d->xScrollChars * text->charWidth;
+    int offset = d->xScrollChars * text->charWidth;
+    if (offset != d->xPixelOffset) {
+        d->xPixelOffset = offset;
+        for (GvTextDLine *dl = d->dLines; dl != NULL; dl = dl->next) {
+            dl->oldY = -1;
+        }
+    }
 }
 
 /*
@@ -173,22 +250,178 @@ GV_LOCAL void OutOfDate(GvText *text)
     }
 }
 
-void GvTextChanged(GvText *text, GvTextIndex *, GvTextIndex *)
+/*
+ * GvTextChanged --
+ *	The characters from index1 up to index2 are about to change (or just changed) in a way
+ *	that can change their layout. Discards the display lines of every text line from
+ *	index1's to index2's, so that they are laid out again; the others are kept.
+ */
+void GvTextChanged(GvText *text, GvTextIndex *index1Ptr, GvTextIndex *index2Ptr)
 {
+    GvTextDInfo *d = text->dInfo;
+    if (d == NULL) {
+        return;
+    }
     OutOfDate(text);
+    GvTextIndex start = *index1Ptr;
+    start.byteIndex = 0;
+    GvTextDLine *first = GvTextFindDLine(d->dLines, &start);
+    if (first == NULL) {
+        return;
+    }
+    GvTextDLine *stop = GvTextFindDLine(first, index2Ptr);
+    while (stop != NULL && stop->index.linePtr == index2Ptr->linePtr) {
+        stop = stop->next;
+    }
+    DiscardDLines(d, LinkTo(d, first), stop);
 }
 
-void GvTextRedrawTag(GvText *text, GvTextIndex *, GvTextIndex *, GvTextTag *tag, int)
+/* 1 when the tag's state is withTag somewhere in bytes lo ... hi - 1 of the line. */
+GV_LOCAL int StateInRange(GvText *text, GvTextLine *linePtr, int lo, int hi, GvTextTag *tag,
+                          int withTag)
 {
-    if (tag == NULL || tag->affectsDisplay || tag == text->selTagPtr) {
+    GvTextIndex at = {text->tree, linePtr, lo};
+    if ((GvBTreeCharTagged(&at, tag) != 0) == (withTag != 0)) {
+        return 1;
+    }
+    int offset = 0;
+    for (GvTextSegment *s = linePtr->segments; s != NULL && offset < hi;
+         offset += s->size, s = s->next) {
+        if (offset > lo && (s->type == &gvTextToggleOnType || s->type == &gvTextToggleOffType) &&
+            s->body.toggle.tag == tag) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+/*
+ * GvTextRedrawTag --
+ *	The parts of index1 ... index2 (NULL: the top of the window, the end of the text) where
+ *	the tag's state is withTag are about to change: the display lines of every visible text
+ *	line that has such a part are discarded (a whole text line, since a change of font or
+ *	margin can move its breaks), so that they are laid out and drawn again.
+ */
+void GvTextRedrawTag(GvText *text, GvTextIndex *index1Ptr, GvTextIndex *index2Ptr, GvTextTag *tag,
+                     int withTag)
+{
+    GvTextDInfo *d = text->dInfo;
+    if (d == NULL || d->dLines == NULL || text->tree == NULL) {
+        return;
+    }
+    if (tag == NULL) {
+        FreeDLines(d);
+        OutOfDate(text);
+        return;
+    }
+    int r1Line = 0, r1Byte = 0;
+    if (index1Ptr != NULL && GvTextIndexCmp(index1Ptr, &d->dLines->index) > 0) {
+        r1Line = GvBTreeLineIndex(index1Ptr->linePtr);
+        r1Byte = index1Ptr->byteIndex;
+    } else {
+        r1Line = GvBTreeLineIndex(d->dLines->index.linePtr);
+        r1Byte = d->dLines->index.byteIndex;
+    }
+    int r2Line = GvBTreeNumLines(text->tree), r2Byte = 0;
+    if (index2Ptr != NULL) {
+        r2Line = GvBTreeLineIndex(index2Ptr->linePtr);
+        r2Byte = index2Ptr->byteIndex;
+    }
+    int any = 0;
+    GvTextDLine **link = &d->dLines;
+    while (*link != NULL) {
+        GvTextDLine *dl = *link, *end = dl;
+        GvTextLine *linePtr = dl->index.linePtr;
+        while (end->next != NULL && end->next->index.linePtr == linePtr) {
+            end = end->next;
+        }
+        int lineNum = GvBTreeLineIndex(linePtr);
+        if (lineNum > r2Line) {
+            break;
+        }
+        int lo = dl->index.byteIndex, hi = end->index.byteIndex + end->byteCount;
+        if (lineNum == r1Line && r1Byte > lo) {
+            lo = r1Byte;
+        }
+        if (lineNum == r2Line && r2Byte < hi) {
+            hi = r2Byte;
+        }
+        if (lineNum >= r1Line && lo < hi && StateInRange(text, linePtr, lo, hi, tag, withTag)) {
+            DiscardDLines(d, link, end->next);
+            any = 1;
+        } else {
+            link = &end->next;
+        }
+    }
+    if (any) {
         OutOfDate(text);
     }
 }
 
-void GvTextRedrawRegion(GvText *text, int, int, int, int)
+/*
+ * Marks for drawing every drawn line whose area, where it is now or where it is to go,
+ * meets the rectangle (window coordinates); the area below the text down to the
+ * rectangle's bottom may be stale too. A rectangle reaching into the border, highlight ring
+ * or padding asks for those to be drawn again.
+ */
+GV_LOCAL void InvalidateRect(GvText *text, int x, int y, int width, int height)
+{
+    GvTextDInfo *d = text->dInfo;
+    int right = x + width, bottom = y + height;
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    if (right > d->x && x < d->maxX) {
+        for (GvTextDLine *dl = d->dLines; dl != NULL; dl = dl->next) {
+            if (dl->oldY == -1) {
+                continue;
+            }
+            if ((dl->oldY < bottom && dl->oldY + dl->height > y) ||
+                (dl->y < bottom && dl->y + dl->height > y)) {
+                dl->oldY = -1;
+            }
+        }
+        if (bottom > d->blankTop) {
+            d->blankTop = bottom;
+        }
+    }
+    int inset = text->borderWidth + text->highlightWidth;
+    int w = text->window != NULL ? Gv_Width(text->window) : 1;
+    int h = text->window != NULL ? Gv_Height(text->window) : 1;
+    if (x < inset + text->padX || y < inset + text->padY || right > w - inset - text->padX ||
+        bottom > h - inset - text->padY) {
+        d->flags |= GV_DINFO_REDRAW_BORDERS;
+    }
+}
+
+/* GvTextRedrawRegion -- a window area must be drawn again (an exposure). */
+void GvTextRedrawRegion(GvText *text, int x, int y, int width, int height)
 {
     if (text->dInfo != NULL) {
-        text->dInfo->flags |= GV_DINFO_REDRAW_BORDERS;
+        InvalidateRect(text, x, y, width, height);
+        Schedule(text);
+    }
+}
+
+/*
+ * GvTextRedrawInsertLine --
+ *	The insertion cursor was switched on or off: the display lines holding it are drawn
+ *	again, without a new layout.
+ */
+void GvTextRedrawInsertLine(GvText *text)
+{
+    GvTextDInfo *d = text->dInfo;
+    if (d == NULL) {
+        return;
+    }
+    int any = 0;
+    for (GvTextDLine *dl = d->dLines; dl != NULL; dl = dl->next) {
+        if (dl->cursorX >= 0) {
+            dl->oldY = -1;
+            any = 1;
+        }
+    }
+    if (any) {
         Schedule(text);
     }
 }
@@ -201,7 +434,9 @@ void GvTextRelayoutWindow(GvText *text)
     }
     d->flags |= GV_DINFO_OUT_OF_DATE | GV_DINFO_REDRAW_BORDERS | GV_DINFO_REPICK_NEEDED;
     d->lastXFirst = d->lastXLast = d->lastYFirst = d->lastYLast = -1;
+    FreeDLines(d);
     ComputeArea(text);
+    d->blankTop = d->maxY;
     if (text->tree != NULL && text->topIndex.linePtr != NULL && text->topIndex.byteIndex != 0 &&
         text->font != NULL) {
         GvTextIndex top;
@@ -241,6 +476,173 @@ GV_LOCAL void ReportView(GvText *text, const char *command, double first, double
 GV_LOCAL void GetYFractions(GvText *text, double *firstPtr, double *lastPtr);
 GV_LOCAL void GetXFractions(GvText *text, double *firstPtr, double *lastPtr);
 
+/*
+ * Moves the lines that were drawn elsewhere in the window (the view scrolled, a line above
+ * changed height) to their new places by copying window areas, in runs of neighbours moved
+ * by the same offset. A later line whose drawing a copy overwrites must be drawn again, and
+ * so must the parts of a copy whose source was not on the screen.
+ */
+GV_LOCAL void CopyMovedLines(GvText *text)
+{
+    GvTextDInfo *d = text->dInfo;
+    Gv_Window gvwin = text->window;
+    for (GvTextDLine *dl = d->dLines; dl != NULL; dl = dl->next) {
+        if (dl->oldY == -1 || dl->oldY == dl->y || dl->oldY + dl->height > d->maxY) {
+            continue;
+        }
+        int offset = dl->y - dl->oldY, srcY = dl->oldY, dstY = dl->y;
+        int height = dl->height;
+        GvTextDLine *last = dl;
+        while (last->next != NULL && last->next->oldY != -1 &&
+               last->next->y - last->next->oldY == offset &&
+               last->next->oldY + last->next->height <= d->maxY) {
+            last = last->next;
+            height += last->height;
+        }
+        if (dstY + height > d->maxY) {
+            height = d->maxY - dstY;
+        }
+        for (GvTextDLine *p = dl;; p = p->next) {
+            p->oldY = p->y;
+            if (p == last) {
+                break;
+            }
+        }
+        for (GvTextDLine *p = last->next; p != NULL; p = p->next) {
+            if (p->oldY != -1 && p->oldY < dstY + height && p->oldY + p->height > dstY) {
+                p->oldY = -1;
+            }
+        }
+        if (height > 0) {
+            /* the area scrolled covers source and destination */
+            int top = offset < 0 ? dstY : srcY;
+            Region damage = GvCreateRegion();
+            if (GvScrollWindow(gvwin, NULL, d->x, top, d->maxX - d->x, height + abs(offset), 0,
+                               offset, damage)) {
+                XRectangle box;
+                GvClipBox(damage, &box);
+                InvalidateRect(text, box.x, box.y, box.width, box.height);
+            }
+            GvDestroyRegion(damage);
+        }
+        dl = last;
+    }
+}
+
+/* Draws the border, the highlight ring and the padding straight into the window. */
+GV_LOCAL void DrawBorders(GvText *text)
+{
+    Gv_Window gvwin = text->window;
+    Drawable win = Gv_WindowId(gvwin);
+    int w = Gv_Width(gvwin), h = Gv_Height(gvwin);
+    int hl = text->highlightWidth, inset = hl + text->borderWidth;
+    if (text->padY > 0) {
+        Gv_Fill3DRectangle(gvwin, win, text->border, inset, inset, w - 2 * inset, text->padY, 0,
+                           GV_RELIEF_FLAT);
+        Gv_Fill3DRectangle(gvwin, win, text->border, inset, h - inset - text->padY, w - 2 * inset,
+                           text->padY, 0, GV_RELIEF_FLAT);
+    }
+    if (text->padX > 0) {
+        Gv_Fill3DRectangle(gvwin, win, text->border, inset, inset, text->padX, h - 2 * inset, 0,
+                           GV_RELIEF_FLAT);
+        Gv_Fill3DRectangle(gvwin, win, text->border, w - inset - text->padX, inset, text->padX,
+                           h - 2 * inset, 0, GV_RELIEF_FLAT);
+    }
+    Gv_Draw3DRectangle(gvwin, win, text->border, hl, hl, w - 2 * hl, h - 2 * hl, text->borderWidth,
+                       text->relief);
+    if (hl > 0 && text->highlightBgColor != NULL) {
+        GC bgGC = Gv_GCForColor(text->highlightBgColor, win);
+        GC fgGC = bgGC;
+        if ((text->flags & GV_TEXT_GOT_FOCUS) && text->highlightColor != NULL) {
+            fgGC = Gv_GCForColor(text->highlightColor, win);
+        }
+        GvpDrawHighlightBorder(gvwin, fgGC, bgGC, hl, win);
+    }
+}
+
+/*
+ * Draws every visible line that is not drawn at its place (oldY != y), each into an
+ * off-screen pixmap that is then copied to the line's place in one operation (listed in
+ * gv_textRedraw with debugging on). Returns the bottom of the last line.
+ */
+GV_LOCAL int DrawChangedLines(GvText *text)
+{
+    GvTextDInfo *d = text->dInfo;
+    Gv_Window gvwin = text->window;
+    Display *display = text->display;
+    int maxHeight = 0, bottom = d->y;
+    for (GvTextDLine *dl = d->dLines; dl != NULL; dl = dl->next) {
+        if (dl->oldY != dl->y && dl->y < d->maxY && dl->height > maxHeight) {
+            maxHeight = dl->height;
+        }
+        bottom = dl->y + dl->height;
+    }
+    if (maxHeight > d->maxY) {
+        maxHeight = d->maxY;
+    }
+    if (maxHeight <= 0) {
+        return bottom;
+    }
+    int w = Gv_Width(gvwin);
+    Pixmap pm = Gv_GetPixmap(display, Gv_WindowId(gvwin), w, maxHeight, Gv_Depth(gvwin));
+    XGCValues v;
+    v.graphics_exposures = False;
+    GC copyGC = Gv_GetGC(gvwin, GCGraphicsExposures, &v);
+    for (GvTextDLine *dl = d->dLines; dl != NULL; dl = dl->next) {
+        if (dl->oldY == dl->y || dl->y >= d->maxY) {
+            continue;
+        }
+        dl->oldY = dl->y;
+        if (dl->height <= 0) {
+            continue;
+        }
+        if (gvTextDebug) {
+            DebugAppend(text, "gv_textRedraw", &dl->index);
+        }
+        int h = dl->height;
+        if (h > maxHeight) {
+            h = maxHeight;
+        }
+        if (dl->y + h > d->maxY) {
+            h = d->maxY - dl->y;
+        }
+        Gv_Fill3DRectangle(gvwin, pm, text->border, 0, 0, w, h, 0, GV_RELIEF_FLAT);
+        GvTextDrawDLine(text, dl, pm, 0);
+        XCopyArea(display, pm, Gv_WindowId(gvwin), copyGC, d->x, 0, (unsigned)(d->maxX - d->x),
+                  (unsigned)h, d->x, dl->y);
+    }
+    Gv_FreeGC(display, copyGC);
+    Gv_FreePixmap(display, pm);
+    return bottom;
+}
+
+/* Places the embedded windows of the visible lines and hides the others. */
+GV_LOCAL void PlaceEmbeddedWindows(GvText *text)
+{
+    GvTextDInfo *d = text->dInfo;
+    int gen = ++d->generation;
+    int ox = d->x - d->xPixelOffset;
+    for (GvTextDLine *dl = d->dLines; dl != NULL && text->window != NULL; dl = dl->next) {
+        for (int i = 0; i < dl->numChunks; i++) {
+            GvTextChunk *c = &dl->chunks[i];
+            if (c->kind == GV_CHUNK_EMBED && ox + c->x + c->width > d->x && ox + c->x < d->maxX &&
+                dl->y < d->maxY) {
+                GvTextEmbPlace(text, c->seg, ox + c->x, dl->y, dl->height, dl->baseline, gen);
+            }
+        }
+    }
+    if (text->window != NULL) {
+        GvTextEmbHideUnshown(text, gen);
+    }
+}
+
+/*
+ * RedrawTextWindow --
+ *	The idle-time redisplay: picks the current character again if asked, brings the display
+ *	lines up to date, copies the lines that moved, draws the borders when asked, the lines
+ *	that changed and the area below the text when it may be stale, places the embedded
+ *	windows and tells the scroll commands about a changed view.
+ */
 GV_LOCAL void RedrawTextWindow(ClientData clientData)
 {
     GvText *text = (GvText *)clientData;
@@ -263,71 +665,44 @@ GV_LOCAL void RedrawTextWindow(ClientData clientData)
         goto done;
     }
     UpdateDisplayInfo(text);
-    d->flags &= ~(GV_DINFO_REDRAW_PENDING | GV_DINFO_REDRAW_BORDERS);
+    d->dLinesDiscarded = 0;
     if (text->window == NULL) {
         goto done;
     }
     if (Gv_IsMapped(text->window) && text->border != NULL) {
-        Gv_Window gvwin = text->window;
-        Display *display = text->display;
-        int w = Gv_Width(gvwin), h = Gv_Height(gvwin);
-        Pixmap pm = Gv_GetPixmap(display, Gv_WindowId(gvwin), w, h, Gv_Depth(gvwin));
-        Gv_Fill3DRectangle(gvwin, pm, text->border, 0, 0, w, h, 0, GV_RELIEF_FLAT);
-        for (GvTextDLine *dl = d->dLines; dl != NULL; dl = dl->next) {
-            GvTextDrawDLine(text, dl, pm);
+        CopyMovedLines(text);
+        d->flags &= ~GV_DINFO_REDRAW_PENDING;
+        if (d->flags & GV_DINFO_REDRAW_BORDERS) {
+            d->flags &= ~GV_DINFO_REDRAW_BORDERS;
             if (gvTextDebug) {
-                DebugAppend(text, "gv_textRedraw", &dl->index);
+                DebugAppendWord(text, "gv_textRedraw", "borders");
             }
+            DrawBorders(text);
         }
-        /* the padding, border and highlight ring go over anything that overhangs them */
-        int hl = text->highlightWidth, inset = hl + text->borderWidth;
-        if (text->padY > 0) {
-            Gv_Fill3DRectangle(gvwin, pm, text->border, inset, inset, w - 2 * inset, text->padY, 0,
-                               GV_RELIEF_FLAT);
-            Gv_Fill3DRectangle(gvwin, pm, text->border, inset, h - inset - text->padY,
-                               w - 2 * inset, text->padY, 0, GV_RELIEF_FLAT);
+        int bottom = DrawChangedLines(text);
+        if (d->blankTop > d->maxY) {
+            d->blankTop = d->maxY;
         }
-        if (text->padX > 0) {
-            Gv_Fill3DRectangle(gvwin, pm, text->border, inset, inset, text->padX, h - 2 * inset, 0,
-                               GV_RELIEF_FLAT);
-            Gv_Fill3DRectangle(gvwin, pm, text->border, w - inset - text->padX, inset, text->padX,
-                               h - 2 * inset, 0, GV_RELIEF_FLAT);
-        }
-        Gv_Draw3DRectangle(gvwin, pm, text->border, hl, hl, w - 2 * hl, h - 2 * hl,
-                           text->borderWidth, text->relief);
-        if (hl > 0 && text->highlightBgColor != NULL) {
-            GC bgGC = Gv_GCForColor(text->highlightBgColor, pm);
-            GC fgGC = bgGC;
-            if ((text->flags & GV_TEXT_GOT_FOCUS) && text->highlightColor != NULL) {
-                fgGC = Gv_GCForColor(text->highlightColor, pm);
+        if (bottom < d->blankTop) {
+            if (gvTextDebug) {
+                DebugAppendWord(text, "gv_textRedraw", "eof");
             }
-            GvpDrawHighlightBorder(gvwin, fgGC, bgGC, hl, pm);
+            Gv_Fill3DRectangle(text->window, Gv_WindowId(text->window), text->border, d->x, bottom,
+                               d->maxX - d->x, d->blankTop - bottom, 0, GV_RELIEF_FLAT);
         }
-        XGCValues v;
-        v.graphics_exposures = False;
-        GC copyGC = Gv_GetGC(gvwin, GCGraphicsExposures, &v);
-        XCopyArea(display, pm, Gv_WindowId(gvwin), copyGC, 0, 0, (unsigned)w, (unsigned)h, 0, 0);
-        Gv_FreeGC(display, copyGC);
-        Gv_FreePixmap(display, pm);
-        /* embedded windows: place those on visible lines, hide the others */
-        int gen = ++d->generation;
-        int ox = d->x - d->xPixelOffset;
-        for (GvTextDLine *dl = d->dLines; dl != NULL && text->window != NULL; dl = dl->next) {
-            for (int i = 0; i < dl->numChunks; i++) {
-                GvTextChunk *c = &dl->chunks[i];
-                if (c->kind == GV_CHUNK_EMBED && ox + c->x + c->width > d->x &&
-                    ox + c->x < d->maxX && dl->y < d->maxY) {
-                    GvTextEmbPlace(text, c->seg, ox + c->x, dl->y, dl->height, dl->baseline, gen);
-                }
-            }
+        d->blankTop = bottom;
+        PlaceEmbeddedWindows(text);
+    } else {
+        d->flags &= ~GV_DINFO_REDRAW_PENDING;
+        /* nothing is on the screen: everything is drawn when the window shows */
+        for (GvTextDLine *dl = d->dLines; dl != NULL; dl = dl->next) {
+            dl->oldY = -1;
         }
-        if (text->window != NULL) {
-            GvTextEmbHideUnshown(text, gen);
-        }
-    } else if (text->window != NULL) {
+        d->flags |= GV_DINFO_REDRAW_BORDERS;
+        d->blankTop = d->maxY;
         GvTextEmbHideUnshown(text, ++d->generation);
     }
-    if (text->flags & GV_TEXT_UPDATE_SCROLLBARS) {
+    if (text->window != NULL && (text->flags & GV_TEXT_UPDATE_SCROLLBARS)) {
         text->flags &= ~GV_TEXT_UPDATE_SCROLLBARS;
         double first, last;
         if (text->yScrollCmd != NULL && text->yScrollCmd[0] != '\0') {

@@ -45,19 +45,24 @@ typedef struct GvTextChunk {
     int x, width;   /* position in the line (pixels from the text area's left) */
     int byteOffset; /* of its first byte in the text line */
     int numBytes;
-    const char *chars;  /* its bytes (inside a character segment) */
+    const char *chars;  /* GV_CHUNK_TEXT: its bytes (inside the line's bytes); else NULL */
     GvTextSegment *seg; /* GV_CHUNK_EMBED: the embedded item's segment */
     GvTextStyle style;
 } GvTextChunk;
 
 /*
  * GvTextDLine: one display line. Allocated by GvTextLayoutDLine (Tcl_Alloc), freed with
- * GvTextFreeDLineList; next NULL: the last of its list.
+ * GvTextFreeDLineList; next NULL: the last of its list. The lines of the window's list stay
+ * from one redisplay to the next until an edit, a tag change or a relayout discards them.
  */
 typedef struct GvTextDLine {
     GvTextIndex index;    /* its first character */
     int byteCount;        /* bytes it covers */
     int y;                /* top in the window */
+    int oldY;             /* top where it is drawn in the window now; -1: not drawn */
+    char *bytes;          /* copy of the characters of its text chunks (Tcl_Alloc, the line
+                           * frees it), so that later changes to the segments cannot leave a
+                           * chunk pointing into freed memory; NULL: no text chunks */
     int height, baseline; /* baseline: from the top */
     int spaceAbove, spaceBelow;
     int length;  /* right edge of its last chunk */
@@ -77,14 +82,16 @@ typedef struct GvTextDInfo {
     int maxLineLength;    /* longest display line on screen */
     double lastXFirst, lastXLast, lastYFirst, lastYLast; /* last reported fractions */
     int scanMarkChars, scanMarkX, scanLinesScrolled, scanMarkY;
-    int flags;      /* GV_DINFO_* */
-    int generation; /* counts redisplays (embedded windows shown in the last) */
+    int flags;           /* GV_DINFO_* */
+    int generation;      /* counts redisplays (embedded windows shown in the last) */
+    int blankTop;        /* from here down to maxY the area below the last line may be stale */
+    int dLinesDiscarded; /* set by every discard of display lines */
 } GvTextDInfo;
 
 extern "C" {
 GvTextDLine *GvTextLayoutDLine(GvText *text, const GvTextIndex *indexPtr);
 void GvTextFreeDLineList(GvTextDLine *dl);
-void GvTextDrawDLine(GvText *text, GvTextDLine *dl, Drawable drawable);
+void GvTextDrawDLine(GvText *text, GvTextDLine *dl, Drawable drawable, int top);
 GvTextDLine *GvTextFindDLine(GvTextDLine *first, const GvTextIndex *indexPtr);
 void GvTextBackUpByPixels(GvText *text, const GvTextIndex *indexPtr, int distance,
                           GvTextIndex *resultPtr, int unused);

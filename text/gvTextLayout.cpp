@@ -110,6 +110,9 @@ void GvTextFreeDLineList(GvTextDLine *dl)
         if (dl->chunks != NULL) {
             Tcl_Free((char *)dl->chunks);
         }
+        if (dl->bytes != NULL) {
+            Tcl_Free(dl->bytes);
+        }
         Tcl_Free((char *)dl);
         dl = next;
     }
@@ -161,6 +164,37 @@ GV_LOCAL int IsSpace(char c)
 }
 
 /*
+ * Gives the line its own copy of the characters of its text chunks and points the chunks at
+ * it; the other chunks keep no character pointer. The copy ends with a NUL.
+ */
+GV_LOCAL void CopyChunkBytes(GvTextDLine *dl)
+{
+    size_t total = 0;
+    for (int i = 0; i < dl->numChunks; i++) {
+        if (dl->chunks[i].kind == GV_CHUNK_TEXT) {
+            total += (size_t)dl->chunks[i].numBytes;
+        }
+    }
+    char *p = NULL;
+    if (total > 0) {
+        dl->bytes = p = Tcl_Alloc((unsigned)(total + 1));
+    }
+    for (int i = 0; i < dl->numChunks; i++) {
+        GvTextChunk *c = &dl->chunks[i];
+        if (c->kind == GV_CHUNK_TEXT) {
+            memcpy(p, c->chars, (size_t)c->numBytes);
+            c->chars = p;
+            p += c->numBytes;
+        } else {
+            c->chars = NULL;
+        }
+    }
+    if (p != NULL) {
+        *p = '\0';
+    }
+}
+
+/*
  * GvTextLayoutDLine --
  *	Lays out the display line that starts at index: as many characters as fit in the text
  *	area (all of them with wrap none), broken at a word boundary with wrap word. Returns a
@@ -173,6 +207,7 @@ GvTextDLine *GvTextLayoutDLine(GvText *text, const GvTextIndex *indexPtr)
     memset(dl, 0, sizeof(*dl));
     dl->index = *indexPtr;
     dl->cursorX = -1;
+    dl->oldY = -1;
     GvTextStyle lineStyle;
     ComputeStyle(text, indexPtr, &lineStyle);
     int startOfLine = indexPtr->byteIndex == 0;
@@ -482,6 +517,7 @@ GvTextDLine *GvTextLayoutDLine(GvText *text, const GvTextIndex *indexPtr)
         }
         dl->length += shift;
     }
+    CopyChunkBytes(dl);
     return dl;
 }
 
@@ -696,8 +732,11 @@ void GvTextDLineIndexAt(GvText *text, GvTextDLine *dl, int x, GvTextIndex *index
     (void)text;
 }
 
-/* Draws one display line into drawable (window coordinates). */
-void GvTextDrawDLine(GvText *text, GvTextDLine *dl, Drawable drawable)
+/*
+ * Draws one display line into drawable, window x coordinates, with the line's top at y = top
+ * of the drawable (the line's own y is not used).
+ */
+void GvTextDrawDLine(GvText *text, GvTextDLine *dl, Drawable drawable, int top)
 {
     GvTextDInfo *d = text->dInfo;
     Gv_Window gvwin = text->window;
@@ -713,14 +752,14 @@ void GvTextDrawDLine(GvText *text, GvTextDLine *dl, Drawable drawable)
             w = d->maxX - (ox + c->x);
         }
         if (w > 0) {
-            Gv_Fill3DRectangle(gvwin, drawable, c->style.border, ox + c->x, dl->y, w, dl->height,
+            Gv_Fill3DRectangle(gvwin, drawable, c->style.border, ox + c->x, top, w, dl->height,
                                c->style.borderWidth, c->style.relief);
         }
     }
     for (int i = 0; i < dl->numChunks; i++) {
         GvTextChunk *c = &dl->chunks[i];
         if (c->kind == GV_CHUNK_EMBED) {
-            GvTextEmbDraw(text, c->seg, ox + c->x, dl->y, dl->height, dl->baseline, drawable);
+            GvTextEmbDraw(text, c->seg, ox + c->x, top, dl->height, dl->baseline, drawable);
             continue;
         }
         if (c->kind != GV_CHUNK_TEXT || c->style.font == NULL || c->style.fgColor == NULL) {
@@ -730,7 +769,7 @@ void GvTextDrawDLine(GvText *text, GvTextDLine *dl, Drawable drawable)
         v.foreground = c->style.fgColor->pixel;
         v.font = Gv_FontId(c->style.font);
         GC gc = Gv_GetGC(gvwin, GCForeground | GCFont, &v);
-        int baseY = dl->y + dl->baseline - c->style.offset;
+        int baseY = top + dl->baseline - c->style.offset;
         Gv_DrawChars(display, drawable, gc, c->style.font, c->chars, c->numBytes, ox + c->x, baseY);
         if (c->style.underline) {
             Gv_UnderlineChars(display, drawable, gc, c->style.font, c->chars, ox + c->x, baseY, 0,
@@ -749,7 +788,7 @@ void GvTextDrawDLine(GvText *text, GvTextDLine *dl, Drawable drawable)
         int w = text->insertWidth;
         int x = ox + dl->cursorX - w / 2;
         if (x + w > 0) {
-            Gv_Fill3DRectangle(gvwin, drawable, text->insertBorder, x, dl->y + dl->spaceAbove, w,
+            Gv_Fill3DRectangle(gvwin, drawable, text->insertBorder, x, top + dl->spaceAbove, w,
                                dl->height - dl->spaceAbove - dl->spaceBelow,
                                text->insertBorderWidth, GV_RELIEF_RAISED);
         }

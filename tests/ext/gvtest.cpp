@@ -831,6 +831,79 @@ static int InkCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[
     return TCL_OK;
 }
 
+/*
+ * "gvtest::rowhashes PATH X Y W H": the pixels of a rectangle of the window's client area read
+ * back from the screen, as H hexadecimal hashes (FNV-1a over the red, green and blue bytes of
+ * the row), so that two windows' contents compare row by row.
+ */
+static int RowHashesCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
+{
+    int x, y, width, height;
+    if (objc != 6) {
+        Tcl_WrongNumArgs(interp, 1, objv, "path x y width height");
+        return TCL_ERROR;
+    }
+    if (Tcl_GetIntFromObj(interp, objv[2], &x) != TCL_OK ||
+        Tcl_GetIntFromObj(interp, objv[3], &y) != TCL_OK ||
+        Tcl_GetIntFromObj(interp, objv[4], &width) != TCL_OK ||
+        Tcl_GetIntFromObj(interp, objv[5], &height) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    if (width <= 0 || height <= 0 || width > 4000 || height > 4000) {
+        Tcl_SetObjResult(interp, Tcl_NewStringObj("bad rectangle size", -1));
+        return TCL_ERROR;
+    }
+    Gv_Window w = Gv_NameToWindow(interp, Tcl_GetString(objv[1]), Gv_MainWindow(interp));
+    if (w == NULL) {
+        return TCL_ERROR;
+    }
+    if (w->xid == None) {
+        Tcl_SetObjResult(interp, Tcl_NewStringObj("window has no native window", -1));
+        return TCL_ERROR;
+    }
+    HWND hwnd = (HWND)Gv_GetHWND(w->xid);
+    HDC dc = GetDC(hwnd);
+    HDC mem = CreateCompatibleDC(dc);
+    BITMAPINFO bi;
+    memset(&bi, 0, sizeof(bi));
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void *bits = NULL;
+    HBITMAP bm = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, NULL, 0);
+    if (bm == NULL || bits == NULL) {
+        DeleteDC(mem);
+        ReleaseDC(hwnd, dc);
+        Tcl_SetObjResult(interp, Tcl_NewStringObj("pixels not readable", -1));
+        return TCL_ERROR;
+    }
+    HGDIOBJ old = SelectObject(mem, bm);
+    BitBlt(mem, 0, 0, width, height, dc, x, y, SRCCOPY);
+    GdiFlush();
+    Tcl_Obj *r = Tcl_NewListObj(0, NULL);
+    const unsigned char *p = (const unsigned char *)bits;
+    for (int j = 0; j < height; j++) {
+        unsigned int h = 2166136261u;
+        for (int i = 0; i < width; i++, p += 4) {
+            for (int k = 0; k < 3; k++) {
+                h = (h ^ p[k]) * 16777619u;
+            }
+        }
+        char buf[16];
+        snprintf(buf, sizeof(buf), "%08x", h);
+        Tcl_ListObjAppendElement(NULL, r, Tcl_NewStringObj(buf, -1));
+    }
+    SelectObject(mem, old);
+    DeleteObject(bm);
+    DeleteDC(mem);
+    ReleaseDC(hwnd, dc);
+    Tcl_SetObjResult(interp, r);
+    return TCL_OK;
+}
+
 /* "gvtest::counts": numbers of main windows and of windows of the application. */
 static int CountsCmd(ClientData, Tcl_Interp *interp, int, Tcl_Obj *const[])
 {
@@ -876,6 +949,7 @@ extern "C" __declspec(dllexport) int Gvtest_Init(Tcl_Interp *interp)
     Tcl_CreateObjCommand(interp, "gvtest::parseargv", ParseArgvCmd, NULL, NULL);
     Tcl_CreateObjCommand(interp, "gvtest::pixel", PixelCmd, NULL, NULL);
     Tcl_CreateObjCommand(interp, "gvtest::ink", InkCmd, NULL, NULL);
+    Tcl_CreateObjCommand(interp, "gvtest::rowhashes", RowHashesCmd, NULL, NULL);
     Tcl_CreateObjCommand(interp, "gvtest::counts", CountsCmd, NULL, NULL);
     Tcl_CreateObjCommand(interp, "gvtest::mainloop", MainLoopCmd, NULL, NULL);
     if (GvtestValueInit(interp) != TCL_OK) {
