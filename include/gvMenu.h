@@ -85,6 +85,12 @@ typedef struct GvMenuEntryRec {
     int traced;                             /* 1 while a variable trace is installed */
     Gv_Image image;       /* instance of -image; NULL without one; freed with the entry */
     Gv_Image selectImage; /* instance of -selectimage; NULL without one; likewise */
+    /* The entry's own GCs (shared GC cache), made by GvMenuConfigureEntryDrawOptions only when
+     * the entry has its own colours or font, freed with the entry; NULL: the menu's are used. */
+    GC textGC;
+    GC activeGC;
+    GC grayedGC;
+    GC checkGC;
 } GvMenuEntryRec;
 
 /*
@@ -138,6 +144,14 @@ typedef struct GvMenuRec {
     Gv_Window ownerToplevel; /* menubar clone: its toplevel, else NULL */
     struct GvMenuReferences *nameLink;
     void *nativeHandle; /* platform: the native menu handle */
+    /* Drawing state (GvMenuConfigureDrawOptions; freed by GvMenuFreeDrawOptions when the menu
+     * is destroyed). GCs come from the shared GC cache; NULL or None until first made. */
+    Pixmap grayStipple; /* "gray50", fetched on first need */
+    GC textGC;          /* normal text */
+    GC grayedGC;        /* disabled text, or the stipple without -disabledforeground */
+    GC activeGC;        /* text of the active entry */
+    GC checkGC;         /* check and radio indicators */
+    GC grayedImageGC;   /* stipple laid over disabled images */
 } GvMenuRec;
 
 /* GvMenuTopLevelList: one toplevel whose -menu names a path. */
@@ -176,6 +190,11 @@ GV_INTERN void GvEventuallyRedrawMenu(GvMenuRec *menuPtr, GvMenuEntryRec *entryP
 GV_INTERN void GvEventuallyRecomputeMenu(GvMenuRec *menuPtr);
 GV_INTERN void GvRecomputeMenu(GvMenuRec *menuPtr);
 GV_INTERN int GvMenuPixels(GvMenuRec *menuPtr, Tcl_Obj *objPtr);
+GV_INTERN void GvMenuConfigureDrawOptions(GvMenuRec *menuPtr);
+GV_INTERN void GvMenuConfigureEntryDrawOptions(GvMenuEntryRec *entryPtr);
+GV_INTERN void GvMenuFreeDrawOptions(GvMenuRec *menuPtr);
+GV_INTERN void GvMenuEntryFreeDrawOptions(GvMenuEntryRec *entryPtr);
+GV_INTERN void GvMenuDisplayIdle(ClientData clientData);
 
 /* Platform menu layer (platform/gvWinMenu.cpp). */
 GV_INTERN void GvpMenuInit(void);
@@ -188,7 +207,9 @@ GV_INTERN int GvpConfigureMenuEntry(GvMenuEntryRec *entryPtr);
 GV_INTERN int GvpPostMenu(Tcl_Interp *interp, GvMenuRec *menuPtr, int x, int y);
 GV_INTERN void GvpSetWindowMenuBar(Gv_Window toplevel, GvMenuRec *menuPtr);
 GV_INTERN void GvpComputeStandardMenuGeometry(GvMenuRec *menuPtr);
-GV_INTERN void GvpDrawMenu(GvMenuRec *menuPtr);
+GV_INTERN void GvpDrawMenuEntry(GvMenuEntryRec *entryPtr, Drawable d, Gv_Font font,
+                                const GvFontMetrics *fmPtr, int x, int y, int width, int height,
+                                int strictMotif, int drawArrow);
 GV_INTERN void GvpMakeMenuWindow(Gv_Window gvwin, int transient);
 GV_INTERN int GvSetWindowMenuBar(Tcl_Interp *interp, Gv_Window toplevel, const char *oldName,
                                  const char *newName);

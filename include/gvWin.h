@@ -150,6 +150,8 @@ GV_INTERN unsigned int GvWinGetModifierState(void);
 /* Offers a window message to the menu layer; 1 when handled (platform/gvWinMenu.cpp). */
 GV_INTERN int GvWinHandleMenuEvent(HWND *hwndPtr, UINT *messagePtr, WPARAM *wParamPtr,
                                    LPARAM *lParamPtr, LRESULT *resultPtr);
+/* A toplevel's wrapper was made with this menubar (platform/gvWinMenu.cpp). */
+GV_INTERN void GvWinMenubarWrapperMade(HMENU hMenu);
 /* A menu option's default read from the system, or NULL (platform/gvWinMenu.cpp). */
 GV_INTERN Tcl_Obj *GvWinGetMenuSystemDefault(Gv_Window gvwin, const char *dbName,
                                              const char *className);

@@ -256,7 +256,6 @@ GV_LOCAL void DestroyCloneTree(GvMenuRec *menuPtr);
 GV_LOCAL char *EntryVariableTrace(ClientData clientData, Tcl_Interp *interp, const char *name1,
                                   const char *name2, int flags);
 GV_LOCAL void RecomputeMenuIdle(ClientData clientData);
-GV_LOCAL void DisplayMenuIdle(ClientData clientData);
 GV_LOCAL void MenuWorldChanged(ClientData instanceData);
 
 static const GvClassProcs menuClassProcs = {NULL, MenuWorldChanged, NULL};
@@ -610,6 +609,7 @@ GV_LOCAL void FreeMenuEntry(GvMenuEntryRec *entryPtr)
         UntraceEntry(entryPtr);
     }
     GvpDestroyMenuEntry(entryPtr);
+    GvMenuEntryFreeDrawOptions(entryPtr);
     if (entryPtr->image != NULL) {
         Gv_FreeImage(entryPtr->image);
         entryPtr->image = NULL;
@@ -778,6 +778,7 @@ GV_LOCAL int FinishEntryOptions(Tcl_Interp *interp, GvMenuEntryRec *entryPtr)
             entryPtr->traced = 1;
         }
     }
+    GvMenuConfigureEntryDrawOptions(entryPtr);
     return GvpConfigureMenuEntry(entryPtr);
 }
 
@@ -892,12 +893,7 @@ GV_LOCAL int FinishMenuOptions(Tcl_Interp *interp, GvMenuRec *menuPtr)
     } else if (!menuPtr->hasTearoff && hasTearoffEntry) {
         DeleteEntriesOf(menuPtr, 0, 0);
     }
-    if (menuPtr->backgroundObj != NULL) {
-        Gv_3DBorder border = Gv_Get3DBorderFromObj(menuPtr->window, menuPtr->backgroundObj);
-        if (border != NULL) {
-            Gv_SetBackgroundFromBorder(menuPtr->window, border);
-        }
-    }
+    GvMenuConfigureDrawOptions(menuPtr);
     for (int i = 0; i < menuPtr->entryCount; i++) {
         ApplyEntryOptions(interp, menuPtr->entryList[i], 0, NULL);
     }
@@ -954,7 +950,9 @@ GV_LOCAL int ApplyMenuOptions(Tcl_Interp *interp, GvMenuRec *menuPtr, int objc,
 GV_LOCAL void MenuWorldChanged(ClientData instanceData)
 {
     GvMenuRec *menuPtr = (GvMenuRec *)instanceData;
+    GvMenuConfigureDrawOptions(menuPtr);
     for (int i = 0; i < menuPtr->entryCount; i++) {
+        GvMenuConfigureEntryDrawOptions(menuPtr->entryList[i]);
         GvpConfigureMenuEntry(menuPtr->entryList[i]);
     }
     GvEventuallyRecomputeMenu(menuPtr);
@@ -1891,7 +1889,7 @@ void GvEventuallyRedrawMenu(GvMenuRec *menuPtr, GvMenuEntryRec *entryPtr)
     }
     if (Gv_IsMapped(menuPtr->window) && !(menuPtr->stateBits & GV_MENU_REDRAW_QUEUED)) {
         menuPtr->stateBits |= GV_MENU_REDRAW_QUEUED;
-        Tcl_DoWhenIdle(DisplayMenuIdle, (ClientData)menuPtr);
+        Tcl_DoWhenIdle(GvMenuDisplayIdle, (ClientData)menuPtr);
     }
 }
 
@@ -1918,17 +1916,6 @@ GV_LOCAL void RecomputeMenuIdle(ClientData clientData)
         Gv_GeometryRequest(menuPtr->window, menuPtr->contentWidth, menuPtr->contentHeight);
     }
     GvEventuallyRedrawMenu(menuPtr, NULL);
-}
-
-/* Idle redisplay (tear-off windows and other mapped menu windows). */
-GV_LOCAL void DisplayMenuIdle(ClientData clientData)
-{
-    GvMenuRec *menuPtr = (GvMenuRec *)clientData;
-    menuPtr->stateBits &= ~GV_MENU_REDRAW_QUEUED;
-    if (menuPtr->window == NULL || !Gv_IsMapped(menuPtr->window)) {
-        return;
-    }
-    GvpDrawMenu(menuPtr);
 }
 
 /* Frees the menu record once nobody holds it. */
@@ -1995,6 +1982,7 @@ GV_LOCAL void DestroyMenu(GvMenuRec *menuPtr)
     if (menuPtr->entryCount > 0) {
         DeleteEntriesOf(menuPtr, 0, menuPtr->entryCount - 1);
     }
+    GvMenuFreeDrawOptions(menuPtr);
     (void)interp;
 }
 
@@ -2021,7 +2009,7 @@ GV_LOCAL void MenuEventProc(ClientData clientData, XEvent *eventPtr)
             Tcl_DeleteCommandFromToken(menuPtr->interp, menuPtr->instanceCmd);
         }
         if (menuPtr->stateBits & GV_MENU_REDRAW_QUEUED) {
-            Tcl_CancelIdleCall(DisplayMenuIdle, (ClientData)menuPtr);
+            Tcl_CancelIdleCall(GvMenuDisplayIdle, (ClientData)menuPtr);
         }
         if (menuPtr->stateBits & GV_MENU_LAYOUT_QUEUED) {
             Tcl_CancelIdleCall(RecomputeMenuIdle, (ClientData)menuPtr);

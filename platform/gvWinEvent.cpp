@@ -132,6 +132,8 @@ int Gv_TranslateWinEvent(void *hwndArg, unsigned int message, Gv_WParam wParam, 
     case WM_SYSCOMMAND:
     case WM_INITMENU:
     case WM_MENUSELECT:
+    case WM_MEASUREITEM:
+    case WM_DRAWITEM:
     case WM_MENUCHAR: {
         /* Messages of native menus go to the menu layer first. */
         UINT msg = message;

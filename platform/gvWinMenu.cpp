@@ -6,7 +6,8 @@
  *	Windows' own modal menu loop (owned by a hidden window of this module); a toplevel's
  *	menubar is a native menubar on its wrapper window. The messages the native menus send
  *	back (commands, initialisation, selection changes, mnemonic characters) become calls on
- *	the portable menu code. Tear-off windows are drawn by the toolkit (GvpDrawMenu).
+ *	the portable menu code. Items of popup menus are owner-drawn (GvpDrawMenuEntry), and
+ *	the same geometry and drawing serve torn-off menus, which are toolkit windows.
  */
 #include "gvWin.h"
 #include "gvMenu.h"
@@ -20,11 +21,14 @@
 /*
  * MenuThreadState: per-thread tables of the menu layer, set up by GvpMenuThreadInit and
  * kept for the thread's life. idToEntry maps command ids to entries, handleToMenu native
- * handles to menus; neither owns what it points to.
+ * handles to menus, liveEntries holds every entry that has an id; none owns what it
+ * points to.
  */
 typedef struct MenuThreadState {
     Tcl_HashTable idToEntry;
     Tcl_HashTable handleToMenu;
+    Tcl_HashTable liveEntries; /* entries that have a command id: owner-drawn item data is
+                                * looked up here before it is trusted */
     int postingNow;
     int lastIdGiven;
     int savedServiceMode;
@@ -36,6 +40,8 @@ static HWND menuOwner = NULL;
 
 GV_LOCAL LRESULT CALLBACK MenuOwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 GV_LOCAL void RebuildNativeMenu(GvMenuRec *menuPtr);
+GV_LOCAL void ResetSystemMenu(GvMenuRec *menuPtr);
+GV_LOCAL GvMenuRec *MenuOfHandle(HMENU hMenu);
 extern "C" int GvWinHandleMenuEvent(HWND *hwndPtr, UINT *messagePtr, WPARAM *wParamPtr,
                                     LPARAM *lParamPtr, LRESULT *resultPtr);
 
@@ -61,6 +67,8 @@ GV_LOCAL void MenuExitHandler(ClientData clientData)
  */
 static int systemBorderWidth = 1;
 static char systemMenuFont[128] = "";
+static int checkWidth = 13; /* room Windows gives a check mark in a menu item */
+static int checkHeight = 13;
 static int metricsRead = 0;
 
 /* Reads the system's menu border width and menu font (once per process). */
@@ -72,6 +80,16 @@ GV_LOCAL void ReadMenuMetrics(void)
     metricsRead = 1;
     int cx = GetSystemMetrics(SM_CXBORDER), cy = GetSystemMetrics(SM_CYBORDER);
     systemBorderWidth = (cx > cy) ? cx : cy;
+    if (GvWinGetPlatformId() == VER_PLATFORM_WIN32_WINDOWS) {
+        checkHeight = GetSystemMetrics(SM_CYMENUCHECK);
+        checkWidth =
+            ((GetSystemMetrics(SM_CXDLGFRAME) + cx + GetSystemMetrics(SM_CXMENUCHECK) + 7) & ~7) -
+            GetSystemMetrics(SM_CXDLGFRAME);
+    } else {
+        DWORD dims = (DWORD)GetMenuCheckMarkDimensions();
+        checkWidth = LOWORD(dims);
+        checkHeight = HIWORD(dims);
+    }
     NONCLIENTMETRICSA ncm;
     memset(&ncm, 0, sizeof(ncm));
     ncm.cbSize = sizeof(ncm);
@@ -170,6 +188,7 @@ void GvpMenuThreadInit(void)
     MenuThreadState *tsdPtr = GetState();
     Tcl_InitHashTable(&tsdPtr->idToEntry, TCL_ONE_WORD_KEYS);
     Tcl_InitHashTable(&tsdPtr->handleToMenu, TCL_ONE_WORD_KEYS);
+    Tcl_InitHashTable(&tsdPtr->liveEntries, TCL_ONE_WORD_KEYS);
 }
 
 /* The window procedure of the hidden owner of popup menus. */
@@ -238,10 +257,15 @@ void GvpDestroyMenu(GvMenuRec *menuPtr)
         if (e != NULL) {
             Tcl_DeleteHashEntry(e);
         }
-        if (menuPtr->ownerToplevel != NULL) {
-            GvWinSetMenu(menuPtr->ownerToplevel, NULL);
+        if (menuPtr->stateBits & GV_MENU_IS_SYSMENU) {
+            /* Borrowed: the window gets its own system menu back. */
+            ResetSystemMenu(menuPtr);
+        } else {
+            if (menuPtr->ownerToplevel != NULL) {
+                GvWinSetMenu(menuPtr->ownerToplevel, NULL);
+            }
+            DestroyMenu(hMenu);
         }
-        DestroyMenu(hMenu);
     }
     menuPtr->nativeHandle = NULL;
     if (tsdPtr->loopMenu == menuPtr) {
@@ -269,6 +293,7 @@ int GvpMenuNewEntry(GvMenuEntryRec *entryPtr)
     int isNew;
     Tcl_HashEntry *e = Tcl_CreateHashEntry(&tsdPtr->idToEntry, (char *)(size_t)id, &isNew);
     Tcl_SetHashValue(e, (ClientData)entryPtr);
+    Tcl_CreateHashEntry(&tsdPtr->liveEntries, (char *)entryPtr, &isNew);
     tsdPtr->lastIdGiven = id;
     entryPtr->nativeId = id;
     ScheduleRebuild(entryPtr->menu);
@@ -288,6 +313,10 @@ void GvpDestroyMenuEntry(GvMenuEntryRec *entryPtr)
             Tcl_DeleteHashEntry(e);
         }
         entryPtr->nativeId = 0;
+    }
+    Tcl_HashEntry *live = Tcl_FindHashEntry(&GetState()->liveEntries, (char *)entryPtr);
+    if (live != NULL) {
+        Tcl_DeleteHashEntry(live);
     }
 }
 
@@ -342,10 +371,179 @@ GV_LOCAL void NativeItemText(GvMenuEntryRec *entryPtr, Tcl_DString *dsPtr)
     }
 }
 
+/* The number of Windows' own items at the top of a system menu, which stay. */
+#define SYSTEM_ITEMS 7
+
+/* The wrapper whose system menu a system-menu menu borrows, or NULL. */
+GV_LOCAL HWND SystemMenuWrapper(GvMenuRec *menuPtr)
+{
+    GvMenuEntryRec *cascade = (menuPtr->nameLink != NULL) ? menuPtr->nameLink->cascades : NULL;
+    for (; cascade != NULL; cascade = cascade->nextSameSubmenu) {
+        if (cascade->menu->ownerToplevel != NULL) {
+            return GvWinGetWrapperWindow(cascade->menu->ownerToplevel);
+        }
+    }
+    return NULL;
+}
+
+/*
+ * ResetSystemMenu --
+ *	A menu gives back the system menu it stands for: the window's own system menu is
+ *	restored, and the menu has no native handle and no system-menu mark any more.
+ */
+GV_LOCAL void ResetSystemMenu(GvMenuRec *menuPtr)
+{
+    HWND wrapper = SystemMenuWrapper(menuPtr);
+    if (wrapper != NULL && IsWindow(wrapper)) {
+        GetSystemMenu(wrapper, TRUE);
+    }
+    menuPtr->stateBits &= ~GV_MENU_IS_SYSMENU;
+    menuPtr->nativeHandle = NULL;
+}
+
+/* Enters a native handle for a menu. */
+GV_LOCAL void EnterHandle(GvMenuRec *menuPtr, HMENU hMenu)
+{
+    int isNew;
+    Tcl_HashEntry *e = Tcl_CreateHashEntry(&GetState()->handleToMenu, (char *)hMenu, &isNew);
+    Tcl_SetHashValue(e, (ClientData)menuPtr);
+    menuPtr->nativeHandle = (void *)hMenu;
+}
+
+/* Drops a menu's native handle from the table (the handle itself is left alone). */
+GV_LOCAL void ForgetHandle(GvMenuRec *menuPtr)
+{
+    if (menuPtr->nativeHandle != NULL) {
+        Tcl_HashEntry *e =
+            Tcl_FindHashEntry(&GetState()->handleToMenu, (char *)menuPtr->nativeHandle);
+        if (e != NULL) {
+            Tcl_DeleteHashEntry(e);
+        }
+    }
+}
+
+/* Kinds of cascade in a menubar, for SystemCascade. */
+enum { CASCADE_PLAIN, CASCADE_SYSTEM, CASCADE_SYSTEM_LATER };
+
+/*
+ * SystemCascade --
+ *	Whether a cascade of a menubar names the toplevel's system menu: its submenu is a clone
+ *	of the menu named like the menubar's master followed by ".system". Such a submenu takes
+ *	the wrapper's system menu as its native handle (its popup handle is destroyed) and is
+ *	rebuilt. Result: CASCADE_SYSTEM, CASCADE_SYSTEM_LATER while the toplevel has no
+ *	wrapper yet (GvWinMenubarWrapperMade brings it in later), or CASCADE_PLAIN.
+ */
+GV_LOCAL int SystemCascade(GvMenuRec *barPtr, GvMenuEntryRec *e)
+{
+    if (barPtr->menuKind != GV_MENU_KIND_MENUBAR || barPtr->ownerToplevel == NULL ||
+        e->type != GV_MENU_CASCADE || e->submenuLink == NULL || e->submenuLink->menu == NULL) {
+        return CASCADE_PLAIN;
+    }
+    GvMenuRec *sub = e->submenuLink->menu;
+    if (sub->stateBits & GV_MENU_IS_SYSMENU) {
+        return CASCADE_SYSTEM;
+    }
+    GvMenuRec *master = barPtr->chainHead;
+    if (master == NULL || master->window == NULL) {
+        return CASCADE_PLAIN;
+    }
+    Tcl_DString name;
+    Tcl_DStringInit(&name);
+    Tcl_DStringAppend(&name, Gv_PathName(master->window), -1);
+    Tcl_DStringAppend(&name, ".system", -1);
+    GvMenuReferences *refPtr = GvFindMenuReferences(barPtr->interp, Tcl_DStringValue(&name));
+    Tcl_DStringFree(&name);
+    if (refPtr == NULL || refPtr->menu == NULL || sub->chainHead != refPtr->menu) {
+        return CASCADE_PLAIN;
+    }
+    HWND wrapper = GvWinGetWrapperWindow(barPtr->ownerToplevel);
+    HMENU sys = (wrapper != NULL) ? GetSystemMenu(wrapper, FALSE) : NULL;
+    if (sys == NULL) {
+        return CASCADE_SYSTEM_LATER;
+    }
+    if (sub->stateBits & GV_MENU_NATIVE_QUEUED) {
+        Tcl_CancelIdleCall(RebuildIdle, (ClientData)sub);
+        sub->stateBits &= ~GV_MENU_NATIVE_QUEUED;
+    }
+    if (sub->nativeHandle != NULL) {
+        ForgetHandle(sub);
+        DestroyMenu((HMENU)sub->nativeHandle);
+    }
+    EnterHandle(sub, sys);
+    sub->stateBits |= GV_MENU_IS_SYSMENU;
+    ScheduleRebuild(sub);
+    return CASCADE_SYSTEM;
+}
+
+/*
+ * GvWinMenubarWrapperMade --
+ *	A toplevel's wrapper was (re)made with this menubar: a system menu borrowed from an
+ *	earlier wrapper is gone with it, so such submenus get a popup handle again, and the
+ *	menubar is rebuilt, which hands the new wrapper's system menu to them.
+ */
+void GvWinMenubarWrapperMade(HMENU hMenu)
+{
+    GvMenuRec *barPtr =
+        (hMenu != NULL && GetState()->handleToMenu.numBuckets != 0) ? MenuOfHandle(hMenu) : NULL;
+    if (barPtr == NULL) {
+        return;
+    }
+    for (int i = 0; i < barPtr->entryCount; i++) {
+        GvMenuEntryRec *e = barPtr->entryList[i];
+        GvMenuRec *sub =
+            (e->type == GV_MENU_CASCADE && e->submenuLink != NULL) ? e->submenuLink->menu : NULL;
+        if (sub != NULL && (sub->stateBits & GV_MENU_IS_SYSMENU)) {
+            ForgetHandle(sub);
+            sub->stateBits &= ~GV_MENU_IS_SYSMENU;
+            HMENU popup = CreatePopupMenu();
+            sub->nativeHandle = NULL;
+            if (popup != NULL) {
+                EnterHandle(sub, popup);
+            }
+        }
+    }
+    ScheduleRebuild(barPtr);
+}
+
+/* Whether an entry gets a native item of its menu (see RebuildNativeMenu). */
+GV_LOCAL int HasNativeItem(GvMenuRec *menuPtr, GvMenuEntryRec *e)
+{
+    if (menuPtr->menuKind != GV_MENU_KIND_MENUBAR) {
+        return 1;
+    }
+    if (e->type == GV_MENU_TEAROFF) {
+        return 0;
+    }
+    return !(e->type == GV_MENU_CASCADE && e->submenuLink != NULL && e->submenuLink->menu != NULL &&
+             (e->submenuLink->menu->stateBits & GV_MENU_IS_SYSMENU));
+}
+
+/* The entry of the native item at a position, or NULL. */
+GV_LOCAL GvMenuEntryRec *EntryAtPosition(GvMenuRec *menuPtr, int position)
+{
+    if (menuPtr->stateBits & GV_MENU_IS_SYSMENU) {
+        position -= SYSTEM_ITEMS;
+    }
+    for (int i = 0; i < menuPtr->entryCount && position >= 0; i++) {
+        GvMenuEntryRec *e = menuPtr->entryList[i];
+        if (!HasNativeItem(menuPtr, e)) {
+            continue;
+        }
+        if (position == 0) {
+            return e;
+        }
+        position--;
+    }
+    return NULL;
+}
+
 /*
  * RebuildNativeMenu --
- *	Removes the native items and appends one per entry (a menubar skips its tear-off
- *	entry): text, state, check mark, column break, and a cascade's submenu handle.
+ *	Removes the native items (a system menu keeps Windows' own) and appends one per entry:
+ *	plain text in menubars and system menus, an owner-drawn item with the entry as its data
+ *	everywhere else; state, check mark, column break, and a cascade's submenu handle. A
+ *	menubar skips its tear-off entry and the cascade to the toplevel's system menu, whose
+ *	entries go below the standard items of the window's system menu instead.
  */
 GV_LOCAL void RebuildNativeMenu(GvMenuRec *menuPtr)
 {
@@ -354,12 +552,21 @@ GV_LOCAL void RebuildNativeMenu(GvMenuRec *menuPtr)
     if (hMenu == NULL) {
         return;
     }
-    while (GetMenuItemCount(hMenu) > 0) {
-        RemoveMenu(hMenu, 0, MF_BYPOSITION);
+    int isSystem = (menuPtr->stateBits & GV_MENU_IS_SYSMENU) != 0;
+    int plain = isSystem || menuPtr->menuKind == GV_MENU_KIND_MENUBAR;
+    int keep = isSystem ? SYSTEM_ITEMS : 0;
+    while (GetMenuItemCount(hMenu) > keep) {
+        if (!RemoveMenu(hMenu, (UINT)keep, MF_BYPOSITION)) {
+            break;
+        }
     }
     for (int i = 0; i < menuPtr->entryCount; i++) {
         GvMenuEntryRec *e = menuPtr->entryList[i];
         if (e->type == GV_MENU_TEAROFF && menuPtr->menuKind == GV_MENU_KIND_MENUBAR) {
+            continue;
+        }
+        int cascadeKind = SystemCascade(menuPtr, e);
+        if (cascadeKind != CASCADE_PLAIN) {
             continue;
         }
         UINT flags = MF_BYPOSITION;
@@ -370,10 +577,14 @@ GV_LOCAL void RebuildNativeMenu(GvMenuRec *menuPtr)
         if (e->type == GV_MENU_SEPARATOR) {
             flags |= MF_SEPARATOR;
         } else {
-            NativeItemText(e, &text);
-            Tcl_UtfToExternalDString(NULL, Tcl_DStringValue(&text), Tcl_DStringLength(&text),
-                                     &native);
-            flags |= MF_STRING;
+            if (plain) {
+                NativeItemText(e, &text);
+                Tcl_UtfToExternalDString(NULL, Tcl_DStringValue(&text), Tcl_DStringLength(&text),
+                                         &native);
+                flags |= MF_STRING;
+            } else {
+                flags |= MF_OWNERDRAW;
+            }
             if (e->state == GV_MENU_ENTRY_DISABLED) {
                 flags |= MF_DISABLED | MF_GRAYED;
             }
@@ -391,8 +602,15 @@ GV_LOCAL void RebuildNativeMenu(GvMenuRec *menuPtr)
         if (e->columnBreak) {
             flags |= MF_MENUBREAK;
         }
-        InsertMenuA(hMenu, (UINT)-1, flags, id,
-                    (flags & MF_SEPARATOR) ? NULL : Tcl_DStringValue(&native));
+        if (flags & MF_SEPARATOR) {
+            /* Owner-drawn too outside menubars, so that its look follows the entry. */
+            InsertMenuA(hMenu, (UINT)-1, plain ? flags : (flags | MF_OWNERDRAW), id,
+                        plain ? NULL : (LPCSTR)e);
+        } else if (plain) {
+            InsertMenuA(hMenu, (UINT)-1, flags, id, Tcl_DStringValue(&native));
+        } else {
+            InsertMenuA(hMenu, (UINT)-1, flags, id, (LPCSTR)e);
+        }
         Tcl_DStringFree(&text);
         Tcl_DStringFree(&native);
     }
@@ -551,6 +769,70 @@ GV_LOCAL void InvokeEntry(GvMenuEntryRec *entryPtr)
     Tcl_Release((ClientData)interp);
 }
 
+/* The entry that an owner-drawn item's data names, or NULL when no such entry lives. */
+GV_LOCAL GvMenuEntryRec *LiveEntry(ULONG_PTR itemData)
+{
+    if (itemData == 0 ||
+        Tcl_FindHashEntry(&GetState()->liveEntries, (char *)(void *)itemData) == NULL) {
+        return NULL;
+    }
+    return (GvMenuEntryRec *)(void *)itemData;
+}
+
+/*
+ * MeasureItem --
+ *	The size of an owner-drawn item: the entry's height, and its width with the active
+ *	border on both sides (with -hidemargin, less the room Windows adds for check marks).
+ *	Pending geometry of the menu is computed first.
+ */
+GV_LOCAL void MeasureItem(GvMenuEntryRec *entryPtr, MEASUREITEMSTRUCT *mis)
+{
+    GvMenuRec *menuPtr = entryPtr->menu;
+    GvRecomputeMenu(menuPtr);
+    int abw = GvMenuPixels(menuPtr, menuPtr->activeBorderWidthObj);
+    int width = entryPtr->hideMargin ? entryPtr->width - checkWidth + 2 : entryPtr->width + 2 * abw;
+    mis->itemWidth = (UINT)((width > 0) ? width : 1);
+    mis->itemHeight = (UINT)((entryPtr->height > 0) ? entryPtr->height : 1);
+}
+
+/*
+ * DrawItem --
+ *	Draws an owner-drawn item into the device context Windows supplies, through a
+ *	temporary drawable of the device-context kind. A selected item becomes the menu's
+ *	active entry (unless disabled); an unselected one that is active stops being so.
+ */
+GV_LOCAL void DrawItem(GvMenuEntryRec *entryPtr, DRAWITEMSTRUCT *dis)
+{
+    GvMenuRec *menuPtr = entryPtr->menu;
+    if (menuPtr->window == NULL) {
+        return;
+    }
+    if (entryPtr->state != GV_MENU_ENTRY_DISABLED) {
+        if (dis->itemState & ODS_SELECTED) {
+            if (menuPtr->activeIndex != entryPtr->index) {
+                GvActivateMenuEntry(menuPtr, entryPtr->index);
+            }
+        } else if (menuPtr->activeIndex == entryPtr->index) {
+            GvActivateMenuEntry(menuPtr, -1);
+        }
+    }
+    Gv_Font font = Gv_GetFontFromObj(menuPtr->window, menuPtr->fontObj);
+    if (font == NULL) {
+        return;
+    }
+    GvFontMetrics fm;
+    Gv_GetFontMetrics(font, &fm);
+    GvWinDrawable drawable;
+    memset(&drawable, 0, sizeof(drawable));
+    drawable.winDC.type = GV_DRAWABLE_DC;
+    drawable.winDC.hdc = dis->hDC;
+    int saved = SaveDC(dis->hDC);
+    GvpDrawMenuEntry(entryPtr, (Drawable)&drawable, font, &fm, dis->rcItem.left, dis->rcItem.top,
+                     dis->rcItem.right - dis->rcItem.left, dis->rcItem.bottom - dis->rcItem.top, 0,
+                     0);
+    RestoreDC(dis->hDC, saved);
+}
+
 /*
  * GvWinHandleMenuEvent --
  *	Offers a window message to the menu layer. Result: 1 when handled (the window
@@ -629,14 +911,8 @@ extern "C" int GvWinHandleMenuEvent(HWND *hwndPtr, UINT *messagePtr, WPARAM *wPa
         GvMenuEntryRec *entryPtr = NULL;
         UINT item = LOWORD(wParam);
         if (flags & MF_POPUP) {
-            /* The item is a position; a menubar skips its tear-off entry. */
-            int skip = (menuPtr->menuKind == GV_MENU_KIND_MENUBAR && menuPtr->entryCount > 0 &&
-                        menuPtr->entryList[0]->type == GV_MENU_TEAROFF)
-                           ? 1
-                           : 0;
-            if ((int)item + skip < menuPtr->entryCount) {
-                entryPtr = menuPtr->entryList[item + skip];
-            }
+            /* The item is a position (entries without a native item do not count). */
+            entryPtr = EntryAtPosition(menuPtr, (int)item);
         } else {
             Tcl_HashEntry *e = Tcl_FindHashEntry(&tsdPtr->idToEntry, (char *)(size_t)item);
             if (e != NULL) {
@@ -652,6 +928,28 @@ extern "C" int GvWinHandleMenuEvent(HWND *hwndPtr, UINT *messagePtr, WPARAM *wPa
         /* Bindings on <<MenuSelect>> run while the native loop is open. */
         QueueMenuSelect(menuPtr);
         Tcl_ServiceAll();
+        return 1;
+    }
+    case WM_MEASUREITEM: {
+        MEASUREITEMSTRUCT *mis = (MEASUREITEMSTRUCT *)lParam;
+        GvMenuEntryRec *entryPtr =
+            (mis != NULL && mis->CtlType == ODT_MENU) ? LiveEntry(mis->itemData) : NULL;
+        if (entryPtr == NULL) {
+            return 0;
+        }
+        MeasureItem(entryPtr, mis);
+        *resultPtr = 1;
+        return 1;
+    }
+    case WM_DRAWITEM: {
+        DRAWITEMSTRUCT *dis = (DRAWITEMSTRUCT *)lParam;
+        GvMenuEntryRec *entryPtr =
+            (dis != NULL && dis->CtlType == ODT_MENU) ? LiveEntry(dis->itemData) : NULL;
+        if (entryPtr == NULL) {
+            return 0;
+        }
+        DrawItem(entryPtr, dis);
+        *resultPtr = 1;
         return 1;
     }
     case WM_MENUCHAR: {
@@ -681,13 +979,60 @@ extern "C" int GvWinHandleMenuEvent(HWND *hwndPtr, UINT *messagePtr, WPARAM *wPa
 }
 
 /* ---------------------------------------------------------------------------------------- */
-/* Geometry and drawing of menu windows (tear-offs).                                         */
+/* Geometry and drawing of entries: owner-drawn native items and torn-off menu windows.      */
+
+/* The font of an entry: its own -font, else the menu's. NULL when neither can be had. */
+GV_LOCAL Gv_Font EntryFont(GvMenuEntryRec *entryPtr, Gv_Font menuFont)
+{
+    if (entryPtr->fontObj != NULL && entryPtr->menu->window != NULL) {
+        Gv_Font font = Gv_GetFontFromObj(entryPtr->menu->window, entryPtr->fontObj);
+        if (font != NULL) {
+            return font;
+        }
+    }
+    return menuFont;
+}
+
+/* The bitmap of an entry's -bitmap, or None. */
+GV_LOCAL Pixmap EntryBitmap(GvMenuEntryRec *entryPtr)
+{
+    if (entryPtr->bitmapObj == NULL || Tcl_GetString(entryPtr->bitmapObj)[0] == '\0' ||
+        entryPtr->menu->window == NULL) {
+        return None;
+    }
+    return Gv_GetBitmapFromObj(entryPtr->menu->window, entryPtr->bitmapObj);
+}
+
+/*
+ * CloseColumn --
+ *	Gives the entries first..last of a column their x, width, indicator and label room and
+ *	their rightmost-column flag. Result: the width the column's content takes.
+ */
+GV_LOCAL int CloseColumn(GvMenuRec *menuPtr, int first, int last, int x, int indicator, int label,
+                         int accel, int abw, int rightmost)
+{
+    for (int j = first; j <= last; j++) {
+        GvMenuEntryRec *c = menuPtr->entryList[j];
+        c->checkRoom = indicator;
+        c->labelRoom = label;
+        c->width = indicator + label + accel + 2 * abw;
+        c->x = x;
+        if (rightmost) {
+            c->entryBits |= GV_MENUITEM_RIGHTMOST_COLUMN;
+        } else {
+            c->entryBits &= ~GV_MENUITEM_RIGHTMOST_COLUMN;
+        }
+    }
+    return indicator + label + accel;
+}
 
 /*
  * GvpComputeStandardMenuGeometry --
- *	Lays the entries out top to bottom in columns (a -columnbreak starts a new one): each
- *	entry is as high as its font's line spacing plus 4 (separators 8, tear-off handles 8 in
- *	normal menus, 0 elsewhere) and as wide as its column.
+ *	Lays the entries out top to bottom in columns (-columnbreak starts a new one). Each
+ *	entry is as high as the tallest of its label (image, bitmap or text line), accelerator
+ *	and check mark, plus the active border; each column as wide as its widest indicator,
+ *	label and accelerator. Sets every entry's x, y, width, height, checkRoom, labelRoom
+ *	and rightmost-column flag, and the menu's content size.
  */
 void GvpComputeStandardMenuGeometry(GvMenuRec *menuPtr)
 {
@@ -695,67 +1040,77 @@ void GvpComputeStandardMenuGeometry(GvMenuRec *menuPtr)
     if (gvwin == NULL) {
         return;
     }
+    ReadMenuMetrics();
     int bw = GvMenuPixels(menuPtr, menuPtr->borderWidthObj);
     int abw = GvMenuPixels(menuPtr, menuPtr->activeBorderWidthObj);
     Gv_Font menuFont = Gv_GetFontFromObj(gvwin, menuPtr->fontObj);
-    int checkWidth = LOWORD(GetMenuCheckMarkDimensions());
-    int x = bw, y = bw, maxY = bw;
-    int columnStart = 0, labelMax = 0, accelMax = 0;
-    int mWidth = (menuFont != NULL) ? Gv_TextWidth(menuFont, "M", 1) : 8;
-    for (int i = 0; i <= menuPtr->entryCount; i++) {
-        GvMenuEntryRec *e = (i < menuPtr->entryCount) ? menuPtr->entryList[i] : NULL;
-        if (e == NULL || (i > 0 && e->columnBreak)) {
-            int width = checkWidth + labelMax + accelMax + 2 * abw + (accelMax > 0 ? mWidth : 0);
-            for (int j = columnStart; j < i; j++) {
-                GvMenuEntryRec *c = menuPtr->entryList[j];
-                c->x = x;
-                c->width = width;
-                c->checkRoom = checkWidth;
-                c->labelRoom = labelMax + (accelMax > 0 ? mWidth : 0);
-                if (e == NULL) {
-                    c->entryBits |= GV_MENUITEM_RIGHTMOST_COLUMN;
-                } else {
-                    c->entryBits &= ~GV_MENUITEM_RIGHTMOST_COLUMN;
-                }
+    int m = (menuFont != NULL) ? Gv_TextWidth(menuFont, "M", 1) : 8;
+    int x = bw, y = bw, maxY = 0;
+    int first = 0, indicator = 0, label = 0, accel = 0, sawAccel = 0;
+    for (int i = 0; i < menuPtr->entryCount; i++) {
+        GvMenuEntryRec *e = menuPtr->entryList[i];
+        if (i > 0 && e->columnBreak) {
+            if (sawAccel) {
+                label += m;
             }
-            if (e == NULL) {
-                menuPtr->contentWidth = x + width + mWidth + 2 * bw;
-                break;
-            }
-            x += width + 2 * bw;
+            x += CloseColumn(menuPtr, first, i - 1, x, indicator, label, accel, abw, 0) + 2 * bw;
+            indicator = label = accel = sawAccel = 0;
             y = bw;
-            labelMax = accelMax = 0;
-            columnStart = i;
+            first = i;
         }
-        Gv_Font font = (e->fontObj != NULL) ? Gv_GetFontFromObj(gvwin, e->fontObj) : menuFont;
+        Gv_Font font = EntryFont(e, menuFont);
         GvFontMetrics fm = {10, 3, 13};
         if (font != NULL) {
             Gv_GetFontMetrics(font, &fm);
         }
         if (e->type == GV_MENU_SEPARATOR) {
-            e->height = 8;
+            e->height = fm.linespace - 2 * fm.descent;
         } else if (e->type == GV_MENU_TEAROFF) {
-            e->height = (menuPtr->menuKind == GV_MENU_KIND_NORMAL) ? 8 : 0;
+            e->height = (menuPtr->menuKind == GV_MENU_KIND_NORMAL) ? fm.linespace : 0;
         } else {
-            e->height = fm.linespace + 4;
+            int lw = 0, lh = fm.linespace;
+            Pixmap bitmap;
             if (e->image != NULL) {
-                int iw = 0, ih = 0;
-                Gv_SizeOfImage(e->image, &iw, &ih);
-                labelMax = (iw > labelMax) ? iw : labelMax;
-                e->height = (ih + 4 > e->height) ? ih + 4 : e->height;
+                Gv_SizeOfImage(e->image, &lw, &lh);
+            } else if ((bitmap = EntryBitmap(e)) != None) {
+                Gv_SizeOfBitmap(menuPtr->display, bitmap, &lw, &lh);
             } else if (font != NULL && e->labelObj != NULL) {
-                int w = Gv_TextWidth(font, Tcl_GetString(e->labelObj), e->labelBytes);
-                labelMax = (w > labelMax) ? w : labelMax;
+                lw = Gv_TextWidth(font, Tcl_GetString(e->labelObj), e->labelBytes);
             }
-            if (font != NULL && e->acceleratorObj != NULL && e->type != GV_MENU_CASCADE) {
-                int w = Gv_TextWidth(font, Tcl_GetString(e->acceleratorObj), e->acceleratorBytes);
-                accelMax = (w > accelMax) ? w : accelMax;
+            lh += 1;
+            int aw = 0, ah = 0;
+            if (e->type != GV_MENU_CASCADE && e->acceleratorObj != NULL &&
+                e->acceleratorBytes > 0) {
+                aw = (font != NULL)
+                         ? Gv_TextWidth(font, Tcl_GetString(e->acceleratorObj), e->acceleratorBytes)
+                         : 0;
+                ah = fm.linespace;
+                sawAccel = 1;
             }
+            int iw = 0, ih = 0;
+            if (!e->hideMargin) {
+                iw = checkWidth - bw;
+                ih = checkHeight;
+            }
+            int h = lh;
+            h = (ah > h) ? ah : h;
+            h = (ih > h) ? ih : h;
+            e->height = h + 2 * abw + 1;
+            indicator = (iw > indicator) ? iw : indicator;
+            label = (lw > label) ? lw : label;
+            accel = (aw > accel) ? aw : accel;
         }
         e->y = y;
         y += e->height;
         maxY = (y > maxY) ? y : maxY;
     }
+    if (sawAccel) {
+        label += m;
+    }
+    if (menuPtr->entryCount > 0) {
+        CloseColumn(menuPtr, first, menuPtr->entryCount - 1, x, indicator, label, accel, abw, 1);
+    }
+    menuPtr->contentWidth = x + indicator + label + accel + m + 2 * abw + 2 * bw;
     menuPtr->contentHeight = maxY + bw;
     if (menuPtr->contentWidth <= 0) {
         menuPtr->contentWidth = 1;
@@ -765,98 +1120,244 @@ void GvpComputeStandardMenuGeometry(GvMenuRec *menuPtr)
     }
 }
 
+#ifndef OBM_CHECK
+#define OBM_CHECK 32760
+#endif
+#ifndef OBM_MNARROW
+#define OBM_MNARROW 32739
+#endif
+
+/* Alignment of a system bitmap in its rectangle (otherwise centred on that axis). */
+enum { ALIGN_LEFT = 1, ALIGN_RIGHT = 2, ALIGN_TOP = 4, ALIGN_BOTTOM = 8 };
+
 /*
- * GvpDrawMenu --
- *	Draws a mapped menu window (a tear-off): the background, the active entry's highlight,
- *	separators as lines, labels and accelerators, check marks of selected entries.
+ * DrawSystemBitmap --
+ *	Draws one of Windows' own bitmaps (OBM_CHECK, OBM_MNARROW) into the rectangle x, y,
+ *	width, height of a drawable, aligned as the flags say (and cut to the rectangle), with
+ *	the GC's foreground for its dark bits and its background for the light ones. Nothing
+ *	when Windows lacks the bitmap.
  */
-void GvpDrawMenu(GvMenuRec *menuPtr)
+GV_LOCAL void DrawSystemBitmap(Display *display, Drawable d, GC gc, int bitmapId, int align, int x,
+                               int y, int width, int height)
 {
+    HBITMAP bitmap = LoadBitmapA(NULL, MAKEINTRESOURCEA(bitmapId));
+    if (bitmap == NULL) {
+        return;
+    }
+    BITMAP info;
+    memset(&info, 0, sizeof(info));
+    GetObjectA(bitmap, (int)sizeof(info), &info);
+    GvWinDCState state;
+    HDC dc = GvWinGetDrawableDC(display, d, &state);
+    if (dc == NULL) {
+        DeleteObject(bitmap);
+        return;
+    }
+    HDC src = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(src, bitmap);
+    int bx = x + (width - info.bmWidth) / 2, by = y + (height - info.bmHeight) / 2;
+    if (align & ALIGN_LEFT) {
+        bx = x;
+    } else if (align & ALIGN_RIGHT) {
+        bx = x + width - info.bmWidth;
+    }
+    if (align & ALIGN_TOP) {
+        by = y;
+    } else if (align & ALIGN_BOTTOM) {
+        by = y + height - info.bmHeight;
+    }
+    /* A bitmap larger than its rectangle is cut to it, so that it never covers the label. */
+    int left = (bx > x) ? bx : x, top = (by > y) ? by : y;
+    int right = (bx + info.bmWidth < x + width) ? bx + info.bmWidth : x + width;
+    int bottom = (by + info.bmHeight < y + height) ? by + info.bmHeight : y + height;
+    COLORREF oldText = SetTextColor(dc, (COLORREF)gc->foreground);
+    COLORREF oldBk = SetBkColor(dc, (COLORREF)gc->background);
+    if (right > left && bottom > top) {
+        BitBlt(dc, left, top, right - left, bottom - top, src, left - bx, top - by, SRCCOPY);
+    }
+    SetTextColor(dc, oldText);
+    SetBkColor(dc, oldBk);
+    SelectObject(src, old);
+    DeleteDC(src);
+    GvWinReleaseDrawableDC(d, dc, &state);
+    DeleteObject(bitmap);
+}
+
+/* A GC of the button highlight colour over a background, for embossed disabled entries. */
+GV_LOCAL GC HighlightGC(Gv_Window gvwin, Gv_Font font, unsigned long background)
+{
+    XGCValues v;
+    memset(&v, 0, sizeof(v));
+    v.foreground = (unsigned long)GetSysColor(COLOR_BTNHIGHLIGHT);
+    v.background = background;
+    v.font = Gv_FontId(font);
+    return Gv_GetGC(gvwin, GCForeground | GCBackground | GCFont, &v);
+}
+
+/*
+ * DrawAcceleratorAndArrow --
+ *	The accelerator text at ax on the baseline and, for a cascade when asked, the system
+ *	arrow at the right of the rectangle from ax to x + width - 1.
+ */
+GV_LOCAL void DrawAcceleratorAndArrow(GvMenuEntryRec *e, Drawable d, GC gc, Gv_Font font, int ax,
+                                      int baseline, int x, int y, int width, int height,
+                                      int drawArrow)
+{
+    Display *display = e->menu->display;
+    if (e->acceleratorObj != NULL && e->acceleratorBytes > 0 && e->type != GV_MENU_CASCADE) {
+        Gv_DrawChars(display, d, gc, font, Tcl_GetString(e->acceleratorObj), e->acceleratorBytes,
+                     ax, baseline);
+    }
+    if (drawArrow && e->type == GV_MENU_CASCADE) {
+        int inset = GetSystemMetrics(SM_CYBORDER);
+        DrawSystemBitmap(display, d, gc, OBM_MNARROW, ALIGN_RIGHT, ax, y + inset,
+                         x + width - 1 - ax, height - 2 * inset);
+    }
+}
+
+/*
+ * GvpDrawMenuEntry --
+ *	Draws one entry into the rectangle x, y, width, height of a drawable (a menu window, or
+ *	the device context Windows gives for an owner-drawn item): the background (the active
+ *	background when active), then a separator line, the tear-off handle's dashes, or the
+ *	label (image, bitmap or text with its underline), the accelerator, the cascade arrow
+ *	(drawArrow) and the check mark of a selected check or radio entry. A disabled entry is
+ *	drawn in -disabledforeground with an embossed highlight, or stippled over without one.
+ */
+void GvpDrawMenuEntry(GvMenuEntryRec *e, Drawable d, Gv_Font font, const GvFontMetrics *fmPtr,
+                      int x, int y, int width, int height, int strictMotif, int drawArrow)
+{
+    GvMenuRec *menuPtr = e->menu;
     Gv_Window gvwin = menuPtr->window;
-    if (gvwin == NULL || menuPtr->menuKind == GV_MENU_KIND_MENUBAR) {
+    if (gvwin == NULL || menuPtr->textGC == NULL || width <= 0 || height <= 0) {
         return;
     }
     Display *display = menuPtr->display;
-    Gv_3DBorder bg = Gv_Get3DBorderFromObj(gvwin, menuPtr->backgroundObj);
-    Gv_3DBorder activeBg = Gv_Get3DBorderFromObj(gvwin, menuPtr->activeBackgroundObj);
-    Gv_Font font = Gv_GetFontFromObj(gvwin, menuPtr->fontObj);
-    XColor *fg = Gv_GetColorFromObj(gvwin, menuPtr->foregroundObj);
-    XColor *activeFg = Gv_GetColorFromObj(gvwin, menuPtr->activeForegroundObj);
-    XColor *disabledFg = (menuPtr->disabledForegroundObj != NULL)
-                             ? Gv_GetColorFromObj(gvwin, menuPtr->disabledForegroundObj)
-                             : NULL;
-    if (bg == NULL || font == NULL || fg == NULL) {
+    int yc = y, hc = height;
+    if (menuPtr->menuKind == GV_MENU_KIND_MENUBAR) {
+        yc = y + 3;
+        hc = height - 6;
+    }
+    int disabledFg = (menuPtr->disabledForegroundObj != NULL &&
+                      Tcl_GetString(menuPtr->disabledForegroundObj)[0] != '\0');
+    int active = (e->state == GV_MENU_ENTRY_ACTIVE && !strictMotif);
+    int disabled = (e->state == GV_MENU_ENTRY_DISABLED);
+    GC gc;
+    if (active) {
+        gc = (e->activeGC != NULL) ? e->activeGC : menuPtr->activeGC;
+    } else if (disabled && disabledFg) {
+        gc = (e->grayedGC != NULL) ? e->grayedGC : menuPtr->grayedGC;
+    } else {
+        gc = (e->textGC != NULL) ? e->textGC : menuPtr->textGC;
+    }
+    GC indicatorGC = (e->checkGC != NULL) ? e->checkGC : menuPtr->checkGC;
+    Tcl_Obj *bgObj = (e->backgroundObj != NULL) ? e->backgroundObj : menuPtr->backgroundObj;
+    Tcl_Obj *activeBgObj =
+        (e->activeBackgroundObj != NULL) ? e->activeBackgroundObj : menuPtr->activeBackgroundObj;
+    Gv_3DBorder bg = Gv_Get3DBorderFromObj(gvwin, bgObj);
+    Gv_3DBorder activeBg = strictMotif ? bg : Gv_Get3DBorderFromObj(gvwin, activeBgObj);
+    Gv_3DBorder menuBg = Gv_Get3DBorderFromObj(gvwin, menuPtr->backgroundObj);
+    if (bg == NULL || activeBg == NULL || menuBg == NULL || gc == NULL) {
         return;
     }
-    int w = Gv_Width(gvwin), h = Gv_Height(gvwin);
-    Pixmap pixmap = Gv_GetPixmap(display, Gv_WindowId(gvwin), w, h, Gv_Depth(gvwin));
-    Gv_Fill3DRectangle(gvwin, pixmap, bg, 0, 0, w, h, 0, GV_RELIEF_FLAT);
-    GvFontMetrics fm;
-    Gv_GetFontMetrics(font, &fm);
-    for (int i = 0; i < menuPtr->entryCount; i++) {
-        GvMenuEntryRec *e = menuPtr->entryList[i];
-        e->entryBits &= ~GV_MENUITEM_DIRTY;
-        int ew = (e->entryBits & GV_MENUITEM_RIGHTMOST_COLUMN) ? w - e->x : e->width;
-        if (e->type == GV_MENU_SEPARATOR || e->type == GV_MENU_TEAROFF) {
-            if (e->height > 0) {
-                Gv_Fill3DRectangle(gvwin, pixmap, bg, e->x + 2, e->y + e->height / 2 - 1, ew - 4, 2,
-                                   1, GV_RELIEF_SUNKEN);
-            }
-            continue;
+    GvFontMetrics fm = *fmPtr;
+    if (e->fontObj != NULL) {
+        Gv_Font own = Gv_GetFontFromObj(gvwin, e->fontObj);
+        if (own != NULL) {
+            font = own;
+            Gv_GetFontMetrics(font, &fm);
         }
-        XColor *color = fg;
-        if (e->state == GV_MENU_ENTRY_ACTIVE && activeBg != NULL) {
-            Gv_Fill3DRectangle(gvwin, pixmap, activeBg, e->x, e->y, ew, e->height, 0,
-                               GV_RELIEF_FLAT);
-            color = (activeFg != NULL) ? activeFg : fg;
-        } else if (e->state == GV_MENU_ENTRY_DISABLED && disabledFg != NULL) {
-            color = disabledFg;
-        }
-        XGCValues gcValues;
-        gcValues.foreground = color->pixel;
-        gcValues.font = Gv_FontId(font);
-        GC gc = Gv_GetGC(gvwin, GCForeground | GCFont, &gcValues);
-        int baseline = e->y + (e->height + fm.ascent - fm.descent) / 2;
-        Gv_Image image = e->image;
-        if (e->selectImage != NULL && (e->entryBits & GV_MENUITEM_ON)) {
-            image = e->selectImage;
-        }
-        if (image != NULL) {
-            int iw = 0, ih = 0;
-            Gv_SizeOfImage(image, &iw, &ih);
-            Gv_RedrawImage(image, 0, 0, iw, ih, pixmap, e->x + e->checkRoom,
-                           e->y + (e->height - ih) / 2);
-        } else if (e->labelObj != NULL) {
-            Gv_DrawChars(display, pixmap, gc, font, Tcl_GetString(e->labelObj), e->labelBytes,
-                         e->x + e->checkRoom, baseline);
-            if (e->underline >= 0) {
-                Gv_UnderlineChars(display, pixmap, gc, font, Tcl_GetString(e->labelObj),
-                                  e->x + e->checkRoom, baseline, e->underline, e->underline + 1);
-            }
-        }
-        if (e->acceleratorObj != NULL && e->acceleratorBytes > 0) {
-            Gv_DrawChars(display, pixmap, gc, font, Tcl_GetString(e->acceleratorObj),
-                         e->acceleratorBytes, e->x + e->checkRoom + e->labelRoom, baseline);
-        }
-        if ((e->type == GV_MENU_CHECKBUTTON || e->type == GV_MENU_RADIOBUTTON) &&
-            (e->entryBits & GV_MENUITEM_ON) && e->indicatorOn) {
-            int size = fm.ascent / 2 + 2;
-            XFillRectangle(display, pixmap, gc, e->x + (e->checkRoom - size) / 2,
-                           e->y + (e->height - size) / 2, (unsigned)size, (unsigned)size);
-        }
-        Gv_FreeGC(display, gc);
     }
     int bw = GvMenuPixels(menuPtr, menuPtr->borderWidthObj);
-    if (bw > 0) {
-        int relief = GV_RELIEF_RAISED;
-        if (menuPtr->reliefObj != NULL) {
-            Gv_GetReliefFromObj(NULL, menuPtr->reliefObj, &relief);
-        }
-        Gv_Draw3DRectangle(gvwin, pixmap, bg, 0, 0, w, h, bw, relief);
+    int abw = GvMenuPixels(menuPtr, menuPtr->activeBorderWidthObj);
+
+    Gv_Fill3DRectangle(gvwin, d, (e->state == GV_MENU_ENTRY_ACTIVE) ? activeBg : bg, x, y, width,
+                       height, 0, GV_RELIEF_FLAT);
+
+    if (e->type == GV_MENU_SEPARATOR) {
+        XPoint points[2];
+        points[0].x = (short)x;
+        points[0].y = points[1].y = (short)(yc + hc / 2);
+        points[1].x = (short)(x + width - 1);
+        Gv_Draw3DPolygon(gvwin, d, menuBg, points, 2, 1, GV_RELIEF_RAISED);
+        return;
     }
-    XCopyArea(display, pixmap, Gv_WindowId(gvwin), Gv_GCForColor(fg, pixmap), 0, 0, (unsigned)w,
-              (unsigned)h, 0, 0);
-    Gv_FreePixmap(display, pixmap);
+    if (e->type == GV_MENU_TEAROFF) {
+        if (menuPtr->menuKind != GV_MENU_KIND_NORMAL) {
+            return;
+        }
+        XPoint points[2];
+        points[0].y = points[1].y = (short)(yc + hc / 2);
+        for (int i = x; i < x + width - 1; i += 12) {
+            int end = i + 6;
+            end = (end > x + width - 1) ? x + width - 1 : end;
+            points[0].x = (short)i;
+            points[1].x = (short)end;
+            Gv_Draw3DPolygon(gvwin, d, menuBg, points, 2, 1, GV_RELIEF_RAISED);
+        }
+        return;
+    }
+
+    /* The label: an image, a bitmap or the text. */
+    int lx = x + e->checkRoom + abw;
+    int baseline = yc + (hc + fm.ascent - fm.descent) / 2;
+    Gv_Image image = e->image;
+    if (e->selectImage != NULL && (e->entryBits & GV_MENUITEM_ON)) {
+        image = e->selectImage;
+    }
+    int iw = 0, ih = 0, iy = 0;
+    Pixmap bitmap = None;
+    if (image != NULL) {
+        Gv_SizeOfImage(image, &iw, &ih);
+        iy = yc + (e->height - ih) / 2;
+        Gv_RedrawImage(image, 0, 0, iw, ih, d, lx, iy);
+    } else if ((bitmap = EntryBitmap(e)) != None) {
+        int bmw = 0, bmh = 0;
+        Gv_SizeOfBitmap(display, bitmap, &bmw, &bmh);
+        XCopyPlane(display, bitmap, d, gc, 0, 0, (unsigned)bmw, (unsigned)bmh, lx,
+                   yc + (e->height - bmh) / 2, 1);
+    } else if (e->labelObj != NULL && e->labelBytes > 0) {
+        const char *label = Tcl_GetString(e->labelObj);
+        Gv_DrawChars(display, d, gc, font, label, e->labelBytes, lx, baseline);
+        if (e->underline >= 0) {
+            Gv_UnderlineChars(display, d, gc, font, label, lx, baseline, e->underline,
+                              e->underline + 1);
+        }
+    }
+
+    /* The accelerator and the cascade arrow (embossed first when disabled). */
+    int ax = x + e->checkRoom + e->labelRoom;
+    if (disabled && disabledFg) {
+        GC hi = HighlightGC(gvwin, font, Gv_3DBorderColor(bg)->pixel);
+        DrawAcceleratorAndArrow(e, d, hi, font, ax + 1, baseline + 1, x + 1, yc + 1, width, hc,
+                                drawArrow);
+        Gv_FreeGC(display, hi);
+    }
+    DrawAcceleratorAndArrow(e, d, gc, font, ax, baseline, x, yc, width, hc, drawArrow);
+
+    /* The check mark of a selected check or radio entry. */
+    if (!e->hideMargin && e->indicatorOn && (e->entryBits & GV_MENUITEM_ON) &&
+        (e->type == GV_MENU_CHECKBUTTON || e->type == GV_MENU_RADIOBUTTON)) {
+        int cx = x + bw + abw, cw = x + e->checkRoom - cx;
+        GC markGC = (e->state == GV_MENU_ENTRY_NORMAL) ? indicatorGC : gc;
+        if (disabled && disabledFg) {
+            GC hi = HighlightGC(gvwin, font, Gv_3DBorderColor(bg)->pixel);
+            DrawSystemBitmap(display, d, hi, OBM_CHECK, 0, cx + 1, yc + 1, cw, e->height);
+            Gv_FreeGC(display, hi);
+        }
+        DrawSystemBitmap(display, d, markGC, OBM_CHECK, 0, cx, yc, cw, e->height);
+    }
+
+    /* Without a disabled colour a disabled entry is stippled over, last, so that its
+     * accelerator and check mark are grayed like its label; with one, only an image is. */
+    if (disabled) {
+        if (!disabledFg) {
+            GC stipple = (e->grayedGC != NULL) ? e->grayedGC : menuPtr->grayedGC;
+            XFillRectangle(display, d, stipple, x, yc, (unsigned)width, (unsigned)hc);
+        } else if (image != NULL && menuPtr->grayedImageGC != NULL) {
+            XFillRectangle(display, d, menuPtr->grayedImageGC, lx, iy, (unsigned)iw, (unsigned)ih);
+        }
+    }
 }
 
 /*

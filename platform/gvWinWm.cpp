@@ -419,6 +419,8 @@ void GvWmUpdateWrapper(GvWindowRec *winPtr)
         wmPtr->flags |= GV_WM_SYNC_PENDING;
         SetMenu(wmPtr->wrapper, wmPtr->hMenu);
         wmPtr->flags &= ~GV_WM_SYNC_PENDING;
+        /* The menubar may show this wrapper's system menu's entries. */
+        GvWinMenubarWrapperMade(wmPtr->hMenu);
     }
 
     if (childStates != NULL) {

@@ -2,10 +2,13 @@
  * gvtestMenu.cpp --
  *
  *	Test commands for native menus (part of the test-only extension): the items of a
- *	toplevel's native menubar, with their texts, states and screen rectangles.
+ *	toplevel's native menubar, with their texts, states and screen rectangles; owner-drawn
+ *	popup items measured and drawn into a memory bitmap; a toplevel's system menu.
  */
 #include "gvWin.h"
+#include "gvMenu.h"
 #include <stdio.h>
+#include <string.h>
 
 extern "C" int GvtestRegister(int (*init)(Tcl_Interp *));
 extern "C" __declspec(dllimport) HWND GvWinGetWrapperWindow(Gv_Window gvwin);
@@ -86,8 +89,19 @@ static int SubmenuCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const o
         char text[256];
         text[0] = '\0';
         UINT state = GetMenuState(sub, (UINT)i, MF_BYPOSITION);
+        MENUITEMINFOA mii;
+        memset(&mii, 0, sizeof(mii));
+        mii.cbSize = sizeof(mii);
+        mii.fMask = MIIM_FTYPE | MIIM_DATA;
+        GetMenuItemInfoA(sub, (UINT)i, TRUE, &mii);
         if (state & MF_SEPARATOR) {
             strcpy(text, "-");
+        } else if ((mii.fType & MFT_OWNERDRAW) && mii.dwItemData != 0) {
+            /* An owner-drawn item: the label of the entry it draws. */
+            GvMenuEntryRec *e = (GvMenuEntryRec *)(void *)mii.dwItemData;
+            if (e->labelObj != NULL) {
+                snprintf(text, sizeof(text), "%s", Tcl_GetString(e->labelObj));
+            }
         } else {
             GetMenuStringA(sub, (UINT)i, text, (int)sizeof(text), MF_BYPOSITION);
         }
@@ -103,10 +117,216 @@ static int SubmenuCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const o
     return TCL_OK;
 }
 
+/* The menu record of a menu widget's path, or NULL with an error. */
+static GvMenuRec *MenuOfPath(Tcl_Interp *interp, Tcl_Obj *pathObj)
+{
+    Gv_Window mainWin = Gv_MainWindow(interp);
+    Gv_Window w =
+        (mainWin == NULL) ? NULL : Gv_NameToWindow(interp, Tcl_GetString(pathObj), mainWin);
+    Tcl_CmdInfo info;
+    if (w == NULL) {
+        return NULL;
+    }
+    if (strcmp(Gv_Class(w), "Menu") != 0 ||
+        !Tcl_GetCommandInfo(interp, Tcl_GetString(pathObj), &info)) {
+        Tcl_SetObjResult(interp, Tcl_ObjPrintf("\"%s\" is no menu", Tcl_GetString(pathObj)));
+        return NULL;
+    }
+    return (GvMenuRec *)info.objClientData;
+}
+
+/* Finds the hidden window of this thread that owns popup menus. */
+static BOOL CALLBACK FindOwnerProc(HWND hwnd, LPARAM lParam)
+{
+    char name[64];
+    if (GetClassNameA(hwnd, name, (int)sizeof(name)) > 0 && strcmp(name, "MenuWindowClass") == 0) {
+        *(HWND *)lParam = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+/*
+ * "gvtest::ownerdraw PATH POSITION ?selected? ?WIDTH?": the native item at POSITION of a
+ * menu's popup, measured (WM_MEASUREITEM) and drawn (WM_DRAWITEM) through the hidden owner
+ * window into a memory bitmap filled with #ff00ff beforehand, selected or not, WIDTH pixels
+ * wide (default: the measured width). Result: {flags WIDTH HEIGHT ROWS}, flags among
+ * "ownerdraw", "separator", "popup", "checked", "disabled", "break"; ROWS a list of rows of
+ * #rrggbb pixels.
+ */
+static int OwnerDrawCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
+{
+    int position, selected = 0, width = -1;
+    if (objc < 3 || objc > 5) {
+        Tcl_WrongNumArgs(interp, 1, objv, "path position ?selected? ?width?");
+        return TCL_ERROR;
+    }
+    if (Tcl_GetIntFromObj(interp, objv[2], &position) != TCL_OK ||
+        (objc > 3 && Tcl_GetBooleanFromObj(interp, objv[3], &selected) != TCL_OK) ||
+        (objc > 4 && Tcl_GetIntFromObj(interp, objv[4], &width) != TCL_OK)) {
+        return TCL_ERROR;
+    }
+    GvMenuRec *menuPtr = MenuOfPath(interp, objv[1]);
+    if (menuPtr == NULL) {
+        return TCL_ERROR;
+    }
+    HMENU hMenu = (HMENU)menuPtr->nativeHandle;
+    MENUITEMINFOA mii;
+    memset(&mii, 0, sizeof(mii));
+    mii.cbSize = sizeof(mii);
+    mii.fMask = MIIM_FTYPE | MIIM_DATA | MIIM_ID | MIIM_STATE | MIIM_SUBMENU;
+    if (hMenu == NULL || !GetMenuItemInfoA(hMenu, (UINT)position, TRUE, &mii)) {
+        Tcl_SetObjResult(interp, Tcl_NewStringObj("no such native item", -1));
+        return TCL_ERROR;
+    }
+    Tcl_Obj *flags = Tcl_NewListObj(0, NULL);
+    static const struct {
+        UINT bit;
+        int inType;
+        const char *name;
+    } names[] = {{MFT_OWNERDRAW, 1, "ownerdraw"},
+                 {MFT_SEPARATOR, 1, "separator"},
+                 {MFT_MENUBREAK, 1, "break"},
+                 {MFS_CHECKED, 0, "checked"},
+                 {MFS_GRAYED, 0, "disabled"}};
+    for (const auto &n : names) {
+        if (((n.inType ? mii.fType : mii.fState) & n.bit) != 0) {
+            Tcl_ListObjAppendElement(NULL, flags, Tcl_NewStringObj(n.name, -1));
+        }
+    }
+    if (mii.hSubMenu != NULL) {
+        Tcl_ListObjAppendElement(NULL, flags, Tcl_NewStringObj("popup", -1));
+    }
+    HWND owner = NULL;
+    EnumThreadWindows(GetCurrentThreadId(), FindOwnerProc, (LPARAM)&owner);
+    if (owner == NULL || !(mii.fType & MFT_OWNERDRAW)) {
+        Tcl_Obj *r[4] = {flags, Tcl_NewIntObj(0), Tcl_NewIntObj(0), Tcl_NewListObj(0, NULL)};
+        Tcl_SetObjResult(interp, Tcl_NewListObj(4, r));
+        return TCL_OK;
+    }
+    UINT id = (mii.hSubMenu != NULL) ? (UINT)(UINT_PTR)mii.hSubMenu : mii.wID;
+    MEASUREITEMSTRUCT mis;
+    memset(&mis, 0, sizeof(mis));
+    mis.CtlType = ODT_MENU;
+    mis.itemID = id;
+    mis.itemData = mii.dwItemData;
+    SendMessageA(owner, WM_MEASUREITEM, 0, (LPARAM)&mis);
+    int w = (width > 0) ? width : (int)mis.itemWidth, h = (int)mis.itemHeight;
+    if (w <= 0 || h <= 0 || w > 2000 || h > 2000) {
+        Tcl_SetObjResult(interp, Tcl_ObjPrintf("bad measured size %d x %d", w, h));
+        return TCL_ERROR;
+    }
+    BITMAPINFO bmi;
+    memset(&bmi, 0, sizeof(bmi));
+    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+    bmi.bmiHeader.biWidth = w;
+    bmi.bmiHeader.biHeight = -h;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    bmi.bmiHeader.biCompression = BI_RGB;
+    void *bits = NULL;
+    HDC dc = CreateCompatibleDC(NULL);
+    HBITMAP bitmap = CreateDIBSection(dc, &bmi, DIB_RGB_COLORS, &bits, NULL, 0);
+    if (bitmap == NULL || bits == NULL) {
+        DeleteDC(dc);
+        Tcl_SetObjResult(interp, Tcl_NewStringObj("cannot make the bitmap", -1));
+        return TCL_ERROR;
+    }
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    RECT all = {0, 0, w, h};
+    HBRUSH magenta = CreateSolidBrush(RGB(255, 0, 255));
+    FillRect(dc, &all, magenta);
+    DeleteObject(magenta);
+    DRAWITEMSTRUCT dis;
+    memset(&dis, 0, sizeof(dis));
+    dis.CtlType = ODT_MENU;
+    dis.itemID = id;
+    dis.itemAction = ODA_DRAWENTIRE;
+    dis.itemState = (selected ? ODS_SELECTED : 0) | ((mii.fState & MFS_GRAYED) ? ODS_GRAYED : 0);
+    dis.hwndItem = (HWND)hMenu;
+    dis.hDC = dc;
+    dis.rcItem = all;
+    dis.itemData = mii.dwItemData;
+    SendMessageA(owner, WM_DRAWITEM, 0, (LPARAM)&dis);
+    GdiFlush();
+    Tcl_Obj *rows = Tcl_NewListObj(0, NULL);
+    const DWORD *px = (const DWORD *)bits;
+    for (int y = 0; y < h; y++) {
+        Tcl_Obj *row = Tcl_NewListObj(0, NULL);
+        for (int x = 0; x < w; x++) {
+            DWORD p = px[y * w + x];
+            char buf[8];
+            snprintf(buf, sizeof(buf), "#%02x%02x%02x", (unsigned)((p >> 16) & 0xff),
+                     (unsigned)((p >> 8) & 0xff), (unsigned)(p & 0xff));
+            Tcl_ListObjAppendElement(NULL, row, Tcl_NewStringObj(buf, 7));
+        }
+        Tcl_ListObjAppendElement(NULL, rows, row);
+    }
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    Tcl_Obj *r[4] = {flags, Tcl_NewIntObj(w), Tcl_NewIntObj(h), rows};
+    Tcl_SetObjResult(interp, Tcl_NewListObj(4, r));
+    return TCL_OK;
+}
+
+/*
+ * "gvtest::sysmenu PATH ?POSITION?": the texts of the items of a toplevel's system menu ("-"
+ * for a separator, "popup:TEXT" for a cascade). With POSITION, the wrapper is sent the
+ * WM_SYSCOMMAND of that item instead (as choosing it does); the result is then empty.
+ */
+static int SysmenuCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
+{
+    int position = -1;
+    if (objc != 2 && objc != 3) {
+        Tcl_WrongNumArgs(interp, 1, objv, "path ?position?");
+        return TCL_ERROR;
+    }
+    if (objc == 3 && Tcl_GetIntFromObj(interp, objv[2], &position) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    Gv_Window mainWin = Gv_MainWindow(interp);
+    Gv_Window w =
+        (mainWin == NULL) ? NULL : Gv_NameToWindow(interp, Tcl_GetString(objv[1]), mainWin);
+    if (w == NULL) {
+        return TCL_ERROR;
+    }
+    HWND wrapper = GvWinGetWrapperWindow(w);
+    HMENU sys = (wrapper != NULL) ? GetSystemMenu(wrapper, FALSE) : NULL;
+    if (position >= 0) {
+        UINT id = (sys != NULL) ? GetMenuItemID(sys, position) : (UINT)-1;
+        if (id == (UINT)-1) {
+            Tcl_SetObjResult(interp, Tcl_NewStringObj("no such item", -1));
+            return TCL_ERROR;
+        }
+        SendMessageA(wrapper, WM_SYSCOMMAND, (WPARAM)id, 0);
+        return TCL_OK;
+    }
+    Tcl_Obj *result = Tcl_NewListObj(0, NULL);
+    int count = (sys != NULL) ? GetMenuItemCount(sys) : 0;
+    for (int i = 0; i < count; i++) {
+        char text[256];
+        text[0] = '\0';
+        UINT state = GetMenuState(sys, (UINT)i, MF_BYPOSITION);
+        if (state & MF_SEPARATOR) {
+            strcpy(text, "-");
+        } else {
+            GetMenuStringA(sys, (UINT)i, text, (int)sizeof(text), MF_BYPOSITION);
+        }
+        Tcl_Obj *item = Tcl_NewStringObj(GetSubMenu(sys, i) != NULL ? "popup:" : "", -1);
+        Tcl_AppendToObj(item, text, -1);
+        Tcl_ListObjAppendElement(NULL, result, item);
+    }
+    Tcl_SetObjResult(interp, result);
+    return TCL_OK;
+}
+
 static int MenuTestInit(Tcl_Interp *interp)
 {
     Tcl_CreateObjCommand(interp, "gvtest::menubar", MenubarCmd, NULL, NULL);
     Tcl_CreateObjCommand(interp, "gvtest::submenu", SubmenuCmd, NULL, NULL);
+    Tcl_CreateObjCommand(interp, "gvtest::ownerdraw", OwnerDrawCmd, NULL, NULL);
+    Tcl_CreateObjCommand(interp, "gvtest::sysmenu", SysmenuCmd, NULL, NULL);
     return TCL_OK;
 }
 
@@ -122,6 +342,8 @@ typedef struct KeysLater {
     DWORD delay;
     int count;
     WORD keys[32];
+    int click; /* 1: instead of keys, a left click at x, y (screen coordinates) */
+    int x, y;
 } KeysLater;
 
 static BOOL CALLBACK CancelModeProc(HWND hwnd, LPARAM)
@@ -134,6 +356,22 @@ static DWORD WINAPI KeysLaterThread(LPVOID arg)
 {
     KeysLater *k = (KeysLater *)arg;
     Sleep(k->delay);
+    if (k->click) {
+        INPUT input;
+        memset(&input, 0, sizeof(input));
+        input.type = INPUT_MOUSE;
+        int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+        input.mi.dx = (LONG)(((long long)k->x * 65536 + w / 2) / w);
+        input.mi.dy = (LONG)(((long long)k->y * 65536 + h / 2) / h);
+        input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        SendInput(1, &input, sizeof(INPUT));
+        Sleep(100);
+        input.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+        SendInput(1, &input, sizeof(INPUT));
+        Sleep(50);
+        input.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+        SendInput(1, &input, sizeof(INPUT));
+    }
     for (int i = 0; i < k->count; i++) {
         INPUT input;
         memset(&input, 0, sizeof(input));
@@ -186,9 +424,43 @@ static int KeysLaterCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const
     return TCL_OK;
 }
 
+/*
+ * "gvtest::clicklater MS X Y": moves the pointer to X, Y (screen coordinates) and clicks
+ * the left button MS ms from now, from a helper thread; 1.5 s later every window of this
+ * thread gets WM_CANCELMODE, as with gvtest::keyslater.
+ */
+static int ClickLaterCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
+{
+    int ms, x, y;
+    if (objc != 4) {
+        Tcl_WrongNumArgs(interp, 1, objv, "ms x y");
+        return TCL_ERROR;
+    }
+    if (Tcl_GetIntFromObj(interp, objv[1], &ms) != TCL_OK ||
+        Tcl_GetIntFromObj(interp, objv[2], &x) != TCL_OK ||
+        Tcl_GetIntFromObj(interp, objv[3], &y) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    KeysLater *k = (KeysLater *)HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, sizeof(KeysLater));
+    k->delay = (DWORD)(ms < 0 ? 0 : ms);
+    k->threadId = GetCurrentThreadId();
+    k->click = 1;
+    k->x = x;
+    k->y = y;
+    HANDLE h = CreateThread(NULL, 0, KeysLaterThread, k, 0, NULL);
+    if (h == NULL) {
+        HeapFree(GetProcessHeap(), 0, k);
+        Tcl_SetResult(interp, (char *)"cannot start the click thread", TCL_STATIC);
+        return TCL_ERROR;
+    }
+    CloseHandle(h);
+    return TCL_OK;
+}
+
 static int KeysLaterInit(Tcl_Interp *interp)
 {
     Tcl_CreateObjCommand(interp, "gvtest::keyslater", KeysLaterCmd, NULL, NULL);
+    Tcl_CreateObjCommand(interp, "gvtest::clicklater", ClickLaterCmd, NULL, NULL);
     return TCL_OK;
 }
 
