@@ -121,9 +121,12 @@ struct _XGC {
 typedef struct GvWinDCState {
     HPALETTE palette; /* palette selected out, or NULL */
     int bkmode;
+    int lingering;    /* a pixmap's own memory DC: it stays for the next call when given back */
 } GvWinDCState;
 GV_INTERN HDC GvWinGetDrawableDC(Display *display, Drawable d, GvWinDCState *state);
 GV_INTERN void GvWinReleaseDrawableDC(Drawable d, HDC hdc, GvWinDCState *state);
+/* Lets go of the memory DC that stays for a pixmap, before its bitmap is used directly. */
+GV_INTERN void GvWinReleasePixmapDC(Pixmap pixmap);
 
 /* Colours and solid fills (platform/gvWinColor.cpp, platform/gvWinDraw.cpp). */
 GV_INTERN HPALETTE GvWinSelectPalette(HDC dc, Colormap colormap);

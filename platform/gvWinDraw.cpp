@@ -51,17 +51,58 @@ typedef struct GvWinClip {
     HRGN region;
 } GvWinClip;
 
-/* Per-thread state: the point buffer (grows, never shrinks) and the live pixmap count. */
+/*
+ * Per-thread state: the point buffer (grows, never shrinks), the live pixmap count, and the
+ * memory DC of the pixmap drawn last. Selecting a bitmap into a device context is the
+ * costly part of a drawing call, and a widget makes several calls into one pixmap in a row:
+ * so the DC given back for a pixmap stays, with the bitmap and palette selected, until
+ * another pixmap's DC is given back, the pixmap is held, used directly or freed, or the
+ * thread ends. lingerPixmap is NULL when no DC stays; the DC is owned by this state.
+ */
 typedef struct GvDrawThreadState {
     POINT *points;
     int numPoints;
     int livePixmaps;
+    GvWinDrawable *lingerPixmap; /* pixmap whose DC stays, or NULL */
+    HDC lingerDC;                /* that DC */
+    int exitHandler;             /* the thread exit handler is registered */
 } GvDrawThreadState;
 static Tcl_ThreadDataKey drawKey;
 
 GV_LOCAL GvDrawThreadState *DrawState(void)
 {
     return (GvDrawThreadState *)Tcl_GetThreadData(&drawKey, sizeof(GvDrawThreadState));
+}
+
+/* Deletes the staying pixmap DC, if any (also at thread exit). */
+GV_LOCAL void DropLingeringDC(GvDrawThreadState *tsdPtr)
+{
+    if (tsdPtr->lingerPixmap != NULL) {
+        DeleteDC(tsdPtr->lingerDC);
+        tsdPtr->lingerPixmap = NULL;
+        tsdPtr->lingerDC = NULL;
+    }
+}
+GV_LOCAL void DrawThreadExit(ClientData)
+{
+    DropLingeringDC(DrawState());
+}
+
+/*
+ * ReleasePixmapDC --
+ *	Before a pixmap's bitmap is used directly (selected elsewhere, read, deleted): deletes
+ *	the DC that stays for it, so that the bitmap is selected nowhere.
+ */
+GV_LOCAL void ReleasePixmapDC(GvWinDrawable *twdPtr)
+{
+    GvDrawThreadState *tsdPtr = DrawState();
+    if (twdPtr != NULL && tsdPtr->lingerPixmap == twdPtr) {
+        DropLingeringDC(tsdPtr);
+    }
+}
+void GvWinReleasePixmapDC(Pixmap pixmap)
+{
+    ReleasePixmapDC((GvWinDrawable *)pixmap);
 }
 
 /* Frees the GC's clip record. */
@@ -360,6 +401,7 @@ HDC GvWinGetDrawableDC(Display *display, Drawable d, GvWinDCState *state)
     GvWinDrawable *twdPtr = (GvWinDrawable *)d;
     state->palette = NULL;
     state->bkmode = 0;
+    state->lingering = 0;
     HDC dc = NULL;
     if (twdPtr == NULL) {
         /* None: a pixmap that GDI refused to make, say. Nothing is drawn. */
@@ -372,21 +414,35 @@ HDC GvWinGetDrawableDC(Display *display, Drawable d, GvWinDCState *state)
     case GV_DRAWABLE_DC:
         dc = twdPtr->winDC.hdc;
         break;
-    case GV_DRAWABLE_PIXMAP:
+    case GV_DRAWABLE_PIXMAP: {
+        GvDrawThreadState *tsdPtr = DrawState();
         if (twdPtr->bitmap.heldDC != NULL) {
             dc = twdPtr->bitmap.heldDC;
+        } else if (tsdPtr->lingerPixmap == twdPtr) {
+            /* The DC stayed from the last call, bitmap and palette selected: borrow it. */
+            dc = tsdPtr->lingerDC;
+            tsdPtr->lingerPixmap = NULL;
+            tsdPtr->lingerDC = NULL;
+            state->bkmode = GetBkMode(dc);
+            state->palette = NULL;
+            state->lingering = 1;
+            return dc;
         } else {
             dc = CreateCompatibleDC(NULL);
             SelectObject(dc, twdPtr->bitmap.handle);
         }
         break;
+    }
     default:
         return NULL;
     }
     if (dc != NULL) {
-        /* A held pixmap DC got its palette once, when it was made. */
+        /* A held pixmap DC got its palette once, when it was made; so does one that stays. */
         if (twdPtr->type != GV_DRAWABLE_PIXMAP || dc != twdPtr->bitmap.heldDC) {
             state->palette = GvWinSelectPalette(dc, DrawableColormap(display, twdPtr));
+        }
+        if (twdPtr->type == GV_DRAWABLE_PIXMAP && dc != twdPtr->bitmap.heldDC) {
+            state->lingering = 1;
         }
         state->bkmode = GetBkMode(dc);
     }
@@ -402,6 +458,19 @@ void GvWinReleaseDrawableDC(Drawable d, HDC dc, GvWinDCState *state)
     GvWinDrawable *twdPtr = (GvWinDrawable *)d;
     if (state->bkmode != 0) {
         SetBkMode(dc, state->bkmode);
+    }
+    if (twdPtr->type == GV_DRAWABLE_PIXMAP && state->lingering && dc != twdPtr->bitmap.heldDC &&
+        GetCurrentObject(dc, OBJ_BITMAP) == (HGDIOBJ)twdPtr->bitmap.handle) {
+        /* The DC stays for the next call into this pixmap, its palette still selected. */
+        GvDrawThreadState *tsdPtr = DrawState();
+        DropLingeringDC(tsdPtr);
+        if (!tsdPtr->exitHandler) {
+            Tcl_CreateThreadExitHandler(DrawThreadExit, NULL);
+            tsdPtr->exitHandler = 1;
+        }
+        tsdPtr->lingerPixmap = twdPtr;
+        tsdPtr->lingerDC = dc;
+        return;
     }
     if (state->palette != NULL) {
         SelectPalette(dc, state->palette, TRUE);
@@ -431,6 +500,7 @@ void GvpHoldPixmapDC(Pixmap pixmap, int hold)
         return;
     }
     if (hold && twdPtr->bitmap.heldDC == NULL) {
+        ReleasePixmapDC(twdPtr);
         HDC dc = CreateCompatibleDC(NULL);
         if (dc != NULL) {
             SelectObject(dc, twdPtr->bitmap.handle);
@@ -602,6 +672,7 @@ GV_LOCAL void RenderObject(HDC dc, GC gc, XPoint *points, int npoints, int mode,
         HDC dcMem = CreateCompatibleDC(dc);
         HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
         HGDIOBJ oldBitmap = SelectObject(dcMem, bitmap);
+        ReleasePixmapDC(stipplePtr);
         HBRUSH stipple = CreatePatternBrush(stipplePtr->bitmap.handle);
         SetBrushOrgEx(dc, gc->ts_x_origin, gc->ts_y_origin, NULL);
         HGDIOBJ oldBrush = SelectObject(dc, stipple);
@@ -740,6 +811,7 @@ GV_INTERN int XFillRectangles(Display *display, Drawable d, GC gc, XRectangle *r
     int oldRop = SetROP2(dc, RopMode(gc->function));
     if (IsStippled(gc)) {
         GvWinDrawable *stipplePtr = StippleOf(gc);
+        ReleasePixmapDC(stipplePtr);
         HBRUSH stipple = CreatePatternBrush(stipplePtr->bitmap.handle);
         SetBrushOrgEx(dc, gc->ts_x_origin, gc->ts_y_origin, NULL);
         HGDIOBJ oldBrush = SelectObject(dc, stipple);
@@ -900,6 +972,7 @@ GV_LOCAL void DrawOrFillArc(Display *display, Drawable d, GC gc, int x, int y, i
         } else {
             Pie(dcMem, 0, 0, width + 1, height + 1, xstart - x, ystart - y, xend - x, yend - y);
         }
+        ReleasePixmapDC(stipplePtr);
         HBRUSH stipple = CreatePatternBrush(stipplePtr->bitmap.handle);
         SetBrushOrgEx(dc, gc->ts_x_origin, gc->ts_y_origin, NULL);
         HGDIOBJ oldBrush = SelectObject(dc, stipple);
@@ -1047,6 +1120,7 @@ GV_INTERN int XCopyPlane(Display *display, Drawable src, Drawable dest, GC gc, i
         DeleteObject(brush);
     } else {
         GvWinDrawable *maskPtr = (GvWinDrawable *)clipPtr->pixmap;
+        ReleasePixmapDC(maskPtr);
         HDC maskDC = CreateCompatibleDC(destDC);
         HGDIOBJ oldMask = SelectObject(maskDC, maskPtr->bitmap.handle);
         HDC memDC = CreateCompatibleDC(destDC);
@@ -1140,6 +1214,7 @@ void Gv_FreePixmap(Display *display, Pixmap pixmap)
     }
     GvWinDrawable *twdPtr = (GvWinDrawable *)pixmap;
     if (twdPtr != NULL) {
+        ReleasePixmapDC(twdPtr);
         if (twdPtr->bitmap.heldDC != NULL) {
             DeleteDC(twdPtr->bitmap.heldDC);
         }
@@ -1199,6 +1274,7 @@ GV_INTERN Status XGetGeometry(Display *, Drawable d, Window *root_return, int *x
         BITMAPINFOHEADER info;
         memset(&info, 0, sizeof(info));
         info.biSize = sizeof(info);
+        ReleasePixmapDC(twdPtr);
         HDC dc = GetDC(NULL);
         int ok =
             GetDIBits(dc, twdPtr->bitmap.handle, 0, 0, NULL, (BITMAPINFO *)&info, DIB_RGB_COLORS);

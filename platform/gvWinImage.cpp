@@ -262,6 +262,7 @@ GV_INTERN XImage *XGetImage(Display *display, Drawable d, int, int, unsigned int
     info.header.biPlanes = 1;
     info.header.biBitCount = 1;
     info.header.biCompression = BI_RGB;
+    GvWinReleasePixmapDC(d);
     HDC dc = GetDC(NULL);
     GetDIBits(dc, twdPtr->bitmap.handle, 0, height, image->data, (BITMAPINFO *)&info,
               DIB_RGB_COLORS);

@@ -796,8 +796,8 @@ static int PixelSub(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
         Tcl_SetResult(interp, (char *)"not a pixmap", TCL_STATIC);
         return TCL_ERROR;
     }
-    HDC dc = CreateCompatibleDC(NULL);
-    HGDIOBJ old = SelectObject(dc, twdPtr->bitmap.handle);
+    GvWinDCState state;
+    HDC dc = GvWinGetDrawableDC(NULL, (Drawable)h, &state);
     Tcl_Obj *result;
     if (objc == 5) {
         result = PixelObj(GetPixel(dc, x, y));
@@ -813,8 +813,7 @@ static int PixelSub(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
             Tcl_DecrRefCount(row);
         }
     }
-    SelectObject(dc, old);
-    DeleteDC(dc);
+    GvWinReleaseDrawableDC((Drawable)h, dc, &state);
     Tcl_SetObjResult(interp, result);
     return TCL_OK;
 }
