@@ -9,6 +9,7 @@
 #include "gvFont.h"
 #include "gvConfig.h"
 #include <ctype.h>
+#include <limits.h>
 
 /* Characters per page of a character map, pages per map (the whole 16-bit range), bytes
  * per page. */
@@ -35,10 +36,15 @@ typedef struct GvFontFamily {
 } GvFontFamily;
 
 /* GvSubFont: one face a font draws with. A plain value inside GvWinFont; the font holds a
- * reference on the family and (except for the base, slot 0) owns the HFONT. */
+ * reference on the family and (except for the base, slot 0) owns the HFONT and the widths
+ * table. widths NULL: not measured yet (GvSubFontTable measures it on first use); the base's
+ * is the font's own widths[]. tableExact: the GV_TABLE_* ranges whose runs GDI measures as the
+ * sum of their widths. */
 typedef struct GvSubFont {
     HFONT hFont;
     GvFontFamily *family;
+    int *widths;
+    int tableExact;
 } GvSubFont;
 
 /* Sub-font slots inside every font; more are allocated one at a time. */
@@ -64,9 +70,25 @@ typedef struct GvWinFont {
     GvSubFont *subFonts; /* the sub-fonts; NULL before GvInitFont */
     int numSubFonts;     /* sub-fonts in use */
     int maxSubFonts;     /* slots of subFonts */
-    int widths[128];     /* advance widths of characters 0..127 in the base face */
+    int widths[0x300];   /* advance widths of characters 0..U+02FF in the base face */
     int asciiExact;      /* 1: a run of printable ASCII measures as the sum of its widths[] */
 } GvWinFont;
+
+/*
+ * The characters measured from widths tables instead of GDI: printable ASCII, and the Latin
+ * letters and signs U+00A0..U+02FF (no combining marks among them), each in the sub-font that
+ * draws it. GDI's cost per character is high, so long runs of these are summed from the
+ * tables, where a check at first use showed that GDI measures such runs as the sum.
+ */
+enum {
+    GV_ASCII_FIRST = 32,
+    GV_ASCII_LAST = 126,
+    GV_LATIN_FIRST = 0xa0,
+    GV_LATIN_LAST = 0x2ff,
+    GV_TABLE_CHARS = 0x300,
+    GV_TABLE_ASCII = 1, /* tableExact: printable ASCII */
+    GV_TABLE_LATIN = 2  /* tableExact: the face's characters U+00A0..U+02FF */
+};
 
 /* The stock font names. */
 static const struct {
@@ -617,6 +639,8 @@ GV_LOCAL int GvAddSubFont(GvWinFont *fontPtr, HFONT hFont, GvFontFamily *familyP
     }
     fontPtr->subFonts[fontPtr->numSubFonts].hFont = hFont;
     fontPtr->subFonts[fontPtr->numSubFonts].family = familyPtr;
+    fontPtr->subFonts[fontPtr->numSubFonts].widths = NULL;
+    fontPtr->subFonts[fontPtr->numSubFonts].tableExact = 0;
     return fontPtr->numSubFonts++;
 }
 
@@ -867,8 +891,52 @@ GV_LOCAL int GvNextRun(GvWinFont *fontPtr, const char *source, int numBytes, int
     return (int)(p - source);
 }
 
-/* The printable ASCII range measured from a font's widths[]. */
-enum { GV_ASCII_FIRST = 32, GV_ASCII_LAST = 126 };
+/*
+ * GvMeasureTable --
+ *	Fills widths[] (GV_TABLE_CHARS entries) with the advance widths of the face selected
+ *	into dc and returns the GV_TABLE_* ranges whose runs GDI measures as the sum of those
+ *	widths (GDI sums advance widths when it does not kern: checked once on the whole
+ *	printable ASCII range and on the Latin characters the face has).
+ */
+GV_LOCAL int GvMeasureTable(HDC dc, GvFontFamily *family, int *widths)
+{
+    if (!GetCharWidthW(dc, 0, GV_TABLE_CHARS - 1, widths)) {
+        for (int i = 0; i < GV_TABLE_CHARS; i++) {
+            WCHAR c = (WCHAR)i;
+            SIZE size;
+            size.cx = 0;
+            GetTextExtentPoint32W(dc, &c, 1, &size);
+            widths[i] = size.cx;
+        }
+    }
+    int exact = 0;
+    WCHAR run[GV_TABLE_CHARS];
+    int count = 0, sum = 0;
+    for (int i = GV_ASCII_FIRST; i <= GV_ASCII_LAST; i++) {
+        run[count++] = (WCHAR)i;
+        sum += widths[i];
+    }
+    SIZE size;
+    size.cx = -1;
+    if (GetTextExtentPoint32W(dc, run, count, &size) && size.cx == sum) {
+        exact |= GV_TABLE_ASCII;
+    }
+    if (family == NULL || family->encoding != NULL) {
+        return exact;
+    }
+    count = sum = 0;
+    for (int i = GV_LATIN_FIRST; i <= GV_LATIN_LAST; i++) {
+        if (GvFamilyHasChar(family, (unsigned int)i)) {
+            run[count++] = (WCHAR)i;
+            sum += widths[i];
+        }
+    }
+    size.cx = -1;
+    if (count > 0 && GetTextExtentPoint32W(dc, run, count, &size) && size.cx == sum) {
+        exact |= GV_TABLE_LATIN;
+    }
+    return exact;
+}
 
 /*
  * GvInitFont --
@@ -917,31 +985,10 @@ GV_LOCAL void GvInitFont(Gv_Window gvwin, HFONT hFont, int overstrike, int stock
     f->fm.descent = tm.tmDescent;
     f->fm.maxWidth = tm.tmMaxCharWidth;
     f->fm.fixed = (tm.tmPitchAndFamily & TMPF_FIXED_PITCH) ? 0 : 1;
-    if (!GetCharWidthW(dc, 0, 127, fontPtr->widths)) {
-        for (int i = 0; i < 128; i++) {
-            WCHAR c = (WCHAR)i;
-            SIZE size;
-            size.cx = 0;
-            GetTextExtentPoint32W(dc, &c, 1, &size);
-            fontPtr->widths[i] = size.cx;
-        }
-    }
-
-    /*
-     * GDI measures a run without kerning as the sum of the glyphs' advance widths; check that
-     * on the whole printable range once, and measure in GDI from then on if this font differs.
-     */
-    WCHAR ascii[GV_ASCII_LAST - GV_ASCII_FIRST + 1];
-    int sum = 0;
-    for (int i = GV_ASCII_FIRST; i <= GV_ASCII_LAST; i++) {
-        ascii[i - GV_ASCII_FIRST] = (WCHAR)i;
-        sum += fontPtr->widths[i];
-    }
-    SIZE size;
-    size.cx = -1;
-    fontPtr->asciiExact =
-        GetTextExtentPoint32W(dc, ascii, GV_ASCII_LAST - GV_ASCII_FIRST + 1, &size) &&
-        size.cx == sum;
+    GvSubFont *base = &fontPtr->subFonts[0];
+    base->widths = fontPtr->widths;
+    base->tableExact = GvMeasureTable(dc, base->family, fontPtr->widths);
+    fontPtr->asciiExact = (base->tableExact & GV_TABLE_ASCII) != 0;
 }
 
 /*
@@ -1052,6 +1099,9 @@ void GvpDeleteFont(GvFontRec *gvFontPtr)
             GvMeasureForget(subPtr->hFont);
             DeleteObject(subPtr->hFont);
         }
+        if (i > 0 && subPtr->widths != NULL) {
+            Tcl_Free((char *)subPtr->widths);
+        }
         GvReleaseFamily(subPtr->family);
     }
     if (fontPtr->subFonts != NULL && fontPtr->subFonts != fontPtr->staticSubFonts) {
@@ -1100,14 +1150,49 @@ void GvpGetSubFonts(Tcl_Interp *interp, Gv_Font gvfont)
 }
 
 /*
+ * GvTableCharWidth --
+ *	Advance width of a character from the widths table of the sub-font that draws it (see
+ *	GV_TABLE_CHARS; the table is measured on first use), or -1 when GDI must measure it.
+ */
+GV_LOCAL int GvTableCharWidth(GvWinFont *fontPtr, unsigned int ch)
+{
+    int range;
+    if (ch >= GV_ASCII_FIRST && ch <= GV_ASCII_LAST) {
+        range = GV_TABLE_ASCII;
+    } else if (ch >= GV_LATIN_FIRST && ch <= GV_LATIN_LAST) {
+        range = GV_TABLE_LATIN;
+    } else {
+        return -1;
+    }
+    if (fontPtr->numSubFonts == 0) {
+        return -1;
+    }
+    int sub = (ch < 128) ? 0 : GvFindSubFont(fontPtr, ch);
+    GvSubFont *subPtr = &fontPtr->subFonts[sub];
+    if (subPtr->widths == NULL) {
+        HDC dc = GvMeasureDC(subPtr->hFont);
+        if (dc == NULL) {
+            return -1;
+        }
+        subPtr->widths = (int *)Tcl_Alloc(GV_TABLE_CHARS * sizeof(int));
+        subPtr->tableExact = GvMeasureTable(dc, subPtr->family, subPtr->widths);
+    }
+    return (subPtr->tableExact & range) ? subPtr->widths[ch] : -1;
+}
+
+/*
  * GvCharWidth --
- *	Advance width of one character in the font: ASCII from the widths table, others from GDI
- *	in the sub-font that draws them.
+ *	Advance width of one character in the font: from the widths table where it holds, others
+ *	from GDI in the sub-font that draws them.
  */
 GV_LOCAL int GvCharWidth(GvWinFont *fontPtr, Tcl_UniChar ch)
 {
     if (ch < 128) {
         return fontPtr->widths[ch];
+    }
+    int w = GvTableCharWidth(fontPtr, ch);
+    if (w >= 0) {
+        return w;
     }
     char buf[TCL_UTF_MAX];
     int len = Tcl_UniCharToUtf(ch, buf);
@@ -1119,22 +1204,35 @@ GV_LOCAL int GvCharWidth(GvWinFont *fontPtr, Tcl_UniChar ch)
 }
 
 /*
- * GvAsciiRunWidth --
- *	Width of numBytes of printable ASCII summed from the widths table, or -1 when the run holds
- *	another byte or the font's table is not known to match GDI.
+ * GvTableRunWidth --
+ *	Width of numBytes of UTF-8 text summed from the widths table, or -1 when the run holds a
+ *	character the table does not measure (see GvTableCharWidth).
  */
-GV_LOCAL int GvAsciiRunWidth(const GvWinFont *fontPtr, const char *source, int numBytes)
+GV_LOCAL int GvTableRunWidth(GvWinFont *fontPtr, const char *source, int numBytes)
 {
-    if (!fontPtr->asciiExact) {
+    if (fontPtr->numSubFonts == 0) {
         return -1;
     }
+    const char *p = source;
+    const char *end = source + numBytes;
     int width = 0;
-    for (int i = 0; i < numBytes; i++) {
-        unsigned char c = (unsigned char)source[i];
-        if (c < GV_ASCII_FIRST || c > GV_ASCII_LAST) {
+    while (p < end) {
+        unsigned char c = (unsigned char)*p;
+        int w;
+        if (c < 0x80) {
+            w = (c >= GV_ASCII_FIRST && c <= GV_ASCII_LAST && fontPtr->asciiExact)
+                    ? fontPtr->widths[c]
+                    : -1;
+            p++;
+        } else {
+            Tcl_UniChar ch;
+            p += Tcl_UtfToUniChar(p, &ch);
+            w = GvTableCharWidth(fontPtr, ch);
+        }
+        if (w < 0) {
             return -1;
         }
-        width += fontPtr->widths[c];
+        width += w;
     }
     return width;
 }
@@ -1142,7 +1240,7 @@ GV_LOCAL int GvAsciiRunWidth(const GvWinFont *fontPtr, const char *source, int n
 /*
  * GvGdiRunWidth --
  *	Width of numBytes of a UTF-8 string as GDI measures it, run by run of the sub-fonts that
- *	draw its characters (printable ASCII runs of the base from the widths table).
+ *	draw its characters (runs that the widths tables measure from the tables).
  */
 GV_LOCAL int GvGdiRunWidth(GvWinFont *fontPtr, const char *source, int numBytes)
 {
@@ -1153,7 +1251,7 @@ GV_LOCAL int GvGdiRunWidth(GvWinFont *fontPtr, const char *source, int numBytes)
     while (numBytes > 0) {
         int sub;
         int n = GvNextRun(fontPtr, source, numBytes, &sub);
-        int w = (sub == 0) ? GvAsciiRunWidth(fontPtr, source, n) : -1;
+        int w = GvTableRunWidth(fontPtr, source, n);
         width += (w >= 0) ? w : GvSubRunWidth(&fontPtr->subFonts[sub], source, n);
         source += n;
         numBytes -= n;
@@ -1178,7 +1276,7 @@ int Gv_MeasureChars(Gv_Font gvfont, const char *source, int numBytes, int maxLen
     int curX = 0;
     int curByte = 0;
     if (maxLength < 0) {
-        curX = GvAsciiRunWidth(fontPtr, source, numBytes);
+        curX = GvTableRunWidth(fontPtr, source, numBytes);
         if (curX < 0) {
             curX = GvGdiRunWidth(fontPtr, source, numBytes);
         }
@@ -1280,9 +1378,50 @@ static const int gvWinRop2[] = {R2_BLACK,       R2_MASKPEN,     R2_MASKPENNOT, R
                                 R2_NOTCOPYPEN,  R2_MERGENOTPEN, R2_NOTMASKPEN, R2_WHITE};
 
 /*
+ * GvVisibleRun --
+ *	For a run of one sub-font that the widths tables measure: the part of it that can show
+ *	between the pixel columns left and right when the run starts at *xPtr. Stores its first
+ *	byte and length through firstPtr and numBytesPtr and moves *xPtr to where that part
+ *	starts; returns 1 when the run goes on beyond right (nothing after it shows). Returns -1,
+ *	and changes nothing, when a character of the run needs GDI to measure it.
+ */
+GV_LOCAL int GvVisibleRun(GvWinFont *fontPtr, const char *source, int numBytes, int left, int right,
+                          int *xPtr, const char **firstPtr, int *numBytesPtr)
+{
+    const char *p = source;
+    const char *end = source + numBytes;
+    const char *first = NULL;
+    int x = *xPtr, firstX = x;
+    while (p < end && x < right) {
+        Tcl_UniChar ch;
+        int len = Tcl_UtfToUniChar(p, &ch);
+        int w = GvTableCharWidth(fontPtr, ch);
+        if (w < 0) {
+            return -1;
+        }
+        if (first == NULL && x + w > left) {
+            first = p;
+            firstX = x;
+        }
+        x += w;
+        p += len;
+    }
+    if (first == NULL) {
+        first = p;
+        firstX = x;
+    }
+    *firstPtr = first;
+    *numBytesPtr = (int)(p - first);
+    *xPtr = firstX;
+    return p < end;
+}
+
+/*
  * Gv_DrawChars --
  *	Draws numBytes of a string with its baseline at (x, y) in the GC's foreground, each run
- *	of characters in the sub-font that has them.
+ *	of characters in the sub-font that has them. Only what can show inside the drawable's
+ *	clip box is handed to GDI (whose cost grows with every character, drawn or not), where
+ *	the widths table can place it exactly; a run that needs GDI to measure it is drawn whole.
  */
 void Gv_DrawChars(Display *display, Drawable drawable, GC gc, Gv_Font gvfont, const char *source,
                   int numBytes, int x, int y)
@@ -1299,29 +1438,54 @@ void Gv_DrawChars(Display *display, Drawable drawable, GC gc, Gv_Font gvfont, co
     if (dc == NULL) {
         return;
     }
+    /* Glyphs may reach beyond their advance (italics, overhangs): keep a margin. */
+    RECT clip;
+    int clipped = GetClipBox(dc, &clip);
+    clipped = (clipped == SIMPLEREGION || clipped == COMPLEXREGION);
+    int margin = fontPtr->font.fm.maxWidth + fontPtr->pixelSize;
+    if (margin < 0 || margin > 4096) {
+        margin = 4096;
+    }
+    int left = clipped ? clip.left - margin : INT_MIN;
+    int right = clipped ? clip.right + margin : INT_MAX;
     int rop = (gc->function >= 0 && gc->function < 16) ? gvWinRop2[gc->function] : R2_COPYPEN;
     int oldRop = SetROP2(dc, rop);
     UINT oldAlign = SetTextAlign(dc, TA_LEFT | TA_BASELINE | TA_NOUPDATECP);
     COLORREF oldColor = SetTextColor(dc, (COLORREF)(gc->foreground & 0xffffff));
     int oldMode = SetBkMode(dc, TRANSPARENT);
     HFONT oldFont = (HFONT)SelectObject(dc, fontPtr->hFont);
-    while (numBytes > 0 && fontPtr->numSubFonts > 0) {
+    while (numBytes > 0 && fontPtr->numSubFonts > 0 && x < right) {
         /* One run per sub-font, each placed at the measured end of the one before. */
         int sub;
         int n = GvNextRun(fontPtr, source, numBytes, &sub);
-        GvSubFont *subPtr = &fontPtr->subFonts[sub];
-        SelectObject(dc, subPtr->hFont);
-        Tcl_DString ds;
-        if (subPtr->family != NULL && subPtr->family->encoding != NULL) {
-            Tcl_UtfToExternalDString(subPtr->family->encoding, source, n, &ds);
-            TextOutA(dc, x, y, Tcl_DStringValue(&ds), Tcl_DStringLength(&ds));
-        } else {
-            int units = GvUtfToWide(source, n, &ds);
-            TextOutW(dc, x, y, (const WCHAR *)Tcl_DStringValue(&ds), units);
+        const char *draw = source;
+        int drawBytes = n, drawX = x, beyond = -1;
+        if (clipped) {
+            beyond = GvVisibleRun(fontPtr, source, n, left, right, &drawX, &draw, &drawBytes);
+            if (beyond < 0) {
+                draw = source;
+                drawBytes = n;
+                drawX = x;
+            }
         }
-        Tcl_DStringFree(&ds);
+        GvSubFont *subPtr = &fontPtr->subFonts[sub];
+        if (drawBytes > 0) {
+            SelectObject(dc, subPtr->hFont);
+            Tcl_DString ds;
+            if (subPtr->family != NULL && subPtr->family->encoding != NULL) {
+                Tcl_UtfToExternalDString(subPtr->family->encoding, draw, drawBytes, &ds);
+                TextOutA(dc, drawX, y, Tcl_DStringValue(&ds), Tcl_DStringLength(&ds));
+            } else {
+                int units = GvUtfToWide(draw, drawBytes, &ds);
+                TextOutW(dc, drawX, y, (const WCHAR *)Tcl_DStringValue(&ds), units);
+            }
+            Tcl_DStringFree(&ds);
+        }
+        if (beyond > 0) {
+            break;
+        }
         if (n < numBytes) {
-            int w = (sub == 0) ? GvAsciiRunWidth(fontPtr, source, n) : -1;
+            int w = GvTableRunWidth(fontPtr, source, n);
             x += (w >= 0) ? w : GvSubRunWidth(subPtr, source, n);
         }
         source += n;
