@@ -20,6 +20,9 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 # Windows paths of the build folder and the script library (Wine maps Z: to /).
 GV_WBUILD="Z:$GV_BUILD"
 export TCLLIBPATH="$GV_WBUILD"
+# The packages of the build are also Tcl modules there (Gv-8.3.tm ...): "package require" finds
+# them without globbing every folder of auto_path for package indexes.
+export TCL8_6_TM_PATH="$GV_WBUILD"
 export GV_LIBRARY="Z:$GV_TOP/library"
 # Programs of the build (gvsh.exe) find the Windows Tcl DLL and, beside it, its library.
 export WINEPATH="Z:$GV_WINTCL/bin"

@@ -7,6 +7,10 @@ loadable:
 
     bin/gvlib.dll ddeext.dll regext.dll pipehelper.exe gvsh.exe
     lib/gvVERSION/pkgIndex.tcl    Gv, dde and registry, loaded from ../../bin
+    lib/tcl8/8.6/Gv-VERSION.tm    Gv also as a Tcl module, which "package require" finds
+                                  through Tcl's module path before it scans auto_path for
+                                  package indexes (dde and registry have none: a Tcl that
+                                  carries its own keeps giving those to a plain require)
     lib/gvVERSION/*.tcl           the script library (found by tcl_findLibrary through auto_path)
     lib/gvVERSION/doc/            the reference pages
     lib/gvVERSION/README.md
@@ -32,6 +36,13 @@ if {{![package vsatisfies [package provide Tcl] 8.6]}} {{return}}
 package ifneeded Gv {version} [list load [file join [file dirname [file dirname $dir]] bin gvlib.dll] Gv]
 package ifneeded dde 1.1 [list load [file join [file dirname [file dirname $dir]] bin ddeext.dll] Dde]
 package ifneeded registry 1.0 [list load [file join [file dirname [file dirname $dir]] bin regext.dll] Registry]
+"""
+
+# The module lib/tcl8/8.6/Gv-VERSION.tm: loads the DLL from the bin folder four levels up.
+MODULE = """\
+# Gv {patch} as a Tcl module. Its DLL is in the bin folder four levels up (beside
+# tclsh86.exe when the distribution is unpacked into a Tcl installation).
+load [file join [file dirname [file dirname [file dirname [file dirname [info script]]]]] bin gvlib.dll] Gv
 """
 
 
@@ -94,6 +105,7 @@ def main():
             with open(path, "rb") as f:
                 add(zf, name, f.read())
         add(zf, lib + "pkgIndex.tcl", PKGINDEX.format(patch=patch, version=version).encode())
+        add(zf, "lib/tcl8/8.6/Gv-%s.tm" % version, MODULE.format(patch=patch).encode())
     os.replace(tmp, out)
 
 
