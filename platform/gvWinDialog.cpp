@@ -25,6 +25,65 @@ GV_LOCAL GvDialogThreadData *DialogData(void)
     return (GvDialogThreadData *)Tcl_GetThreadData(&dialogKey, sizeof(GvDialogThreadData));
 }
 
+/*
+ * The common dialog library, loaded at the first dialog that needs it rather than with the
+ * toolkit: it brings the shell and the common controls with it, which cost every start a
+ * good part of its DLL loading. One record for the process, filled once under
+ * commonDialogsMutex; the library stays loaded until the process ends. The entry points are
+ * NULL until a load succeeded.
+ */
+typedef BOOL(WINAPI *GvChooseColorAProc)(LPCHOOSECOLORA);
+typedef BOOL(WINAPI *GvFileNameAProc)(LPOPENFILENAMEA);
+typedef BOOL(WINAPI *GvFileNameWProc)(LPOPENFILENAMEW);
+typedef struct GvCommonDialogs {
+    int loaded;                      /* 1 once every entry below is set */
+    GvChooseColorAProc chooseColorA; /* ChooseColorA, and so on */
+    GvFileNameAProc getOpenFileNameA, getSaveFileNameA;
+    GvFileNameWProc getOpenFileNameW, getSaveFileNameW;
+} GvCommonDialogs;
+
+static GvCommonDialogs commonDialogs;
+TCL_DECLARE_MUTEX(commonDialogsMutex)
+
+/* CommonDialogEntry: the address of a comdlg32 function, NULL when it has none. */
+GV_LOCAL void *CommonDialogEntry(HMODULE module, const char *name)
+{
+    return (void *)GetProcAddress(module, name);
+}
+
+/*
+ * LoadCommonDialogs --
+ *	Makes sure comdlg32.dll is loaded and its entry points are in commonDialogs. Returns
+ *	TCL_OK, or TCL_ERROR with a message in interp when the library or an entry is missing.
+ */
+GV_LOCAL int LoadCommonDialogs(Tcl_Interp *interp)
+{
+    Tcl_MutexLock(&commonDialogsMutex);
+    if (!commonDialogs.loaded) {
+        HMODULE module = LoadLibraryA("comdlg32.dll");
+        if (module != NULL) {
+            GvCommonDialogs *d = &commonDialogs;
+            d->chooseColorA = (GvChooseColorAProc)CommonDialogEntry(module, "ChooseColorA");
+            d->getOpenFileNameA = (GvFileNameAProc)CommonDialogEntry(module, "GetOpenFileNameA");
+            d->getSaveFileNameA = (GvFileNameAProc)CommonDialogEntry(module, "GetSaveFileNameA");
+            d->getOpenFileNameW = (GvFileNameWProc)CommonDialogEntry(module, "GetOpenFileNameW");
+            d->getSaveFileNameW = (GvFileNameWProc)CommonDialogEntry(module, "GetSaveFileNameW");
+            d->loaded = d->chooseColorA != NULL && d->getOpenFileNameA != NULL &&
+                        d->getSaveFileNameA != NULL && d->getOpenFileNameW != NULL &&
+                        d->getSaveFileNameW != NULL;
+        }
+    }
+    int loaded = commonDialogs.loaded;
+    Tcl_MutexUnlock(&commonDialogsMutex);
+    if (!loaded) {
+        Tcl_SetObjResult(interp,
+                         Tcl_NewStringObj("cannot load the common dialogs (comdlg32.dll)", -1));
+        Tcl_SetErrorCode(interp, "GV", "DIALOG", "LIBRARY", NULL);
+        return TCL_ERROR;
+    }
+    return TCL_OK;
+}
+
 /* The colour chooser's memory, shared by the whole process. */
 static COLORREF customColors[16];
 static COLORREF lastChosenColor;
@@ -231,6 +290,9 @@ extern "C" int Gv_ChooseColorObjCmd(ClientData clientData, Tcl_Interp *interp, i
     if (n < 0) {
         return TCL_ERROR;
     }
+    if (LoadCommonDialogs(interp) != TCL_OK) {
+        return TCL_ERROR;
+    }
     if (!colorsInitialized) {
         for (int i = 0; i < 16; i++) {
             customColors[i] = RGB(255 - 10 * i, i, 10 * i);
@@ -277,7 +339,7 @@ extern "C" int Gv_ChooseColorObjCmd(ClientData clientData, Tcl_Interp *interp, i
     SetDialogInterp(interp);
     {
         GvDialogServiceGuard guard(cc.hwndOwner);
-        ok = ChooseColorA(&cc);
+        ok = commonDialogs.chooseColorA(&cc);
     }
     Tcl_ResetResult(interp);
     if (ok) {
@@ -335,6 +397,9 @@ GV_LOCAL int GetFileName(ClientData clientData, Tcl_Interp *interp, int objc, Tc
     Tcl_Obj **values = opts.values;
     int n = ParseOptionPairs(interp, objc, objv, options, 0, indices, values);
     if (n < 0) {
+        return TCL_ERROR;
+    }
+    if (LoadCommonDialogs(interp) != TCL_OK) {
         return TCL_ERROR;
     }
 
@@ -461,7 +526,8 @@ GV_LOCAL int GetFileName(ClientData clientData, Tcl_Interp *interp, int objc, Tc
             ofn.lpfnHook = (flags & OFN_ENABLEHOOK) ? FileHookProc : NULL;
             {
                 GvDialogServiceGuard guard(owner);
-                ok = open ? GetOpenFileNameW(&ofn) : GetSaveFileNameW(&ofn);
+                ok = open ? commonDialogs.getOpenFileNameW(&ofn)
+                          : commonDialogs.getSaveFileNameW(&ofn);
             }
             Tcl_DStringFree(&dsFilter);
             Tcl_DStringFree(&dsDir);
@@ -512,7 +578,8 @@ GV_LOCAL int GetFileName(ClientData clientData, Tcl_Interp *interp, int objc, Tc
             DWORD cwdLength = GetCurrentDirectoryA(MAX_PATH, cwd);
             {
                 GvDialogServiceGuard guard(owner);
-                ok = open ? GetOpenFileNameA(&ofn) : GetSaveFileNameA(&ofn);
+                ok = open ? commonDialogs.getOpenFileNameA(&ofn)
+                          : commonDialogs.getSaveFileNameA(&ofn);
             }
             if (cwdLength > 0 && cwdLength < MAX_PATH) {
                 SetCurrentDirectoryA(cwd);
@@ -678,6 +745,9 @@ extern "C" int Gv_ChooseDirectoryObjCmd(ClientData clientData, Tcl_Interp *inter
     if (n < 0) {
         return TCL_ERROR;
     }
+    if (LoadCommonDialogs(interp) != TCL_OK) {
+        return TCL_ERROR;
+    }
     char dir[MAX_PATH], titleBuf[512];
     dir[0] = titleBuf[0] = '\0';
     int mustExist = 0, haveTitle = 0;
@@ -749,7 +819,7 @@ extern "C" int Gv_ChooseDirectoryObjCmd(ClientData clientData, Tcl_Interp *inter
     SetDialogInterp(interp);
     {
         GvDialogServiceGuard guard(owner);
-        ok = GetOpenFileNameA(&ofn);
+        ok = commonDialogs.getOpenFileNameA(&ofn);
     }
     if (cwdLength > 0 && cwdLength < MAX_PATH) {
         SetCurrentDirectoryA(cwd);
