@@ -71,12 +71,8 @@ void Gv_ManageGeometry(Gv_Window winPtr, const Gv_GeometryManager *mgrPtr, Clien
  */
 void Gv_GeometryRequest(Gv_Window winPtr, int reqWidth, int reqHeight)
 {
-    if (reqWidth <= 0) {
-        reqWidth = 1;
-    }
-    if (reqHeight <= 0) {
-        reqHeight = 1;
-    }
+    reqWidth = GvClampRequest(reqWidth);
+    reqHeight = GvClampRequest(reqHeight);
     if (reqWidth == winPtr->requestedWidth && reqHeight == winPtr->requestedHeight) {
         return;
     }

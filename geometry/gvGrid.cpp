@@ -585,7 +585,7 @@ GV_LOCAL void ArrangeGrid(ClientData clientData)
     int width = ResolveConstraints(masterPtr, GV_GRID_COLUMN) + 2 * ib;
     int height = ResolveConstraints(masterPtr, GV_GRID_ROW) + 2 * ib;
     /* Compare with what a request would store, so that tiny sizes do not ask again. */
-    int reqW = (width < 1) ? 1 : width, reqH = (height < 1) ? 1 : height;
+    int reqW = GvClampRequest(width), reqH = GvClampRequest(height);
     if ((reqW != master->requestedWidth || reqH != master->requestedHeight) &&
         !(masterPtr->flags & GV_GRID_DONT_PROPAGATE)) {
         Gv_GeometryRequest(master, width, height);
@@ -761,7 +761,7 @@ GV_LOCAL int GetCell(Tcl_Interp *interp, const char *what, const char *value, in
     return TCL_OK;
 }
 
-/* Reads a pad distance (0 or more) resolved against gvwin. */
+/* Reads a pad distance (0 or more, kept within GV_MAX_REQUEST) resolved against gvwin. */
 GV_LOCAL int GetPad(Tcl_Interp *interp, Gv_Window gvwin, const char *what, const char *value,
                     int *padPtr)
 {
@@ -769,7 +769,7 @@ GV_LOCAL int GetPad(Tcl_Interp *interp, Gv_Window gvwin, const char *what, const
     if (Gv_GetPixels(interp, gvwin, value, &tmp) != TCL_OK || tmp < 0) {
         return ValueError(interp, what, value, "positive screen distance");
     }
-    *padPtr = tmp;
+    *padPtr = GvClampPad(tmp);
     return TCL_OK;
 }
 

@@ -251,17 +251,18 @@ GV_LOCAL void ArrangePacking(ClientData clientData)
 
     Gv_Window master = masterPtr->window;
     int ib = master->internalBorder;
-    int width = 2 * ib, height = 2 * ib, maxWidth = 2 * ib, maxHeight = 2 * ib;
+    /* Sums over every slave: in 64 bits, then compared as a request would store them. */
+    long long width = 2 * ib, height = 2 * ib, maxWidth = 2 * ib, maxHeight = 2 * ib;
     for (GvPacker *s = masterPtr->slaves; s != NULL; s = s->next) {
         Gv_Window w = s->window;
         if (s->side == GV_PACK_TOP || s->side == GV_PACK_BOTTOM) {
-            int tmp = w->requestedWidth + s->doubleBorder + s->padX + s->iPadX + width;
+            long long tmp = w->requestedWidth + s->doubleBorder + s->padX + s->iPadX + width;
             if (tmp > maxWidth) {
                 maxWidth = tmp;
             }
             height += w->requestedHeight + s->doubleBorder + s->padY + s->iPadY;
         } else {
-            int tmp = w->requestedHeight + s->doubleBorder + s->padY + s->iPadY + height;
+            long long tmp = w->requestedHeight + s->doubleBorder + s->padY + s->iPadY + height;
             if (tmp > maxHeight) {
                 maxHeight = tmp;
             }
@@ -275,9 +276,10 @@ GV_LOCAL void ArrangePacking(ClientData clientData)
         maxHeight = height;
     }
 
-    if ((maxWidth != master->requestedWidth || maxHeight != master->requestedHeight) &&
+    int reqW = GvClampRequest(maxWidth), reqH = GvClampRequest(maxHeight);
+    if ((reqW != master->requestedWidth || reqH != master->requestedHeight) &&
         !(masterPtr->flags & GV_PACK_DONT_PROPAGATE)) {
-        Gv_GeometryRequest(master, maxWidth, maxHeight);
+        Gv_GeometryRequest(master, reqW, reqH);
         ScheduleRepack(masterPtr);
         goto done;
     }
@@ -522,14 +524,14 @@ GV_LOCAL int BadPad(Tcl_Interp *interp, const char *value)
     return TCL_ERROR;
 }
 
-/* Reads a pad distance (0 or more) resolved against gvwin. */
+/* Reads a pad distance (0 or more, kept within GV_MAX_REQUEST) resolved against gvwin. */
 GV_LOCAL int GetPad(Tcl_Interp *interp, Gv_Window gvwin, const char *value, int *padPtr)
 {
     int tmp;
     if (Gv_GetPixels(interp, gvwin, value, &tmp) != TCL_OK || tmp < 0) {
         return BadPad(interp, value);
     }
-    *padPtr = tmp;
+    *padPtr = GvClampPad(tmp);
     return TCL_OK;
 }
 

@@ -405,6 +405,22 @@ GV_INTERN int GvWidgetDestroyedError(Tcl_Interp *interp, const char *className);
 GV_INTERN void GvUnmapWindowList(Gv_Window *windows, int count);
 GV_INTERN int GvClaimGeometryMaster(Tcl_Interp *interp, Gv_Window master, const char *name);
 GV_INTERN void GvReleaseGeometryMaster(Gv_Window master, const char *name);
+/*
+ * The largest size a window may ask its geometry manager for, and the largest pad a manager
+ * keeps: far beyond any screen, yet small enough that the sums a manager forms over many
+ * slaves (sizes, pads, borders) stay inside an int. GvClampRequest gives the size a request
+ * stores (1..GV_MAX_REQUEST), so that a manager compares its wish with what was stored and
+ * does not ask again for ever; GvClampPad keeps a pad within 0..GV_MAX_REQUEST.
+ */
+#define GV_MAX_REQUEST (1 << 24)
+static inline int GvClampRequest(long long size)
+{
+    return (size < 1) ? 1 : (size > GV_MAX_REQUEST) ? GV_MAX_REQUEST : (int)size;
+}
+static inline int GvClampPad(int pad)
+{
+    return (pad < 0) ? 0 : (pad > GV_MAX_REQUEST) ? GV_MAX_REQUEST : pad;
+}
 /* A border or highlight width kept within 0..GV_MAX_INSET (sums of a few stay in an int). */
 #define GV_MAX_INSET 32767
 static inline int GvClampInset(int width)
