@@ -353,7 +353,7 @@ proc fzRegistryCall {} {
 proc fzDdeCall {} {
     set sub [fzPick [concat $::fzSubs(dde) bogus]]
     set words [list dde $sub]
-    if {$sub in {execute request poke services}} {
+    if {$sub in {execute request poke services eval}} {
         lappend words {*}[fzArgs [expr {int(rand() * 2)}]]
     } else {
         lappend words {*}[fzArgs [expr {int(rand() * 4)}]]
