@@ -338,6 +338,7 @@ GV_INTERN int GvTextIndexCmp(const GvTextIndex *a, const GvTextIndex *b);
 #define GV_TEXT_INDEX_SPACE 32
 
 /* gvTextIndex.cpp */
+GV_INTERN int GvTextCountChars(const char *p, int n);
 GV_INTERN GvTextIndex *GvTextMakeByteIndex(GvBTree *tree, int lineNumber, int byteOffset,
                                            GvTextIndex *indexPtr);
 GV_INTERN GvTextIndex *GvTextMakeCharIndex(GvBTree *tree, int lineNumber, int charOffset,

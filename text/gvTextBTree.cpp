@@ -1201,7 +1201,7 @@ int GvBTreeCharsInLine(GvTextLine *linePtr)
     int n = 0;
     for (GvTextSegment *s = linePtr->segments; s != NULL; s = s->next) {
         if (s->type == &gvTextCharType) {
-            n += Tcl_NumUtfChars(GV_SEG_CHARS(s), s->size);
+            n += GvTextCountChars(GV_SEG_CHARS(s), s->size);
         } else {
             n += s->size;
         }

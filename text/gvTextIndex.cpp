@@ -8,13 +8,64 @@
  *	subcommand.
  */
 #include "gvText.h"
-#include <ctype.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 /* The character offset that stands for "the end of the line". */
 constexpr int LAST_CHAR = 1000000;
+
+/* Character classes of the index syntax: the C locale's, for ASCII only, without its tables. */
+static inline int IsSpace(int c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+static inline int IsDigit(int c)
+{
+    return c >= '0' && c <= '9';
+}
+
+static inline int IsAlnum(int c)
+{
+    return IsDigit(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
+}
+
+/* 1 when the first len bytes of w (not NUL-terminated) begin name (len may be 0). */
+static inline int IsPrefix(const char *w, size_t len, const char *name)
+{
+    for (size_t i = 0; i < len; i++) {
+        if (name[i] == '\0' || w[i] != name[i]) {
+            return 0;
+        }
+    }
+    return 1;
+}
+
+/* How many of the first n bytes at p are ASCII before the first that is not. */
+GV_LOCAL int AsciiRun(const char *p, int n)
+{
+    int i = 0;
+    while (i + 4 <= n) {
+        uint32_t w;
+        memcpy(&w, p + i, 4);
+        if (w & 0x80808080u) {
+            break;
+        }
+        i += 4;
+    }
+    while (i < n && (unsigned char)p[i] < 0x80) {
+        i++;
+    }
+    return i;
+}
+
+/* Tcl_NumUtfChars(p, n), with a quick pass over an ASCII start. */
+int GvTextCountChars(const char *p, int n)
+{
+    int a = AsciiRun(p, n);
+    return a == n ? n : a + Tcl_NumUtfChars(p + a, n - a);
+}
 
 /*
  * GvTextMakeByteIndex --
@@ -97,12 +148,14 @@ GvTextIndex *GvTextMakeCharIndex(GvBTree *tree, int lineNumber, int charOffset,
             const char *p = GV_SEG_CHARS(s), *end = p + s->size;
             while (p < end && charOffset > 0) {
                 if ((unsigned char)*p < 0x80) {
-                    p++;
+                    int a = AsciiRun(p, charOffset < end - p ? charOffset : (int)(end - p));
+                    p += a;
+                    charOffset -= a;
                 } else {
                     Tcl_UniChar ch;
                     p += Tcl_UtfToUniChar(p, &ch);
+                    charOffset--;
                 }
-                charOffset--;
             }
             if (charOffset == 0 && p < end) {
                 indexPtr->byteIndex = index + (int)(p - GV_SEG_CHARS(s));
@@ -138,7 +191,7 @@ GV_LOCAL int CharsBefore(const GvTextIndex *indexPtr)
     int chars = 0, left = indexPtr->byteIndex;
     for (GvTextSegment *s = indexPtr->linePtr->segments; s != NULL && left > 0; s = s->next) {
         int take = s->size < left ? s->size : left;
-        chars += s->type == &gvTextCharType ? Tcl_NumUtfChars(GV_SEG_CHARS(s), take) : take;
+        chars += s->type == &gvTextCharType ? GvTextCountChars(GV_SEG_CHARS(s), take) : take;
         left -= take;
     }
     return chars;
@@ -243,7 +296,13 @@ void GvTextIndexForwChars(const GvTextIndex *srcPtr, int count, GvTextIndex *dst
                         dstPtr->byteIndex += (int)(p - (start + offset));
                         return;
                     }
-                    p = (unsigned char)*p < 0x80 ? p + 1 : Tcl_UtfNext(p);
+                    if ((unsigned char)*p < 0x80) {
+                        int a = AsciiRun(p, count < end - p ? count : (int)(end - p));
+                        p += a;
+                        count -= a;
+                        continue;
+                    }
+                    p = Tcl_UtfNext(p);
                     if (p > end) {
                         p = end;
                     }
@@ -356,7 +415,7 @@ GV_LOCAL int ParseInt(const char **pp, int *valuePtr)
 GV_LOCAL int IsWordByte(const GvTextSegment *s, int off)
 {
     unsigned char c = (unsigned char)GV_SEG_CHARS(s)[off];
-    return c < 0x80 && (isalnum(c) || c == '_');
+    return c < 0x80 && (IsAlnum(c) || c == '_');
 }
 
 /* "wordend": the first byte after the word at the index (or one character on). */
@@ -417,7 +476,7 @@ GV_LOCAL const char *ParseBase(Tcl_Interp *interp, GvText *text, const char *str
     /* tag.first / tag.last */
     const char *dot = strrchr(string, '.');
     if (dot != NULL && dot != string &&
-        (strncmp(dot + 1, "first", 5) == 0 || strncmp(dot + 1, "last", 4) == 0)) {
+        (IsPrefix(dot + 1, 5, "first") || IsPrefix(dot + 1, 4, "last"))) {
         Tcl_DString ds;
         Tcl_DStringInit(&ds);
         Tcl_DStringAppend(&ds, string, (int)(dot - string));
@@ -467,14 +526,14 @@ GV_LOCAL const char *ParseBase(Tcl_Interp *interp, GvText *text, const char *str
         GvTextPixelIndex(text, x, y, indexPtr);
         return p;
     }
-    if (isdigit((unsigned char)string[0]) || string[0] == '-') {
+    if (IsDigit((unsigned char)string[0]) || string[0] == '-') {
         const char *p = string;
         int line, ch;
         if (!ParseInt(&p, &line) || *p != '.') {
             return NULL;
         }
         p++;
-        if (p[0] == 'e' && strncmp(p, "end", 3) == 0) {
+        if (p[0] == 'e' && IsPrefix(p, 3, "end")) {
             ch = LAST_CHAR;
             p += 3;
         } else if (!ParseInt(&p, &ch)) {
@@ -484,7 +543,7 @@ GV_LOCAL const char *ParseBase(Tcl_Interp *interp, GvText *text, const char *str
         return p;
     }
     const char *end = string;
-    while (*end != '\0' && !isspace((unsigned char)*end) && *end != '+' && *end != '-') {
+    while (*end != '\0' && !IsSpace((unsigned char)*end) && *end != '+' && *end != '-') {
         end++;
     }
     Tcl_DString ds;
@@ -495,7 +554,7 @@ GV_LOCAL const char *ParseBase(Tcl_Interp *interp, GvText *text, const char *str
     int found = 0;
     if (word[0] == '.' && GvTextWindowIndex(text, word, indexPtr)) {
         found = 1;
-    } else if (word[0] == 'e' && len <= 3 && strncmp(word, "end", len) == 0) {
+    } else if (len > 0 && IsPrefix(word, len, "end")) {
         GvTextMakeByteIndex(tree, GvBTreeNumLines(tree), 0, indexPtr);
         found = 1;
     } else if (GvTextMarkNameToIndex(text, word, indexPtr) == TCL_OK) {
@@ -525,7 +584,7 @@ int GvTextGetIndex(Tcl_Interp *interp, GvText *text, const char *string, GvTextI
         goto error;
     }
     for (;;) {
-        while (isspace((unsigned char)*p)) {
+        while (IsSpace((unsigned char)*p)) {
             p++;
         }
         if (*p == '\0') {
@@ -534,28 +593,28 @@ int GvTextGetIndex(Tcl_Interp *interp, GvText *text, const char *string, GvTextI
         if (*p == '+' || *p == '-') {
             int sign = *p == '-' ? -1 : 1;
             p++;
-            while (isspace((unsigned char)*p)) {
+            while (IsSpace((unsigned char)*p)) {
                 p++;
             }
             int count;
             if (!ParseInt(&p, &count)) {
                 goto error;
             }
-            while (isspace((unsigned char)*p)) {
+            while (IsSpace((unsigned char)*p)) {
                 p++;
             }
             const char *u = p;
-            while (*p != '\0' && !isspace((unsigned char)*p) && *p != '+' && *p != '-') {
+            while (*p != '\0' && !IsSpace((unsigned char)*p) && *p != '+' && *p != '-') {
                 p++;
             }
             size_t len = (size_t)(p - u);
-            if (len > 0 && u[0] == 'c' && strncmp(u, "chars", len) == 0 && len <= 5) {
+            if (len > 0 && IsPrefix(u, len, "chars")) {
                 if (sign > 0) {
                     GvTextIndexForwChars(indexPtr, count, indexPtr);
                 } else {
                     GvTextIndexBackChars(indexPtr, count, indexPtr);
                 }
-            } else if (len > 0 && u[0] == 'l' && len <= 5 && strncmp(u, "lines", len) == 0) {
+            } else if (len > 0 && IsPrefix(u, len, "lines")) {
                 int line = GvBTreeLineIndex(indexPtr->linePtr) + sign * count;
                 if (line < 0) {
                     line = 0;
@@ -567,20 +626,20 @@ int GvTextGetIndex(Tcl_Interp *interp, GvText *text, const char *string, GvTextI
             continue;
         }
         const char *w = p;
-        while (isalnum((unsigned char)*p)) {
+        while (IsAlnum((unsigned char)*p)) {
             p++;
         }
         size_t len = (size_t)(p - w);
         if (len < 5) {
             goto error;
         }
-        if (w[0] == 'l' && len <= 7 && strncmp(w, "lineend", len) == 0) {
+        if (IsPrefix(w, len, "lineend")) {
             indexPtr->byteIndex = GvBTreeBytesInLine(indexPtr->linePtr) - 1;
-        } else if (w[0] == 'l' && len <= 9 && strncmp(w, "linestart", len) == 0) {
+        } else if (IsPrefix(w, len, "linestart")) {
             indexPtr->byteIndex = 0;
-        } else if (w[0] == 'w' && len <= 7 && strncmp(w, "wordend", len) == 0) {
+        } else if (IsPrefix(w, len, "wordend")) {
             WordEnd(indexPtr);
-        } else if (w[0] == 'w' && len <= 9 && strncmp(w, "wordstart", len) == 0) {
+        } else if (IsPrefix(w, len, "wordstart")) {
             WordStart(indexPtr);
         } else {
             goto error;
