@@ -21,14 +21,16 @@
 /*
  * MenuThreadState: per-thread tables of the menu layer, set up by GvpMenuThreadInit and
  * kept for the thread's life. idToEntry maps command ids to entries, handleToMenu native
- * handles to menus, liveEntries holds every entry that has an id; none owns what it
- * points to.
+ * handles to menus, liveEntries holds every entry that has an id, systemWrappers the
+ * wrapper each system-menu menu borrowed from; none owns what it points to.
  */
 typedef struct MenuThreadState {
     Tcl_HashTable idToEntry;
     Tcl_HashTable handleToMenu;
-    Tcl_HashTable liveEntries; /* entries that have a command id: owner-drawn item data is
-                                * looked up here before it is trusted */
+    Tcl_HashTable liveEntries;    /* entries that have a command id: owner-drawn item data is
+                                   * looked up here before it is trusted */
+    Tcl_HashTable systemWrappers; /* menu standing for a system menu -> the wrapper (HWND)
+                                   * whose system menu it borrowed */
     int postingNow;
     int lastIdGiven;
     int savedServiceMode;
@@ -189,6 +191,7 @@ void GvpMenuThreadInit(void)
     Tcl_InitHashTable(&tsdPtr->idToEntry, TCL_ONE_WORD_KEYS);
     Tcl_InitHashTable(&tsdPtr->handleToMenu, TCL_ONE_WORD_KEYS);
     Tcl_InitHashTable(&tsdPtr->liveEntries, TCL_ONE_WORD_KEYS);
+    Tcl_InitHashTable(&tsdPtr->systemWrappers, TCL_ONE_WORD_KEYS);
 }
 
 /* The window procedure of the hidden owner of popup menus. */
@@ -374,16 +377,22 @@ GV_LOCAL void NativeItemText(GvMenuEntryRec *entryPtr, Tcl_DString *dsPtr)
 /* The number of Windows' own items at the top of a system menu, which stay. */
 #define SYSTEM_ITEMS 7
 
-/* The wrapper whose system menu a system-menu menu borrows, or NULL. */
-GV_LOCAL HWND SystemMenuWrapper(GvMenuRec *menuPtr)
+/*
+ * SystemMenuWrapper --
+ *	The wrapper whose system menu a system-menu menu borrows (NULL if none), forgotten when
+ *	forget is set.
+ */
+GV_LOCAL HWND SystemMenuWrapper(GvMenuRec *menuPtr, int forget)
 {
-    GvMenuEntryRec *cascade = (menuPtr->nameLink != NULL) ? menuPtr->nameLink->cascades : NULL;
-    for (; cascade != NULL; cascade = cascade->nextSameSubmenu) {
-        if (cascade->menu->ownerToplevel != NULL) {
-            return GvWinGetWrapperWindow(cascade->menu->ownerToplevel);
-        }
+    Tcl_HashEntry *e = Tcl_FindHashEntry(&GetState()->systemWrappers, (char *)menuPtr);
+    if (e == NULL) {
+        return NULL;
     }
-    return NULL;
+    HWND wrapper = (HWND)Tcl_GetHashValue(e);
+    if (forget) {
+        Tcl_DeleteHashEntry(e);
+    }
+    return wrapper;
 }
 
 /*
@@ -393,7 +402,7 @@ GV_LOCAL HWND SystemMenuWrapper(GvMenuRec *menuPtr)
  */
 GV_LOCAL void ResetSystemMenu(GvMenuRec *menuPtr)
 {
-    HWND wrapper = SystemMenuWrapper(menuPtr);
+    HWND wrapper = SystemMenuWrapper(menuPtr, 1);
     if (wrapper != NULL && IsWindow(wrapper)) {
         GetSystemMenu(wrapper, TRUE);
     }
@@ -471,6 +480,9 @@ GV_LOCAL int SystemCascade(GvMenuRec *barPtr, GvMenuEntryRec *e)
     }
     EnterHandle(sub, sys);
     sub->stateBits |= GV_MENU_IS_SYSMENU;
+    int isNew;
+    Tcl_HashEntry *w = Tcl_CreateHashEntry(&GetState()->systemWrappers, (char *)sub, &isNew);
+    Tcl_SetHashValue(w, (ClientData)wrapper);
     ScheduleRebuild(sub);
     return CASCADE_SYSTEM;
 }
@@ -494,6 +506,7 @@ void GvWinMenubarWrapperMade(HMENU hMenu)
             (e->type == GV_MENU_CASCADE && e->submenuLink != NULL) ? e->submenuLink->menu : NULL;
         if (sub != NULL && (sub->stateBits & GV_MENU_IS_SYSMENU)) {
             ForgetHandle(sub);
+            SystemMenuWrapper(sub, 1);
             sub->stateBits &= ~GV_MENU_IS_SYSMENU;
             HMENU popup = CreatePopupMenu();
             sub->nativeHandle = NULL;
