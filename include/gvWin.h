@@ -124,6 +124,7 @@ typedef struct GvWinDCState {
     int lingering;    /* a pixmap's own memory DC: it stays for the next call when given back */
 } GvWinDCState;
 GV_INTERN HDC GvWinGetDrawableDC(Display *display, Drawable d, GvWinDCState *state);
+GV_INTERN HBITMAP GvWinCreateColorSection(int width, int height);
 GV_INTERN void GvWinReleaseDrawableDC(Drawable d, HDC hdc, GvWinDCState *state);
 /* Lets go of the memory DC that stays for a pixmap, before its bitmap is used directly. */
 GV_INTERN void GvWinReleasePixmapDC(Pixmap pixmap);

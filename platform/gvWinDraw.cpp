@@ -1165,9 +1165,31 @@ GV_INTERN int XCopyPlane(Display *display, Drawable src, Drawable dest, GC gc, i
 }
 
 /*
+ * GvWinCreateColorSection --
+ *	A 32-bit top-down DIB section of the size (NULL when GDI refuses it). A true-colour
+ *	pixmap is one of these rather than a device bitmap: the same pixels, but made and
+ *	freed in the process (a device bitmap may live in the window system, under Wine an X
+ *	pixmap that costs round trips to make and to free).
+ */
+HBITMAP GvWinCreateColorSection(int width, int height)
+{
+    BITMAPINFO info;
+    memset(&info, 0, sizeof(info));
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void *bits = NULL;
+    return CreateDIBSection(NULL, &info, DIB_RGB_COLORS, &bits, NULL, 0);
+}
+
+/*
  * Gv_GetPixmap --
  *	A new pixmap of the given size and depth; its colormap is the drawable's. None when GDI
- *	refuses the bitmap. Free it with Gv_FreePixmap.
+ *	refuses the bitmap. Free it with Gv_FreePixmap. Pixmaps of 24 and 32 bits are DIB
+ *	sections (GvWinCreateColorSection), others device bitmaps.
  */
 Pixmap Gv_GetPixmap(Display *display, Drawable d, int width, int height, int depth)
 {
@@ -1194,7 +1216,11 @@ Pixmap Gv_GetPixmap(Display *display, Drawable d, int width, int height, int dep
         }
         bpp = depth / planes;
     }
-    newPtr->bitmap.handle = CreateBitmap(width, height, (UINT)planes, (UINT)bpp, NULL);
+    if (planes == 1 && (bpp == 24 || bpp == 32)) {
+        newPtr->bitmap.handle = GvWinCreateColorSection(width, height);
+    } else {
+        newPtr->bitmap.handle = CreateBitmap(width, height, (UINT)planes, (UINT)bpp, NULL);
+    }
     if (newPtr->bitmap.handle == NULL) {
         Tcl_Free((char *)newPtr);
         return None;
