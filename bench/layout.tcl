@@ -7,7 +7,8 @@
 # MODE "widen": N labels gridded 40 to a row, centred in a fixed window; one label's text is
 # made wider (every slave moves) and narrower again, 10 times, against the same label given
 # a text of the same width (the grid's pass with nothing to move) in the same run. Prints
-# "N widen msPerWiden msPerSameWidth ratio configureEventsPerWiden".
+# "N widen msPerWiden msPerSameWidth ratio configureEventsPerChange msPerNarrow ratio
+# msFloor", msFloor being the time of as many quiet moves of a bare native window.
 lassign $argv n mode
 package require Gv
 if {$mode eq "widen"} {
@@ -20,20 +21,32 @@ if {$mode eq "widen"} {
     set w .l[expr {$n / 2}]
     set ::moves 0
     bind Label <Configure> {incr ::moves}
+    # Each text is set and shown by one update; returns the mean ms of the first, third, ...
+    # steps and that of the second, fourth, ... steps.
     proc relayout {texts} {
         upvar #0 w w
-        set t [clock microseconds]
+        set sum {0 0}
+        set k 0
         foreach text $texts {
+            set t [clock microseconds]
             $w configure -text $text
             update
+            lset sum [expr {$k % 2}] [expr {[lindex $sum [expr {$k % 2}]] + [clock microseconds] - $t}]
+            incr k
         }
-        expr {([clock microseconds] - $t) / 1000.0 / [llength $texts]}
+        set half [expr {[llength $texts] / 2 * 1000.0}]
+        list [expr {[lindex $sum 0] / $half}] [expr {[lindex $sum 1] / $half}]
     }
-    set same [relayout [lrepeat 20 [$w cget -text]]]
+    set same [tcl::mathfunc::max {*}[relayout [lrepeat 20 [$w cget -text]]]]
     set ::moves 0
-    set widen [relayout [lrepeat 10 "a much wider label text" [$w cget -text]]]
-    puts [format "%d widen %.1f %.1f %.1f %d" $n $widen $same [expr {$widen / $same}] \
-        [expr {$::moves / 20}]]
+    lassign [relayout [lrepeat 10 "a much wider label text" [$w cget -text]]] widen narrow
+    # The window system's own share: the same number of quiet native moves of a bare window
+    # (no redraw, no copy; the test extension's loop), in this process.
+    load [file join [lindex $::env(TCLLIBPATH) 0] gvtest.dll] Gvtest
+    set moves [expr {$::moves / 20}]
+    set floor [expr {[gvtest::moveloop $w 500 bare] * $moves / 1000.0}]
+    puts [format "%d widen %.1f %.1f %.1f %d %.1f %.1f %.1f" $n $widen $same [expr {$widen / $same}] \
+        $moves $narrow [expr {$narrow / $same}] $floor]
     exit 0
 }
 frame .f

@@ -459,13 +459,23 @@ void Gv_UnmapWindow(Gv_Window winPtr)
 
 /*
  * GeometryChanged --
- *	After a geometry change stored in `changes`: tell the native window (via `apply`) and
- *	report it at once, or remember the mask and owe a ConfigureNotify.
+ *	After a geometry change stored in `changes`: tell the native window and report it at
+ *	once, or remember the mask and owe a ConfigureNotify. oldPtr, when not NULL, holds the
+ *	geometry before the change: a move or resize inside a batch of child moves (see
+ *	GvpBeginChildMoves) is then left to the platform to make with the rest of the batch.
  */
-GV_LOCAL void GeometryChanged(GvWindowRec *winPtr, unsigned int mask)
+GV_LOCAL void GeometryChanged(GvWindowRec *winPtr, unsigned int mask,
+                              const XWindowChanges *oldPtr = NULL)
 {
     if (winPtr->xid != None) {
+        if (oldPtr != NULL && mask != 0 &&
+            (mask & ~(unsigned)(CWX | CWY | CWWidth | CWHeight)) == 0 &&
+            GvpDeferChildGeometry(winPtr, oldPtr->x, oldPtr->y, oldPtr->width, oldPtr->height)) {
+            mask = 0; /* noted: the batch makes it */
+        }
         switch (mask) {
+        case 0:
+            break;
         case CWX | CWY:
             XMoveWindow(winPtr->xDisplay, winPtr->xid, winPtr->changes.x, winPtr->changes.y);
             break;
@@ -497,6 +507,7 @@ void Gv_ConfigureWindow(Gv_Window winPtr, unsigned int valueMask, XWindowChanges
     if (valueMask & (CWSibling | CWStackMode)) {
         Tcl_Panic("Can't set sibling or stack mode from Gv_ConfigureWindow.");
     }
+    XWindowChanges old = winPtr->changes;
     if (valueMask & CWX) {
         winPtr->changes.x = valuePtr->x;
     }
@@ -512,30 +523,33 @@ void Gv_ConfigureWindow(Gv_Window winPtr, unsigned int valueMask, XWindowChanges
     if (valueMask & CWBorderWidth) {
         winPtr->changes.border_width = valuePtr->border_width;
     }
-    GeometryChanged(winPtr, valueMask);
+    GeometryChanged(winPtr, valueMask, &old);
 }
 
 void Gv_MoveWindow(Gv_Window winPtr, int x, int y)
 {
+    XWindowChanges old = winPtr->changes;
     winPtr->changes.x = x;
     winPtr->changes.y = y;
-    GeometryChanged(winPtr, CWX | CWY);
+    GeometryChanged(winPtr, CWX | CWY, &old);
 }
 
 void Gv_ResizeWindow(Gv_Window winPtr, int width, int height)
 {
+    XWindowChanges old = winPtr->changes;
     winPtr->changes.width = width;
     winPtr->changes.height = height;
-    GeometryChanged(winPtr, CWWidth | CWHeight);
+    GeometryChanged(winPtr, CWWidth | CWHeight, &old);
 }
 
 void Gv_MoveResizeWindow(Gv_Window winPtr, int x, int y, int width, int height)
 {
+    XWindowChanges old = winPtr->changes;
     winPtr->changes.x = x;
     winPtr->changes.y = y;
     winPtr->changes.width = width;
     winPtr->changes.height = height;
-    GeometryChanged(winPtr, CWX | CWY | CWWidth | CWHeight);
+    GeometryChanged(winPtr, CWX | CWY | CWWidth | CWHeight, &old);
 }
 
 void Gv_SetWindowBorderWidth(Gv_Window winPtr, int width)

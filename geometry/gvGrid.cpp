@@ -9,6 +9,7 @@
  *	stickiness. Every change only marks the master and schedules one idle pass.
  */
 #include "gvInt.h"
+#include "gvPort.h"
 #include <stdio.h>
 #include <string.h>
 
@@ -600,6 +601,8 @@ GV_LOCAL void ArrangeGrid(ClientData clientData)
         m->startX = AdjustOffsets(master->changes.width - 2 * ib, nCols, m->columnPtr) + ib;
         m->startY = AdjustOffsets(master->changes.height - 2 * ib, nRows, m->rowPtr) + ib;
 
+        /* The slaves' native windows move together when the pass is over. */
+        GvpBeginChildMoves(master);
         for (GvGridder *s = masterPtr->slaves; s != NULL && !abort; s = s->next) {
             int col = s->column, row = s->row;
             int x = (col > 0) ? m->columnPtr[col - 1].offset : 0;
@@ -632,6 +635,7 @@ GV_LOCAL void ArrangeGrid(ClientData clientData)
                 Gv_MaintainGeometry(slave, master, x, y, w, h);
             }
         }
+        GvpEndChildMoves(master);
     }
 done:
     masterPtr->abortPtr = NULL;

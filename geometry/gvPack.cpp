@@ -8,6 +8,7 @@
  *	master has had the chance to get it, lays them out.
  */
 #include "gvInt.h"
+#include "gvPort.h"
 #include <stdio.h>
 
 /* Sides. */
@@ -250,6 +251,7 @@ GV_LOCAL void ArrangePacking(ClientData clientData)
     Tcl_Preserve(masterPtr);
 
     Gv_Window master = masterPtr->window;
+    int batched = 0; /* the slaves' native windows move together at the end */
     int ib = master->internalBorder;
     /* Sums over every slave: in 64 bits, then compared as a request would store them. */
     long long width = 2 * ib, height = 2 * ib, maxWidth = 2 * ib, maxHeight = 2 * ib;
@@ -288,6 +290,8 @@ GV_LOCAL void ArrangePacking(ClientData clientData)
         int cavityX = ib, cavityY = ib;
         int cavityWidth = master->changes.width - 2 * ib;
         int cavityHeight = master->changes.height - 2 * ib;
+        GvpBeginChildMoves(master);
+        batched = 1;
         for (GvPacker *s = masterPtr->slaves; s != NULL && masterPtr->window != NULL; s = s->next) {
             Gv_Window w = s->window;
             int frameX, frameY, frameWidth, frameHeight;
@@ -419,6 +423,9 @@ GV_LOCAL void ArrangePacking(ClientData clientData)
     }
 
 done:
+    if (batched) {
+        GvpEndChildMoves(master);
+    }
     masterPtr->abortPtr = NULL;
     Tcl_Release(masterPtr);
 }

@@ -8,6 +8,7 @@
  *	kept in place through Gv_MaintainGeometry.
  */
 #include "gvInt.h"
+#include "gvPort.h"
 #include <stdio.h>
 
 /* GvPlaceSlave.borderMode */
@@ -333,6 +334,9 @@ GV_LOCAL void PlaceLayout(ClientData clientData)
     }
     Tcl_Preserve(m);
     unsigned int changes = m->changes;
+    /* The slaves' native windows move together when the pass is over. */
+    Gv_Window master = m->window;
+    GvpBeginChildMoves(master);
     for (GvPlaceSlave *s = m->slaves; s != NULL;) {
         Tcl_Preserve(s);
         PlaceSlave(s, m->window);
@@ -347,6 +351,7 @@ GV_LOCAL void PlaceLayout(ClientData clientData)
         }
         s = next;
     }
+    GvpEndChildMoves(master);
     Tcl_Release(m);
 }
 

@@ -34,6 +34,16 @@ GV_INTERN GvWindowRec *GvpGetOtherWindow(GvWindowRec *winPtr);
 GV_INTERN int GvpUseWindow(Tcl_Interp *interp, GvWindowRec *winPtr, const char *string);
 GV_INTERN void GvpMakeContainer(GvWindowRec *winPtr);
 
+/*
+ * Batched moves of a master's native children (platform/gvWinMove.cpp): between Begin and
+ * End, the geometry changes of the master's mapped children are noted (Defer returns 1) and
+ * made together at End, with as little repainting as is certain to be right.
+ */
+GV_INTERN void GvpBeginChildMoves(GvWindowRec *master);
+GV_INTERN void GvpEndChildMoves(GvWindowRec *master);
+GV_INTERN int GvpDeferChildGeometry(GvWindowRec *winPtr, int oldX, int oldY, int oldWidth,
+                                    int oldHeight);
+
 /* Keyboard (platform/gvWinKey.cpp). */
 GV_INTERN KeySym GvpGetKeySym(GvDisplayRec *dispPtr, XEvent *eventPtr);
 GV_INTERN void GvpInitKeymapInfo(GvDisplayRec *dispPtr);

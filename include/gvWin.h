@@ -28,6 +28,7 @@ typedef struct GvWinWindow {
     int type;            /* GV_DRAWABLE_WINDOW */
     HWND handle;         /* native window; NULL for the root */
     GvWindowRec *winPtr; /* owner; NULL for the root */
+    int moveIndex;       /* 1 + index of its noted move in the open batch; 0: none */
 } GvWinWindow;
 
 typedef struct GvWinBitmap {
@@ -75,6 +76,8 @@ typedef struct GvWinThreadState {
     int mouseTimerPending;     /* mouseTimer is set */
     Tcl_TimerToken mouseTimer; /* the pointer poll timer while pending */
     int pointerCaptured;       /* the pointer is captured (GvWinSetCapture) */
+    /* The innermost open batch of child moves (platform/gvWinMove.cpp), or NULL. */
+    struct GvWinMoveBatch *moveBatch;
 } GvWinThreadState;
 
 GV_INTERN GvWinThreadState *GvWinGetThreadState(void);
@@ -142,6 +145,14 @@ GV_INTERN void GvWinKeyboardChanged(int what);
 GV_INTERN HFONT GvWinGetFontHandle(Gv_Font font);
 GV_INTERN int GvWinCmapRanges(const unsigned char *buf, unsigned long size, int *isSymbolPtr,
                               Tcl_Obj *listPtr);
+
+/* Batched child moves (platform/gvWinMove.cpp). */
+GV_INTERN void GvWinApplyChildMoves(void);
+GV_INTERN int GvWinMovePending(Window w);
+GV_INTERN void GvWinForgetChildMove(GvWinDrawable *drawPtr);
+GV_INTERN void GvWinGetMoveStats(int counts[4], int reset);
+/* The window procedure of the button family's native windows (platform/gvWinButton.cpp). */
+GV_INTERN WNDPROC GvWinButtonWindowProc(void);
 
 /* platform/gvWinX.cpp */
 GV_INTERN void GvWinXInit(HINSTANCE hInstance);

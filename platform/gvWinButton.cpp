@@ -301,6 +301,12 @@ GV_LOCAL LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPA
     return result;
 }
 
+/* The procedure that the native windows of the button family get (ButtonProc). */
+WNDPROC GvWinButtonWindowProc(void)
+{
+    return ButtonProc;
+}
+
 /*
  * GvpComputeButtonGeometry --
  *	Computes the content size (image, bitmap or text layout, with the indicator room, the

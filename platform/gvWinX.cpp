@@ -398,6 +398,7 @@ GV_INTERN int XDestroyWindow(Display *display, Window w)
 
     display->request++;
     GvPointerDeadWindow(winPtr);
+    GvWinForgetChildMove(drawPtr);
     if (hwnd != NULL) {
         GvWinForgetHandle(hwnd);
     }
@@ -496,6 +497,9 @@ GV_INTERN int XUnmapWindow(Display *display, Window w)
         return 0;
     }
     display->request++;
+    if (GvWinMovePending(w)) {
+        GvWinApplyChildMoves();
+    }
     HWND hwnd = (HWND)Gv_GetHWND(w);
     if (hwnd != NULL) {
         ShowWindow(hwnd, SW_HIDE);
@@ -519,10 +523,14 @@ GV_INTERN int XUnmapWindow(Display *display, Window w)
 /*
  * Moves and sizes the native window of an id, repainting it. A toplevel's inner window inside
  * its wrapper (or container) always stays at 0,0: the record's x and y are then the screen
- * position of the toplevel, which the window manager applies to the wrapper.
+ * position of the toplevel, which the window manager applies to the wrapper. A move of the
+ * window still noted in a batch is made first.
  */
 GV_LOCAL void MoveNative(Window w, int x, int y, int width, int height)
 {
+    if (GvWinMovePending(w)) {
+        GvWinApplyChildMoves();
+    }
     HWND hwnd = (HWND)Gv_GetHWND(w);
     GvWindowRec *winPtr = WindowOfId(w);
     if (winPtr != NULL && (winPtr->flags & GV_WIN_TOPLEVEL) && hwnd != NULL &&
@@ -587,6 +595,9 @@ GV_INTERN int XConfigureWindow(Display *display, Window w, unsigned int value_ma
         if ((value_mask & CWSibling) && values->sibling != None) {
             siblingHwnd = (HWND)Gv_GetHWND(values->sibling);
         }
+        if (GvWinMovePending(w)) {
+            GvWinApplyChildMoves();
+        }
         if (hwnd != NULL) {
             GvWinSetWindowPos(hwnd, siblingHwnd, values->stack_mode);
         }
@@ -619,6 +630,9 @@ void GvWinSetWindowPos(HWND hwnd, HWND siblingHwnd, int pos)
 GV_INTERN int XRaiseWindow(Display *display, Window w)
 {
     display->request++;
+    if (GvWinMovePending(w)) {
+        GvWinApplyChildMoves();
+    }
     HWND hwnd = (HWND)Gv_GetHWND(w);
     if (hwnd != NULL) {
         SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);

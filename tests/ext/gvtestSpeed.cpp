@@ -1,8 +1,9 @@
 /*
  * gvtestSpeed.cpp --
  *
- *	Test commands for the measuring shortcuts of the toolkit: GDI's own answer to compare them
- *	against.
+ *	Test commands for the measuring shortcuts of the toolkit (GDI's own answer to compare them
+ *	against), for the batched moves of native children (what they did), and a bare loop of
+ *	native window creation (the floor that the window system sets when widgets are mapped).
  */
 #include "gvWin.h"
 #include "gvFont.h"
@@ -83,9 +84,122 @@ static int GdiCheckCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const 
     return TCL_OK;
 }
 
+/*
+ * "gvtest::movestats ?reset?": what the batched child moves of this thread did, as a dict
+ * {batches N copied N repainted N plain N}; with "reset" the counts start again from 0.
+ */
+static int MoveStatsCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
+{
+    if (objc > 2 || (objc == 2 && strcmp(Tcl_GetString(objv[1]), "reset") != 0)) {
+        Tcl_WrongNumArgs(interp, 1, objv, "?reset?");
+        return TCL_ERROR;
+    }
+    int counts[4];
+    GvWinGetMoveStats(counts, objc == 2);
+    static const char *const names[4] = {"batches", "copied", "repainted", "plain"};
+    Tcl_Obj *r = Tcl_NewListObj(0, NULL);
+    for (int i = 0; i < 4; i++) {
+        Tcl_ListObjAppendElement(NULL, r, Tcl_NewStringObj(names[i], -1));
+        Tcl_ListObjAppendElement(NULL, r, Tcl_NewIntObj(counts[i]));
+    }
+    Tcl_SetObjResult(interp, r);
+    return TCL_OK;
+}
+
+/*
+ * "gvtest::moveloop PATH COUNT ?bare?": moves the window's native window COUNT times by one
+ * pixel right and back, quietly (no redraw, no copying), and returns the microseconds per
+ * move. With "bare" the moves go to a new native child of the same parent and size whose
+ * class has only the system's window procedure (destroyed afterwards), so that the figure
+ * is the window system's own cost of a quiet move.
+ */
+static int MoveLoopCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
+{
+    int count;
+    if (objc < 3 || objc > 4 || Tcl_GetIntFromObj(interp, objv[2], &count) != TCL_OK ||
+        (objc == 4 && strcmp(Tcl_GetString(objv[3]), "bare") != 0)) {
+        Tcl_WrongNumArgs(interp, 1, objv, "path count ?bare?");
+        return TCL_ERROR;
+    }
+    Gv_Window w = Gv_NameToWindow(interp, Tcl_GetString(objv[1]), Gv_MainWindow(interp));
+    if (w == NULL) {
+        return TCL_ERROR;
+    }
+    HWND hwnd = (w->xid != None) ? (HWND)Gv_GetHWND(w->xid) : NULL;
+    if (hwnd == NULL || count < 1) {
+        Tcl_SetObjResult(interp, Tcl_NewStringObj("no native window or no moves", -1));
+        return TCL_ERROR;
+    }
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    MapWindowPoints(NULL, GetParent(hwnd), (POINT *)&r, 2);
+    HWND target = hwnd;
+    if (objc == 4) {
+        static int registered = 0;
+        if (!registered) {
+            WNDCLASSA wc;
+            memset(&wc, 0, sizeof(wc));
+            wc.lpfnWndProc = DefWindowProcA;
+            wc.hInstance = GetModuleHandleA(NULL);
+            wc.lpszClassName = "GvtestBare";
+            RegisterClassA(&wc);
+            registered = 1;
+        }
+        target = CreateWindowExA(0, "GvtestBare", NULL, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
+                                 r.left, r.top, r.right - r.left, r.bottom - r.top, GetParent(hwnd),
+                                 NULL, GetModuleHandleA(NULL), NULL);
+        if (target == NULL) {
+            Tcl_SetObjResult(interp, Tcl_NewStringObj("cannot create the bare window", -1));
+            return TCL_ERROR;
+        }
+    }
+    const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOCOPYBITS | SWP_NOSIZE;
+    LARGE_INTEGER t0, t1, freq;
+    QueryPerformanceFrequency(&freq);
+    QueryPerformanceCounter(&t0);
+    for (int i = 0; i < count; i++) {
+        SetWindowPos(target, NULL, r.left + ((i % 2 == 0) ? 1 : 0), r.top, 0, 0, flags);
+    }
+    QueryPerformanceCounter(&t1);
+    if (target != hwnd) {
+        DestroyWindow(target);
+    } else if (count % 2 != 0) {
+        SetWindowPos(target, NULL, r.left, r.top, 0, 0, flags);
+    }
+    double us = (double)(t1.QuadPart - t0.QuadPart) * 1e6 / (double)freq.QuadPart / count;
+    Tcl_SetObjResult(interp, Tcl_NewDoubleObj(us));
+    return TCL_OK;
+}
+
+/*
+ * "gvtest::repaint PATH": invalidates the window and all its descendants whole, so that the
+ * next update draws every pixel of them again from scratch.
+ */
+static int RepaintCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
+{
+    if (objc != 2) {
+        Tcl_WrongNumArgs(interp, 1, objv, "path");
+        return TCL_ERROR;
+    }
+    Gv_Window w = Gv_NameToWindow(interp, Tcl_GetString(objv[1]), Gv_MainWindow(interp));
+    if (w == NULL) {
+        return TCL_ERROR;
+    }
+    HWND hwnd = (w->xid != None) ? (HWND)Gv_GetHWND(w->xid) : NULL;
+    if (hwnd == NULL) {
+        Tcl_SetObjResult(interp, Tcl_NewStringObj("window has no native window", -1));
+        return TCL_ERROR;
+    }
+    RedrawWindow(hwnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    return TCL_OK;
+}
+
 static int GvtestSpeedInit(Tcl_Interp *interp)
 {
+    Tcl_CreateObjCommand(interp, "gvtest::repaint", RepaintCmd, NULL, NULL);
+    Tcl_CreateObjCommand(interp, "gvtest::moveloop", MoveLoopCmd, NULL, NULL);
     Tcl_CreateObjCommand(interp, "gvtest::gdicheck", GdiCheckCmd, NULL, NULL);
+    Tcl_CreateObjCommand(interp, "gvtest::movestats", MoveStatsCmd, NULL, NULL);
     return TCL_OK;
 }
 
