@@ -1181,26 +1181,18 @@ GV_LOCAL int GvTableCharWidth(GvWinFont *fontPtr, unsigned int ch)
 }
 
 /*
- * GvCharWidth --
- *	Advance width of one character in the font: from the widths table where it holds, others
- *	from GDI in the sub-font that draws them.
+ * GvRunTableCharWidth --
+ *	The width of a character from the widths tables as GvTableRunWidth takes it, or -1 when
+ *	GDI measures the run it is in.
  */
-GV_LOCAL int GvCharWidth(GvWinFont *fontPtr, Tcl_UniChar ch)
+GV_LOCAL int GvRunTableCharWidth(GvWinFont *fontPtr, Tcl_UniChar ch)
 {
-    if (ch < 128) {
-        return fontPtr->widths[ch];
+    if (ch < 0x80) {
+        return (ch >= GV_ASCII_FIRST && ch <= GV_ASCII_LAST && fontPtr->asciiExact)
+                   ? fontPtr->widths[ch]
+                   : -1;
     }
-    int w = GvTableCharWidth(fontPtr, ch);
-    if (w >= 0) {
-        return w;
-    }
-    char buf[TCL_UTF_MAX];
-    int len = Tcl_UniCharToUtf(ch, buf);
-    int sub = GvFindSubFont(fontPtr, ch);
-    if (sub >= fontPtr->numSubFonts) {
-        return 0;
-    }
-    return GvSubRunWidth(&fontPtr->subFonts[sub], buf, len);
+    return GvTableCharWidth(fontPtr, ch);
 }
 
 /*
@@ -1260,10 +1252,129 @@ GV_LOCAL int GvGdiRunWidth(GvWinFont *fontPtr, const char *source, int numBytes)
 }
 
 /*
+ * GvRunMeasure: the state of measuring a string character by character with a limit, so
+ * that every prefix gets the width that measuring it without a limit gives (GvGdiRunWidth):
+ * the runs before the current one at their widths, the current run's part at its table sum
+ * while every character of it has a table width, else at GDI's extent of that part. Lives on
+ * the stack of Gv_MeasureChars; extents is freed by GvRunMeasureFree.
+ */
+typedef struct GvRunMeasure {
+    GvWinFont *fontPtr;
+    const char *end;      /* end of the string */
+    int sub;              /* sub-font of the current run, -1 before the first character */
+    const char *runStart; /* first byte of the current run */
+    int runChars;         /* characters of the run taken so far */
+    int runWidth;         /* width of the current run's characters taken so far */
+    int byGdi;            /* 1: the current run is measured by GDI extents */
+    Tcl_DString extents;  /* GDI: INT extents of the run's prefixes */
+    int numExtents;       /* extents known */
+} GvRunMeasure;
+
+GV_LOCAL void GvRunMeasureInit(GvRunMeasure *m, GvWinFont *fontPtr, const char *end)
+{
+    m->fontPtr = fontPtr;
+    m->end = end;
+    m->sub = -1;
+    m->runStart = NULL;
+    m->runChars = 0;
+    m->runWidth = 0;
+    m->byGdi = 0;
+    Tcl_DStringInit(&m->extents);
+    m->numExtents = 0;
+}
+
+GV_LOCAL void GvRunMeasureFree(GvRunMeasure *m)
+{
+    Tcl_DStringFree(&m->extents);
+}
+
+/*
+ * GvRunExtents --
+ *	Makes GDI's extents of the current run's prefixes known for at least need characters,
+ *	reading ahead (doubling, at least 32, only characters of the same sub-font), so that a
+ *	long run costs a few GDI calls in all. 0 when GDI gave none.
+ */
+GV_LOCAL int GvRunExtents(GvRunMeasure *m, int need)
+{
+    if (need <= m->numExtents) {
+        return 1;
+    }
+    int want = (2 * m->numExtents > need) ? 2 * m->numExtents : need;
+    if (want < 32) {
+        want = 32;
+    }
+    const char *p = m->runStart;
+    int count = 0;
+    while (p < m->end && count < want) {
+        Tcl_UniChar ch;
+        int len = Tcl_UtfToUniChar(p, &ch);
+        if (GvFindSubFont(m->fontPtr, ch) != m->sub) {
+            break;
+        }
+        p += len;
+        count++;
+    }
+    HDC dc = (count >= need) ? GvMeasureDC(m->fontPtr->subFonts[m->sub].hFont) : NULL;
+    if (dc == NULL) {
+        return 0;
+    }
+    Tcl_DString ds;
+    int units = GvUtfToWide(m->runStart, (int)(p - m->runStart), &ds);
+    Tcl_DStringSetLength(&m->extents, (units + 1) * (int)sizeof(INT));
+    SIZE size;
+    int ok = units == count &&
+             GetTextExtentExPointW(dc, (const WCHAR *)Tcl_DStringValue(&ds), units, 0, NULL,
+                                   (INT *)Tcl_DStringValue(&m->extents), &size);
+    Tcl_DStringFree(&ds);
+    m->numExtents = ok ? count : 0;
+    return ok;
+}
+
+/*
+ * GvRunMeasureNext --
+ *	The width that the character at p (ch, len bytes) adds to the prefix before it.
+ */
+GV_LOCAL int GvRunMeasureNext(GvRunMeasure *m, const char *p, Tcl_UniChar ch, int len)
+{
+    GvWinFont *fontPtr = m->fontPtr;
+    if (fontPtr->numSubFonts == 0) {
+        return 0;
+    }
+    int sub = GvFindSubFont(fontPtr, ch);
+    if (sub != m->sub) {
+        m->sub = sub;
+        m->runStart = p;
+        m->runChars = 0;
+        m->runWidth = 0;
+        m->byGdi = 0;
+        m->numExtents = 0;
+    }
+    GvSubFont *subPtr = &fontPtr->subFonts[sub];
+    int before = m->runWidth;
+    int w = m->byGdi ? -1 : GvRunTableCharWidth(fontPtr, ch);
+    if (w >= 0) {
+        m->runWidth += w;
+    } else {
+        m->byGdi = 1;
+        if (subPtr->family != NULL && subPtr->family->encoding != NULL) {
+            /* Drawn through an encoding: the run's part measured as it grows. */
+            m->runWidth = GvSubRunWidth(subPtr, m->runStart, (int)(p + len - m->runStart));
+        } else if (GvRunExtents(m, m->runChars + 1)) {
+            m->runWidth = ((INT *)Tcl_DStringValue(&m->extents))[m->runChars];
+        } else {
+            m->runWidth += GvSubRunWidth(subPtr, p, len);
+        }
+    }
+    m->runChars++;
+    return m->runWidth - before;
+}
+
+/*
  * Gv_MeasureChars --
  *	How many of the first numBytes bytes of a string fit in maxLength pixels (-1: no limit)
  *	under the GV_WHOLE_WORDS, GV_AT_LEAST_ONE and GV_PARTIAL_OK rules; the width of those
- *	bytes is stored in *lengthPtr. Returns the bytes taken.
+ *	bytes is stored in *lengthPtr. Returns the bytes taken. With a limit, every prefix is
+ *	taken at the width that measuring it without a limit gives (GvRunMeasure).
  */
 int Gv_MeasureChars(Gv_Font gvfont, const char *source, int numBytes, int maxLength, int flags,
                     int *lengthPtr)
@@ -1290,10 +1401,13 @@ int Gv_MeasureChars(Gv_Font gvfont, const char *source, int numBytes, int maxLen
         int prevSpace = 1;
         int firstWidth = -1;
         const char *firstEnd = NULL;
+        int stopWidth = 0; /* width of the character that did not fit */
+        GvRunMeasure m;
+        GvRunMeasureInit(&m, fontPtr, end);
         while (p < end) {
             Tcl_UniChar ch;
             int len = Tcl_UtfToUniChar(p, &ch);
-            int w = GvCharWidth(fontPtr, ch);
+            int w = GvRunMeasureNext(&m, p, ch, len);
             if (firstEnd == NULL) {
                 firstWidth = w;
                 firstEnd = p + len;
@@ -1308,16 +1422,18 @@ int Gv_MeasureChars(Gv_Font gvfont, const char *source, int numBytes, int maxLen
             }
             prevSpace = isSpace;
             if (curX + w > maxLength) {
+                stopWidth = w;
                 break;
             }
             curX += w;
             p += len;
         }
+        GvRunMeasureFree(&m);
         int allFit = (p >= end);
         if ((flags & GV_PARTIAL_OK) && !allFit && curX < maxLength) {
             Tcl_UniChar ch;
             int len = Tcl_UtfToUniChar(p, &ch);
-            curX += GvCharWidth(fontPtr, ch);
+            curX += stopWidth;
             p += len;
             curByte = (int)(p - source);
         } else if ((flags & GV_AT_LEAST_ONE) && term == source && !allFit) {
@@ -1339,25 +1455,37 @@ int Gv_MeasureChars(Gv_Font gvfont, const char *source, int numBytes, int maxLen
 
 /*
  * GvpCharAdvances --
- *	When numBytes of source are printable ASCII and the font measures such text as the plain
- *	sum of its advance widths (with a limit and without: every prefix is as wide as the sum of
- *	its characters), stores each character's advance in advances (numBytes entries) and
- *	returns 1. Else returns 0 and stores nothing: callers then measure through the layouts.
+ *	When every character of numBytes of UTF-8 is measured from the widths tables (printable
+ *	ASCII and the Latin range, in faces whose tables are known to equal GDI), stores each
+ *	character's advance in advances (one entry per character) and returns 1: every prefix of
+ *	such text is then as wide as the sum of its advances, with a limit and without, and is
+ *	drawn so. Else returns 0 (what was stored is of no use): callers measure through layouts.
  */
 int GvpCharAdvances(Gv_Font gvfont, const char *source, int numBytes, int *advances)
 {
-    const GvWinFont *fontPtr = (const GvWinFont *)gvfont;
-    if (fontPtr == NULL || !fontPtr->asciiExact) {
+    GvWinFont *fontPtr = (GvWinFont *)gvfont;
+    if (fontPtr == NULL || fontPtr->numSubFonts == 0) {
         return 0;
     }
-    for (int i = 0; i < numBytes; i++) {
-        unsigned char c = (unsigned char)source[i];
-        if (c < GV_ASCII_FIRST || c > GV_ASCII_LAST) {
+    const char *p = source;
+    const char *end = source + numBytes;
+    while (p < end) {
+        unsigned char c = (unsigned char)*p;
+        int w;
+        if (c < 0x80) {
+            w = (c >= GV_ASCII_FIRST && c <= GV_ASCII_LAST && fontPtr->asciiExact)
+                    ? fontPtr->widths[c]
+                    : -1;
+            p++;
+        } else {
+            Tcl_UniChar ch;
+            p += Tcl_UtfToUniChar(p, &ch);
+            w = GvTableCharWidth(fontPtr, ch);
+        }
+        if (w < 0) {
             return 0;
         }
-    }
-    for (int i = 0; i < numBytes; i++) {
-        advances[i] = fontPtr->widths[(unsigned char)source[i]];
+        *advances++ = w;
     }
     return 1;
 }

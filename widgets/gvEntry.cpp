@@ -57,7 +57,7 @@ enum { STATE_DISABLED, STATE_NORMAL };
  * window. NULL (None) means "not set" for every other pointer member.
  *
  * The line is measured in one of two ways. Text that the font measures as the plain sum of
- * its characters' advances (printable ASCII in most fonts) keeps the x of every character in
+ * its characters' advances (printable text in most fonts) keeps the x of every character in
  * charX (GV_ENTRY_SIMPLE_LINE, layout NULL): an edit moves the positions after it along
  * instead of measuring the line again, and hit tests search the positions. Other text is laid
  * out with Gv_ComputeTextLayout after every change.
@@ -413,10 +413,11 @@ GV_LOCAL void ReservePositions(GvEntryRec *entryPtr, int count)
  */
 GV_LOCAL int MeasureSimpleLine(GvEntryRec *entryPtr)
 {
-    int n = entryPtr->shownByteCount;
+    int n = entryPtr->charCount;
     ReservePositions(entryPtr, n);
     /* Advances go into the positions' own room and are summed in place. */
-    if (!GvpCharAdvances(entryPtr->font, entryPtr->shownText, n, entryPtr->charX + 1)) {
+    if (!GvpCharAdvances(entryPtr->font, entryPtr->shownText, entryPtr->shownByteCount,
+                         entryPtr->charX + 1)) {
         return 0;
     }
     entryPtr->charX[0] = 0;
@@ -429,19 +430,20 @@ GV_LOCAL int MeasureSimpleLine(GvEntryRec *entryPtr)
 
 /*
  * PatchInsertedPositions --
- *	After numChars printable characters were inserted before index into a simple line whose
- *	positions were current: measures only them and moves the positions after them along.
- *	Result: 1, or 0 when the font does not measure them simply (the caller lays out again).
+ *	After numChars characters (numBytes of text) were inserted before index into a simple
+ *	line whose positions were current: measures only them and moves the positions after them
+ *	along. Result: 1, or 0 when the font does not measure them simply (the caller lays out
+ *	again).
  */
 GV_LOCAL int PatchInsertedPositions(GvEntryRec *entryPtr, int index, const char *text,
-                                    int numChars)
+                                    int numBytes, int numChars)
 {
     int m = entryPtr->charXCount;
     ReservePositions(entryPtr, m + numChars);
     int *x = entryPtr->charX;
     memmove(x + index + numChars, x + index, (size_t)(m - index + 1) * sizeof(int));
     /* The advances of the new characters go where their positions will be, then are summed. */
-    if (!GvpCharAdvances(entryPtr->font, text, numChars, x + index + 1)) {
+    if (!GvpCharAdvances(entryPtr->font, text, numBytes, x + index + 1)) {
         memmove(x + index, x + index + numChars, (size_t)(m - index + 1) * sizeof(int));
         return 0;
     }
@@ -500,7 +502,7 @@ GV_LOCAL void MeasureLine(GvEntryRec *entryPtr, int *widthPtr, int *heightPtr)
         Gv_FreeTextLayout(entryPtr->layout);
         entryPtr->layout = NULL;
     }
-    if (entryPtr->shownByteCount == entryPtr->charCount && MeasureSimpleLine(entryPtr)) {
+    if (MeasureSimpleLine(entryPtr)) {
         GvFontMetrics fm;
         Gv_GetFontMetrics(entryPtr->font, &fm);
         entryPtr->flags |= GV_ENTRY_SIMPLE_LINE | GV_ENTRY_POSITIONS_VALID;
@@ -993,11 +995,10 @@ GV_LOCAL void InsertChars(GvEntryRec *entryPtr, int index, const char *text)
     /* A simple line whose value no script changed meanwhile only moves its positions. */
     int patch = serial == entryPtr->valueSerial && entryPtr->layout == NULL &&
                 (entryPtr->flags & GV_ENTRY_POSITIONS_VALID) &&
-                entryPtr->shownText == entryPtr->value && entryPtr->charXCount == oldCount &&
-                (size_t)textChars == textLen;
+                entryPtr->shownText == entryPtr->value && entryPtr->charXCount == oldCount;
     int countBefore = entryPtr->charCount;
     InstallValueCounted(entryPtr, newValue, (int)total, oldCount + textChars);
-    if (patch && PatchInsertedPositions(entryPtr, index, text, textChars)) {
+    if (patch && PatchInsertedPositions(entryPtr, index, text, (int)textLen, textChars)) {
         entryPtr->flags |= GV_ENTRY_POSITIONS_VALID;
     }
     int n = entryPtr->charCount - countBefore;
@@ -2006,8 +2007,12 @@ GV_LOCAL void DrawLineText(GvEntryRec *entryPtr, Drawable d, GC gc, int first, i
         first = 0;
     }
     if (first < last) {
-        Gv_DrawChars(entryPtr->display, d, gc, entryPtr->font, entryPtr->shownText + first,
-                     last - first, entryPtr->textOriginX + entryPtr->charX[first],
+        const char *text = entryPtr->shownText;
+        int oneByte = entryPtr->shownByteCount == entryPtr->charCount;
+        const char *from = oneByte ? text + first : Tcl_UtfAtIndex(text, first);
+        const char *to = oneByte ? text + last : Tcl_UtfAtIndex(from, last - first);
+        Gv_DrawChars(entryPtr->display, d, gc, entryPtr->font, from, (int)(to - from),
+                     entryPtr->textOriginX + entryPtr->charX[first],
                      entryPtr->textOriginY + ascent);
     }
 }
