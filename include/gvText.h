@@ -136,10 +136,16 @@ typedef struct GvBTreeNode {
     int numLines;
 } GvBTreeNode;
 
-/* GvBTree: one per text widget, created and destroyed with it. */
+/*
+ * GvBTree: one per text widget, created and destroyed with it. lastLine caches the last line
+ * looked up by number or numbered through GvBTreeLineNumber; every edit that adds or removes
+ * lines clears it.
+ */
 typedef struct GvBTree {
-    GvBTreeNode *rootNode; /* the root; replaced when it splits or collapses */
-    struct GvText *text;   /* the owning widget */
+    GvBTreeNode *rootNode;       /* the root; replaced when it splits or collapses */
+    struct GvText *text;         /* the owning widget */
+    struct GvTextLine *lastLine; /* the line of lastLineNumber; NULL: nothing cached */
+    int lastLineNumber;          /* its 0-based number */
 } GvBTree;
 
 /*
@@ -313,6 +319,7 @@ GV_INTERN GvTextLine *GvBTreeFindLine(GvBTree *tree, int lineNumber);
 GV_INTERN GvTextLine *GvBTreeNextLine(GvTextLine *linePtr);
 GV_INTERN GvTextLine *GvBTreePreviousLine(GvTextLine *linePtr);
 GV_INTERN int GvBTreeLineIndex(GvTextLine *linePtr);
+GV_INTERN int GvBTreeLineNumber(GvBTree *tree, GvTextLine *linePtr);
 GV_INTERN int GvBTreeNumLines(GvBTree *tree);
 GV_INTERN void GvBTreeLinkSegment(GvTextSegment *segPtr, GvTextIndex *indexPtr);
 GV_INTERN void GvBTreeUnlinkSegment(GvBTree *tree, GvTextSegment *segPtr, GvTextLine *linePtr);

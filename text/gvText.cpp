@@ -649,7 +649,8 @@ GV_LOCAL void EndOfInsertion(const GvTextIndex *startPtr, const char *string, Gv
         return;
     }
     endPtr->linePtr =
-        GvBTreeFindLine(startPtr->tree, GvBTreeLineIndex(startPtr->linePtr) + newLines);
+        GvBTreeFindLine(startPtr->tree,
+                        GvBTreeLineNumber(startPtr->tree, startPtr->linePtr) + newLines);
     endPtr->byteIndex = (int)strlen(lastLine);
 }
 

@@ -327,6 +327,8 @@ GvBTree *GvBTreeCreate(GvText *text)
     GvBTree *tree = (GvBTree *)Tcl_Alloc(sizeof(GvBTree));
     tree->rootNode = root;
     tree->text = text;
+    tree->lastLine = NULL;
+    tree->lastLineNumber = 0;
     return tree;
 }
 
@@ -533,6 +535,7 @@ void GvBTreeInsertChars(GvTextIndex *indexPtr, const char *string)
         TidyLine(linePtr);
     }
     if (newLines > 0) {
+        indexPtr->tree->lastLine = NULL;
         GvBTreeNode *nodePtr = linePtr->parent;
         nodePtr->numChildren += newLines;
         for (GvBTreeNode *n = nodePtr; n != NULL; n = n->parent) {
@@ -585,6 +588,9 @@ GV_LOCAL GvBTreeNode *RemoveLine(GvTextLine *linePtr)
 void GvBTreeDeleteChars(GvTextIndex *index1Ptr, GvTextIndex *index2Ptr)
 {
     GvTextLine *line1 = index1Ptr->linePtr, *line2 = index2Ptr->linePtr;
+    if (line1 != line2) {
+        index1Ptr->tree->lastLine = NULL;
+    }
     GvTextSegment *lastPtr = GvpSplitSeg(index2Ptr);
     lastPtr = lastPtr != NULL ? lastPtr->next : line2->segments;
     GvTextSegment *prevPtr = GvpSplitSeg(index1Ptr);
@@ -1078,13 +1084,27 @@ void GvBTreeTag(GvTextIndex *index1Ptr, GvTextIndex *index2Ptr, GvTextTag *tag, 
  *----------------------------------------------------------------------------------------------
  */
 
-/* The line with 0-based number lineNumber, or NULL when there is none. */
+/*
+ * The line with 0-based number lineNumber, or NULL when there is none. The cached line and its
+ * successor are found without a walk; a line found by the walk is cached.
+ */
 GvTextLine *GvBTreeFindLine(GvBTree *tree, int lineNumber)
 {
     GvBTreeNode *nodePtr = tree->rootNode;
     if (lineNumber < 0 || lineNumber >= nodePtr->numLines) {
         return NULL;
     }
+    if (tree->lastLine != NULL) {
+        if (lineNumber == tree->lastLineNumber) {
+            return tree->lastLine;
+        }
+        if (lineNumber == tree->lastLineNumber + 1 && tree->lastLine->next != NULL) {
+            tree->lastLine = tree->lastLine->next;
+            tree->lastLineNumber = lineNumber;
+            return tree->lastLine;
+        }
+    }
+    int wanted = lineNumber;
     while (nodePtr->level > 0) {
         GvBTreeNode *c = nodePtr->children.node;
         while (c != NULL && lineNumber >= c->numLines) {
@@ -1104,6 +1124,8 @@ GvTextLine *GvBTreeFindLine(GvBTree *tree, int lineNumber)
     if (l == NULL) {
         Tcl_Panic("GvBTreeFindLine ran out of lines");
     }
+    tree->lastLine = l;
+    tree->lastLineNumber = wanted;
     return l;
 }
 
@@ -1191,6 +1213,16 @@ int GvBTreeLineIndex(GvTextLine *linePtr)
     return index;
 }
 
+/* GvBTreeLineIndex through the tree's cache, which then holds the line. */
+int GvBTreeLineNumber(GvBTree *tree, GvTextLine *linePtr)
+{
+    if (linePtr != tree->lastLine) {
+        tree->lastLineNumber = GvBTreeLineIndex(linePtr);
+        tree->lastLine = linePtr;
+    }
+    return tree->lastLineNumber;
+}
+
 int GvBTreeNumLines(GvBTree *tree)
 {
     return tree->rootNode->numLines - 1;
@@ -1243,7 +1275,7 @@ int GvTextIndexCmp(const GvTextIndex *a, const GvTextIndex *b)
     if (a->linePtr == b->linePtr) {
         d = a->byteIndex - b->byteIndex;
     } else {
-        d = GvBTreeLineIndex(a->linePtr) - GvBTreeLineIndex(b->linePtr);
+        d = GvBTreeLineIndex(a->linePtr) - GvBTreeLineNumber(b->tree, b->linePtr);
     }
     return d < 0 ? -1 : d > 0;
 }

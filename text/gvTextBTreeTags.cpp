@@ -753,9 +753,35 @@ GV_LOCAL int CheckTagToggles(GvBTree *tree, GvTextTag *tag)
     return 0;
 }
 
+/* The tree's cached line, if any, must be one of its lines, with the number cached with it. */
+GV_LOCAL int CheckLineCache(GvBTree *tree)
+{
+    if (tree->lastLine == NULL) {
+        return 0;
+    }
+    GvBTreeNode *nodePtr = tree->rootNode;
+    while (nodePtr->level > 0) {
+        nodePtr = nodePtr->children.node;
+    }
+    int number = 0;
+    for (GvTextLine *l = nodePtr->children.line; l != NULL; l = GvBTreeNextLine(l), number++) {
+        if (l == tree->lastLine) {
+            if (number != tree->lastLineNumber) {
+                return Fail("GvBTreeCheck: cached line number (%d) wrong, should be (%d)",
+                            tree->lastLineNumber, number);
+            }
+            return 0;
+        }
+    }
+    return Fail("GvBTreeCheck: cached line not in the tree");
+}
+
 /* Runs every check; returns the first violation's message, or NULL for a sound tree. */
 const char *GvBTreeCheckMessage(GvBTree *tree)
 {
+    if (CheckLineCache(tree)) {
+        return checkMessage;
+    }
     GvText *text = tree->text;
     if (text != NULL) {
         Tcl_HashSearch hs;

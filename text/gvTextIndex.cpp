@@ -215,7 +215,7 @@ GV_LOCAL char *PutDecimal(char *p, int value)
 /* Writes "line.char" (1-based line) into buffer (room for two integers and a dot). */
 void GvTextPrintIndex(const GvTextIndex *indexPtr, char *buffer)
 {
-    char *p = PutDecimal(buffer, GvBTreeLineIndex(indexPtr->linePtr) + 1);
+    char *p = PutDecimal(buffer, GvBTreeLineNumber(indexPtr->tree, indexPtr->linePtr) + 1);
     *p++ = '.';
     p = PutDecimal(p, CharsBefore(indexPtr));
     *p = '\0';
@@ -615,7 +615,7 @@ int GvTextGetIndex(Tcl_Interp *interp, GvText *text, const char *string, GvTextI
                     GvTextIndexBackChars(indexPtr, count, indexPtr);
                 }
             } else if (len > 0 && IsPrefix(u, len, "lines")) {
-                int line = GvBTreeLineIndex(indexPtr->linePtr) + sign * count;
+                int line = GvBTreeLineNumber(text->tree, indexPtr->linePtr) + sign * count;
                 if (line < 0) {
                     line = 0;
                 }

@@ -21,6 +21,9 @@
  *	  gvtest::btree markpos H NAME               its offset
  *	  gvtest::btree shape H                      {lines levels rootChildren}
  *	  gvtest::btree findline H N                 1 if line N exists (artificial line included)
+ *	  gvtest::btree line H N                     the characters of line N (0-based), as
+ *	                                             GvBTreeFindLine finds it ("" if none); the
+ *	                                             other subcommands leave the line cache alone
  *	  gvtest::btree destroy H
  *	  gvtest::btree pool                         {liveBlocks chunkBytes} of the thread's
  *	                                             allocator of lines, segments and nodes
@@ -35,11 +38,21 @@ extern "C" int GvtestRegister(int (*init)(Tcl_Interp *));
 static Tcl_HashTable trees; /* handle -> GvText* */
 static int treeCounter = 0;
 
+/* The first line, found without GvBTreeFindLine (which would replace the cached line). */
+static GvTextLine *FirstLine(GvBTree *tree)
+{
+    GvBTreeNode *nodePtr = tree->rootNode;
+    while (nodePtr->level > 0) {
+        nodePtr = nodePtr->children.node;
+    }
+    return nodePtr->children.line;
+}
+
 /* Character offset of a position. */
 static int IndexToOffset(GvTextIndex *idx)
 {
     int n = 0;
-    for (GvTextLine *l = GvBTreeFindLine(idx->tree, 0); l != idx->linePtr; l = GvBTreeNextLine(l)) {
+    for (GvTextLine *l = FirstLine(idx->tree); l != idx->linePtr; l = GvBTreeNextLine(l)) {
         n += GvBTreeCharsInLine(l);
     }
     int left = idx->byteIndex;
@@ -60,7 +73,7 @@ static int OffsetToIndex(Tcl_Interp *interp, GvBTree *tree, Tcl_Obj *obj, GvText
     }
     idx->tree = tree;
     int last = GvBTreeNumLines(tree);
-    GvTextLine *l = GvBTreeFindLine(tree, 0);
+    GvTextLine *l = FirstLine(tree);
     for (int line = 0; offset >= 0; line++, l = GvBTreeNextLine(l)) {
         int chars = GvBTreeCharsInLine(l);
         if (offset < chars || line == last) {
@@ -134,7 +147,7 @@ static int BtreeCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const obj
 {
     static const char *const subs[] = {
         "new",     "insert", "delete", "get",  "check",   "tag",   "tagged",   "tags",    "ranges",
-        "toggles", "elide",  "elided", "mark", "markpos", "shape", "findline", "destroy", "pool", NULL};
+        "toggles", "elide",  "elided", "mark", "markpos", "shape", "findline", "destroy", "pool", "line", NULL};
     enum {
         NEW,
         INSERT,
@@ -153,7 +166,8 @@ static int BtreeCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const obj
         SHAPE,
         FINDLINE,
         DESTROY,
-        POOL
+        POOL,
+        LINE
     };
     int sub;
     if (objc < 2) {
@@ -195,7 +209,7 @@ static int BtreeCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const obj
     }
     GvText *text = (GvText *)Tcl_GetHashValue(he);
     GvBTree *tree = text->tree;
-    static const int argc[] = {2, 5, 5, 3, 3, 7, 5, 4, 4, 6, 5, 4, 6, 4, 3, 4, 3};
+    static const int argc[] = {2, 5, 5, 3, 3, 7, 5, 4, 4, 6, 5, 4, 6, 4, 3, 4, 3, 2, 4};
     if (objc != argc[sub] && !(sub == RANGES && objc == 6)) {
         Tcl_WrongNumArgs(interp, 3, objv, "...");
         return TCL_ERROR;
@@ -220,7 +234,7 @@ static int BtreeCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const obj
         Tcl_DString ds;
         Tcl_DStringInit(&ds);
         int n = GvBTreeNumLines(tree);
-        GvTextLine *l = GvBTreeFindLine(tree, 0);
+        GvTextLine *l = FirstLine(tree);
         for (int i = 0; i < n; i++, l = GvBTreeNextLine(l)) {
             for (GvTextSegment *s = l->segments; s != NULL; s = s->next) {
                 if (s->type == &gvTextCharType) {
@@ -375,6 +389,19 @@ static int BtreeCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const obj
             return TCL_ERROR;
         }
         r = Tcl_NewIntObj(GvBTreeFindLine(tree, n) != NULL);
+        break;
+    }
+    case LINE: {
+        int n;
+        if (Tcl_GetIntFromObj(interp, objv[3], &n) != TCL_OK) {
+            return TCL_ERROR;
+        }
+        GvTextLine *l = GvBTreeFindLine(tree, n);
+        for (GvTextSegment *s = l != NULL ? l->segments : NULL; s != NULL; s = s->next) {
+            if (s->type == &gvTextCharType) {
+                Tcl_AppendToObj(r, GV_SEG_CHARS(s), s->size);
+            }
+        }
         break;
     }
     case DESTROY:
