@@ -1268,14 +1268,40 @@ GvTextSegment *GvTextIndexToSeg(const GvTextIndex *indexPtr, int *offsetPtr)
     return s;
 }
 
+/*
+ * -1 when line a comes before line b, 1 when after (two different lines of one tree). Both
+ * climb, level by level, to the children of their lowest common ancestor, whose order decides:
+ * no line numbers are counted.
+ */
+GV_LOCAL int LineOrder(const GvTextLine *a, const GvTextLine *b)
+{
+    GvBTreeNode *na = a->parent, *nb = b->parent;
+    if (na == nb) {
+        for (const GvTextLine *l = a->next; l != NULL; l = l->next) {
+            if (l == b) {
+                return -1;
+            }
+        }
+        return 1;
+    }
+    while (na->parent != nb->parent) {
+        na = na->parent;
+        nb = nb->parent;
+    }
+    for (const GvBTreeNode *n = na->next; n != NULL; n = n->next) {
+        if (n == nb) {
+            return -1;
+        }
+    }
+    return 1;
+}
+
 /* Compares two indices of one tree: -1, 0 or 1. */
 int GvTextIndexCmp(const GvTextIndex *a, const GvTextIndex *b)
 {
-    int d;
-    if (a->linePtr == b->linePtr) {
-        d = a->byteIndex - b->byteIndex;
-    } else {
-        d = GvBTreeLineIndex(a->linePtr) - GvBTreeLineNumber(b->tree, b->linePtr);
+    if (a->linePtr != b->linePtr) {
+        return LineOrder(a->linePtr, b->linePtr);
     }
+    int d = a->byteIndex - b->byteIndex;
     return d < 0 ? -1 : d > 0;
 }
