@@ -52,6 +52,8 @@ GV_LOCAL MenuThreadState *GetState(void)
     return (MenuThreadState *)Tcl_GetThreadData(&menuStateKey, (int)sizeof(MenuThreadState));
 }
 
+GV_LOCAL void FreeSystemBitmaps(void);
+
 /* Destroys the hidden owner window and its class at exit. */
 GV_LOCAL void MenuExitHandler(ClientData clientData)
 {
@@ -61,6 +63,7 @@ GV_LOCAL void MenuExitHandler(ClientData clientData)
         menuOwner = NULL;
     }
     UnregisterClassA("MenuWindowClass", (HINSTANCE)Gv_GetHINSTANCE());
+    FreeSystemBitmaps();
 }
 
 /*
@@ -1140,20 +1143,49 @@ void GvpComputeStandardMenuGeometry(GvMenuRec *menuPtr)
 #define OBM_MNARROW 32739
 #endif
 
+/*
+ * The system bitmaps menus draw, loaded on first use and kept for the process (freed by
+ * the exit handler). Written by SystemBitmap only; NULL while not loaded.
+ */
+static HBITMAP checkBitmap = NULL;
+static HBITMAP arrowBitmap = NULL;
+
+/* One of the system bitmaps OBM_CHECK and OBM_MNARROW, or NULL when Windows lacks it. */
+GV_LOCAL HBITMAP SystemBitmap(int bitmapId)
+{
+    HBITMAP *slot = (bitmapId == OBM_CHECK) ? &checkBitmap : &arrowBitmap;
+    if (*slot == NULL) {
+        *slot = LoadBitmapA(NULL, MAKEINTRESOURCEA(bitmapId));
+    }
+    return *slot;
+}
+
+/* Frees the system bitmaps at exit. */
+GV_LOCAL void FreeSystemBitmaps(void)
+{
+    HBITMAP *slots[2] = {&checkBitmap, &arrowBitmap};
+    for (HBITMAP *slot : slots) {
+        if (*slot != NULL) {
+            DeleteObject(*slot);
+            *slot = NULL;
+        }
+    }
+}
+
 /* Alignment of a system bitmap in its rectangle (otherwise centred on that axis). */
 enum { ALIGN_LEFT = 1, ALIGN_RIGHT = 2, ALIGN_TOP = 4, ALIGN_BOTTOM = 8 };
 
 /*
  * DrawSystemBitmap --
  *	Draws one of Windows' own bitmaps (OBM_CHECK, OBM_MNARROW) into the rectangle x, y,
- *	width, height of a drawable, aligned as the flags say (and cut to the rectangle), with
- *	the GC's foreground for its dark bits and its background for the light ones. Nothing
+ *	width, height of a drawable, aligned as the flags say (and cut to the rectangle): its
+ *	dark bits in the GC's foreground, its light ones leaving what is drawn there. Nothing
  *	when Windows lacks the bitmap.
  */
 GV_LOCAL void DrawSystemBitmap(Display *display, Drawable d, GC gc, int bitmapId, int align, int x,
                                int y, int width, int height)
 {
-    HBITMAP bitmap = LoadBitmapA(NULL, MAKEINTRESOURCEA(bitmapId));
+    HBITMAP bitmap = SystemBitmap(bitmapId);
     if (bitmap == NULL) {
         return;
     }
@@ -1163,7 +1195,6 @@ GV_LOCAL void DrawSystemBitmap(Display *display, Drawable d, GC gc, int bitmapId
     GvWinDCState state;
     HDC dc = GvWinGetDrawableDC(display, d, &state);
     if (dc == NULL) {
-        DeleteObject(bitmap);
         return;
     }
     HDC src = CreateCompatibleDC(dc);
@@ -1183,17 +1214,23 @@ GV_LOCAL void DrawSystemBitmap(Display *display, Drawable d, GC gc, int bitmapId
     int left = (bx > x) ? bx : x, top = (by > y) ? by : y;
     int right = (bx + info.bmWidth < x + width) ? bx + info.bmWidth : x + width;
     int bottom = (by + info.bmHeight < y + height) ? by + info.bmHeight : y + height;
-    COLORREF oldText = SetTextColor(dc, (COLORREF)gc->foreground);
-    COLORREF oldBk = SetBkColor(dc, (COLORREF)gc->background);
+    /* Only the dark bits are drawn (in the foreground, through a brush: where the source is
+     * black the brush, elsewhere what is there), so that an embossed copy drawn first stays
+     * visible beside the glyph and the entry's own background shows around it. */
+    COLORREF oldText = SetTextColor(dc, RGB(0, 0, 0));
+    COLORREF oldBk = SetBkColor(dc, RGB(255, 255, 255));
+    HBRUSH brush = CreateSolidBrush((COLORREF)gc->foreground);
+    HGDIOBJ oldBrush = SelectObject(dc, brush);
     if (right > left && bottom > top) {
-        BitBlt(dc, left, top, right - left, bottom - top, src, left - bx, top - by, SRCCOPY);
+        BitBlt(dc, left, top, right - left, bottom - top, src, left - bx, top - by, 0x00B8074A);
     }
+    SelectObject(dc, oldBrush);
+    DeleteObject(brush);
     SetTextColor(dc, oldText);
     SetBkColor(dc, oldBk);
     SelectObject(src, old);
     DeleteDC(src);
     GvWinReleaseDrawableDC(d, dc, &state);
-    DeleteObject(bitmap);
 }
 
 /* A GC of the button highlight colour over a background, for embossed disabled entries. */
