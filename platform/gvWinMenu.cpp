@@ -632,7 +632,11 @@ GV_LOCAL void RebuildNativeMenu(GvMenuRec *menuPtr)
     }
     if (menuPtr->menuKind == GV_MENU_KIND_MENUBAR && menuPtr->ownerToplevel != NULL) {
         HWND wrapper = GvWinGetWrapperWindow(menuPtr->ownerToplevel);
-        if (wrapper != NULL) {
+        if (wrapper != NULL && GetMenu(wrapper) == hMenu) {
+            /* The bar may now take more or fewer lines: the window manager fits the wrapper
+             * around the toplevel's size again (and redraws the bar). */
+            GvWinSetMenu(menuPtr->ownerToplevel, hMenu);
+        } else if (wrapper != NULL) {
             DrawMenuBar(wrapper);
         }
     }
