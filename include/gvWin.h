@@ -124,7 +124,7 @@ struct _XGC {
 typedef struct GvWinDCState {
     HPALETTE palette; /* palette selected out, or NULL */
     int bkmode;
-    int lingering;    /* a pixmap's own memory DC: it stays for the next call when given back */
+    int lingering; /* a pixmap's own memory DC: it stays for the next call when given back */
 } GvWinDCState;
 GV_INTERN HDC GvWinGetDrawableDC(Display *display, Drawable d, GvWinDCState *state);
 GV_INTERN HBITMAP GvWinCreateColorSection(int width, int height);

@@ -1322,9 +1322,9 @@ GV_LOCAL int GvRunExtents(GvRunMeasure *m, int need)
     int units = GvUtfToWide(m->runStart, (int)(p - m->runStart), &ds);
     Tcl_DStringSetLength(&m->extents, (units + 1) * (int)sizeof(INT));
     SIZE size;
-    int ok = units == count &&
-             GetTextExtentExPointW(dc, (const WCHAR *)Tcl_DStringValue(&ds), units, 0, NULL,
-                                   (INT *)Tcl_DStringValue(&m->extents), &size);
+    int ok =
+        units == count && GetTextExtentExPointW(dc, (const WCHAR *)Tcl_DStringValue(&ds), units, 0,
+                                                NULL, (INT *)Tcl_DStringValue(&m->extents), &size);
     Tcl_DStringFree(&ds);
     m->numExtents = ok ? count : 0;
     return ok;

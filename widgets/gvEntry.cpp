@@ -27,7 +27,7 @@
 #define GV_ENTRY_VALIDATING 0x80
 #define GV_ENTRY_VALIDATING_VARIABLE 0x100
 #define GV_ENTRY_VALIDATION_ABORTED 0x200
-#define GV_ENTRY_SIMPLE_LINE 0x400 /* the line is measured through charX, not a layout */
+#define GV_ENTRY_SIMPLE_LINE 0x400     /* the line is measured through charX, not a layout */
 #define GV_ENTRY_POSITIONS_VALID 0x800 /* charX matches shownText and the font */
 
 /* Kinds of validation; the first six are the values of -validate. */
@@ -400,8 +400,8 @@ GV_LOCAL void ReservePositions(GvEntryRec *entryPtr, int count)
         while (space < count + 1) {
             space *= 2;
         }
-        entryPtr->charX = (int *)Tcl_Realloc((char *)entryPtr->charX,
-                                             (unsigned)((size_t)space * sizeof(int)));
+        entryPtr->charX =
+            (int *)Tcl_Realloc((char *)entryPtr->charX, (unsigned)((size_t)space * sizeof(int)));
         entryPtr->charXSpace = space;
     }
 }
@@ -435,8 +435,8 @@ GV_LOCAL int MeasureSimpleLine(GvEntryRec *entryPtr)
  *	along. Result: 1, or 0 when the font does not measure them simply (the caller lays out
  *	again).
  */
-GV_LOCAL int PatchInsertedPositions(GvEntryRec *entryPtr, int index, const char *text,
-                                    int numBytes, int numChars)
+GV_LOCAL int PatchInsertedPositions(GvEntryRec *entryPtr, int index, const char *text, int numBytes,
+                                    int numChars)
 {
     int m = entryPtr->charXCount;
     ReservePositions(entryPtr, m + numChars);
@@ -1044,8 +1044,8 @@ GV_LOCAL void DeleteChars(GvEntryRec *entryPtr, int index, int count)
         return;
     }
     const char *start = ValueAtIndex(entryPtr, index);
-    const char *end = (entryPtr->byteCount == entryPtr->charCount) ? start + count
-                                                                   : Tcl_UtfAtIndex(start, count);
+    const char *end =
+        (entryPtr->byteCount == entryPtr->charCount) ? start + count : Tcl_UtfAtIndex(start, count);
     size_t before = (size_t)(start - entryPtr->value);
     size_t removed = (size_t)(end - start);
     int serial = entryPtr->valueSerial;
@@ -1071,7 +1071,8 @@ GV_LOCAL void DeleteChars(GvEntryRec *entryPtr, int index, int count)
     }
     int patch = serial == entryPtr->valueSerial && entryPtr->layout == NULL &&
                 (entryPtr->flags & GV_ENTRY_POSITIONS_VALID) &&
-                entryPtr->shownText == entryPtr->value && entryPtr->charXCount == entryPtr->charCount;
+                entryPtr->shownText == entryPtr->value &&
+                entryPtr->charXCount == entryPtr->charCount;
     InstallValueCounted(entryPtr, newValue, newBytes, newChars);
     if (patch) {
         PatchDeletedPositions(entryPtr, index, count);
