@@ -196,5 +196,13 @@ static inline int GvWinClampCoord(int coord)
     return (coord < GV_WIN_MIN_COORD) ? GV_WIN_MIN_COORD
                                       : (coord > GV_WIN_MAX_COORD) ? GV_WIN_MAX_COORD : coord;
 }
+/* Hands a message to the window class's own procedure: for a subclassed native control
+ * whose widget record is not (or no longer) reachable from its handle. */
+static inline LRESULT GvWinCallClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    WNDPROC proc = (WNDPROC)GetClassLongPtrA(hwnd, GCLP_WNDPROC);
+    return (proc != NULL) ? CallWindowProcA(proc, hwnd, message, wParam, lParam)
+                          : DefWindowProcA(hwnd, message, wParam, lParam);
+}
 
 #endif /* GV_WIN_H */

@@ -251,8 +251,9 @@ GV_LOCAL void InvokeFromNative(GvButtonRec *butPtr)
 GV_LOCAL LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     GvWindowRec *winPtr = (GvWindowRec *)Gv_HWNDToWindow(hwnd);
-    if (winPtr == NULL) {
-        Tcl_Panic("ButtonProc called on an invalid HWND");
+    if (winPtr == NULL || winPtr->classData == NULL) {
+        /* No widget (any more): a message while the native window is made or goes. */
+        return GvWinCallClassProc(hwnd, message, wParam, lParam);
     }
     GvButtonRec *butPtr = (GvButtonRec *)winPtr->classData;
     LRESULT result = 0;

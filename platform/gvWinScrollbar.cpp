@@ -397,8 +397,9 @@ GV_LOCAL void RunScrollCommand(GvScrollbarRec *scrollPtr, WPARAM wParam)
 GV_LOCAL LRESULT CALLBACK ScrollbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     GvWindowRec *winPtr = (GvWindowRec *)Gv_HWNDToWindow(hwnd);
-    if (winPtr == NULL) {
-        Tcl_Panic("ScrollbarProc called on an invalid HWND");
+    if (winPtr == NULL || winPtr->classData == NULL) {
+        /* No widget (any more): a message while the native window is made or goes. */
+        return GvWinCallClassProc(hwnd, message, wParam, lParam);
     }
     GvWinScrollbar *scrollPtr = (GvWinScrollbar *)winPtr->classData;
 
