@@ -78,6 +78,7 @@ typedef struct GvWinThreadState {
     int pointerCaptured;       /* the pointer is captured (GvWinSetCapture) */
     /* The innermost open batch of child moves (platform/gvWinMove.cpp), or NULL. */
     struct GvWinMoveBatch *moveBatch;
+    int paintingWaiting; /* set while GvWinPaintWaiting delivers paints */
 } GvWinThreadState;
 
 GV_INTERN GvWinThreadState *GvWinGetThreadState(void);
@@ -172,6 +173,7 @@ GV_INTERN Tcl_Obj *GvWinGetMenuSystemDefault(Gv_Window gvwin, const char *dbName
                                              const char *className);
 GV_INTERN LRESULT CALLBACK GvWinChildProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 GV_INTERN void GvWinCancelMouseTimer(void);
+GV_INTERN void GvWinPaintWaiting(HWND hwnd);
 GV_INTERN LRESULT GvWinResendEvent(WNDPROC wndproc, HWND hwnd, XEvent *eventPtr);
 GV_INTERN Tcl_Encoding GvWinGetKeyInputEncoding(void);
 GV_INTERN void GvWinWmCleanup(HINSTANCE hInstance);

@@ -273,6 +273,7 @@ GV_LOCAL LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPA
             Tcl_CancelIdleCall(GvpDisplayButton, (ClientData)butPtr);
         }
         GvpDisplayButton((ClientData)butPtr);
+        GvWinPaintWaiting(hwnd);
         return 0;
     }
     case BM_GETCHECK:

@@ -47,10 +47,18 @@ LRESULT CALLBACK GvWinChildProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     case WM_ERASEBKGND:
         result = 0;
         break;
-    case WM_PAINT:
-        GenerateXEvent(hwnd, message, wParam, lParam);
-        result = DefWindowProcA(hwnd, message, wParam, lParam);
+    case WM_PAINT: {
+        /* The Expose event validates the window; without a record, the system does. */
+        GvWindowRec *winPtr = (GvWindowRec *)Gv_HWNDToWindow(hwnd);
+        if (winPtr != NULL && winPtr->xid != None) {
+            GenerateXEvent(hwnd, message, wParam, lParam);
+            result = 0;
+        } else {
+            result = DefWindowProcA(hwnd, message, wParam, lParam);
+        }
+        GvWinPaintWaiting(hwnd);
         break;
+    }
     case WM_SETCURSOR:
         /* The pointer code sets the cursor. */
         result = 1;
@@ -93,6 +101,29 @@ LRESULT CALLBACK GvWinChildProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
 
     Tcl_ServiceAll();
     return result;
+}
+
+/*
+ * GvWinPaintWaiting --
+ *	After a child window handled its paint message: the paints that its parent and the
+ *	parent's other descendants wait for are delivered now, straight to their window
+ *	procedures, instead of through one trip each of the message loop (windows shown together,
+ *	such as many widgets mapped by one update, all wait for their first paint at once). The
+ *	paints it delivers do not start it again.
+ */
+void GvWinPaintWaiting(HWND hwnd)
+{
+    GvWinThreadState *tsdPtr = GvWinGetThreadState();
+    if (tsdPtr->paintingWaiting || !(GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD)) {
+        return;
+    }
+    HWND parent = GetAncestor(hwnd, GA_PARENT);
+    if (parent == NULL) {
+        return;
+    }
+    tsdPtr->paintingWaiting = 1;
+    RedrawWindow(parent, NULL, NULL, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    tsdPtr->paintingWaiting = 0;
 }
 
 /*

@@ -106,6 +106,22 @@ static int MoveStatsCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const
     return TCL_OK;
 }
 
+/* Registers, once, a class whose windows have only the system's window procedure. */
+static const char *BareClass(void)
+{
+    static int registered = 0;
+    if (!registered) {
+        WNDCLASSA wc;
+        memset(&wc, 0, sizeof(wc));
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hInstance = GetModuleHandleA(NULL);
+        wc.lpszClassName = "GvtestBare";
+        RegisterClassA(&wc);
+        registered = 1;
+    }
+    return "GvtestBare";
+}
+
 /*
  * "gvtest::moveloop PATH COUNT ?bare?": moves the window's native window COUNT times by one
  * pixel right and back, quietly (no redraw, no copying), and returns the microseconds per
@@ -135,17 +151,7 @@ static int MoveLoopCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const 
     MapWindowPoints(NULL, GetParent(hwnd), (POINT *)&r, 2);
     HWND target = hwnd;
     if (objc == 4) {
-        static int registered = 0;
-        if (!registered) {
-            WNDCLASSA wc;
-            memset(&wc, 0, sizeof(wc));
-            wc.lpfnWndProc = DefWindowProcA;
-            wc.hInstance = GetModuleHandleA(NULL);
-            wc.lpszClassName = "GvtestBare";
-            RegisterClassA(&wc);
-            registered = 1;
-        }
-        target = CreateWindowExA(0, "GvtestBare", NULL, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
+        target = CreateWindowExA(0, BareClass(), NULL, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
                                  r.left, r.top, r.right - r.left, r.bottom - r.top, GetParent(hwnd),
                                  NULL, GetModuleHandleA(NULL), NULL);
         if (target == NULL) {
@@ -194,8 +200,66 @@ static int RepaintCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const o
     return TCL_OK;
 }
 
+/*
+ * "gvtest::createloop PATH COUNT ?paint?": makes COUNT visible native children of the window,
+ * of a label's class and style (an owner-drawn STATIC, 30 x 19, laid out 40 to a row), and
+ * returns the microseconds per window that their creation took; with "paint" the children
+ * have only the system's window procedure, and the time also covers taking and handling the
+ * first paint message of each through the message queue. The windows are destroyed after
+ * timing. This is the window system's floor for mapping that many labels.
+ */
+static int CreateLoopCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
+{
+    int count;
+    if (objc < 3 || objc > 4 || Tcl_GetIntFromObj(interp, objv[2], &count) != TCL_OK ||
+        (objc == 4 && strcmp(Tcl_GetString(objv[3]), "paint") != 0)) {
+        Tcl_WrongNumArgs(interp, 1, objv, "path count ?paint?");
+        return TCL_ERROR;
+    }
+    Gv_Window w = Gv_NameToWindow(interp, Tcl_GetString(objv[1]), Gv_MainWindow(interp));
+    if (w == NULL) {
+        return TCL_ERROR;
+    }
+    HWND parent = (w->xid != None) ? (HWND)Gv_GetHWND(w->xid) : NULL;
+    if (parent == NULL || count < 1 || count > 100000) {
+        Tcl_SetObjResult(interp, Tcl_NewStringObj("no native window or bad count", -1));
+        return TCL_ERROR;
+    }
+    int paint = (objc == 4);
+    const char *className = paint ? BareClass() : "STATIC";
+    DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | (paint ? 0 : SS_OWNERDRAW);
+    HWND *windows = (HWND *)Tcl_Alloc((unsigned)count * sizeof(HWND));
+    LARGE_INTEGER t0, t1, freq;
+    QueryPerformanceFrequency(&freq);
+    QueryPerformanceCounter(&t0);
+    for (int i = 0; i < count; i++) {
+        windows[i] = CreateWindowExA(0, className, NULL, style, (i % 40) * 30, (i / 40) * 19, 30,
+                                     19, parent, NULL, GetModuleHandleA(NULL), NULL);
+    }
+    if (paint) {
+        /* Each child's first paint, as the toolkit's event loop would take it. */
+        MSG msg;
+        int painted = 0;
+        while (painted < count && PeekMessageA(&msg, NULL, WM_PAINT, WM_PAINT, PM_REMOVE)) {
+            DispatchMessageA(&msg);
+            painted++;
+        }
+    }
+    QueryPerformanceCounter(&t1);
+    for (int i = 0; i < count; i++) {
+        if (windows[i] != NULL) {
+            DestroyWindow(windows[i]);
+        }
+    }
+    Tcl_Free((char *)windows);
+    double us = (double)(t1.QuadPart - t0.QuadPart) * 1e6 / (double)freq.QuadPart / count;
+    Tcl_SetObjResult(interp, Tcl_NewDoubleObj(us));
+    return TCL_OK;
+}
+
 static int GvtestSpeedInit(Tcl_Interp *interp)
 {
+    Tcl_CreateObjCommand(interp, "gvtest::createloop", CreateLoopCmd, NULL, NULL);
     Tcl_CreateObjCommand(interp, "gvtest::repaint", RepaintCmd, NULL, NULL);
     Tcl_CreateObjCommand(interp, "gvtest::moveloop", MoveLoopCmd, NULL, NULL);
     Tcl_CreateObjCommand(interp, "gvtest::gdicheck", GdiCheckCmd, NULL, NULL);
