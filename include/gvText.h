@@ -109,6 +109,8 @@ typedef struct GvTextLine {
     struct GvBTreeNode *parent; /* the level-0 node holding the line */
     struct GvTextLine *next;    /* next line of the same node */
     GvTextSegment *segments;    /* first segment */
+    int numChars;               /* its characters, as GvBTreeCharsInLine counts them; kept
+                                 * by TidyLine, current whenever the tree is at rest */
 } GvTextLine;
 
 /* GvTagSummary: toggles of one tag below a node. Allocated and freed by the tree. */
@@ -134,6 +136,7 @@ typedef struct GvBTreeNode {
     } children;
     int numChildren;
     int numLines;
+    int numChars; /* the sum of the numChars of the lines below */
 } GvBTreeNode;
 
 /*

@@ -304,6 +304,7 @@ GV_LOCAL GvTextLine *NewLine(GvTextPool *pool, GvBTreeNode *parent)
     l->parent = parent;
     l->next = NULL;
     l->segments = NULL;
+    l->numChars = 0;
     return l;
 }
 
@@ -321,9 +322,11 @@ GvBTree *GvBTreeCreate(GvText *text)
     l1->next = l2;
     l1->segments = GvpTextNewCharSeg("\n", 1);
     l2->segments = GvpTextNewCharSeg("\n", 1);
+    l1->numChars = l2->numChars = 1;
     root->children.line = l1;
     root->numChildren = 2;
     root->numLines = 2;
+    root->numChars = 2;
     GvBTree *tree = (GvBTree *)Tcl_Alloc(sizeof(GvBTree));
     tree->rootNode = root;
     tree->text = text;
@@ -410,7 +413,33 @@ GvTextSegment *GvpSplitSeg(GvTextIndex *indexPtr)
     return NULL;
 }
 
-/* Runs the cleanup procedures of a line's segments until a pass changes nothing. */
+/* Adds delta to the character count of a line and of the nodes above it. */
+GV_LOCAL void AddChars(GvTextLine *linePtr, int delta)
+{
+    linePtr->numChars += delta;
+    for (GvBTreeNode *n = linePtr->parent; n != NULL; n = n->parent) {
+        n->numChars += delta;
+    }
+}
+
+/* Characters of a line counted from its segments (what numChars must hold). */
+int GvpCountLineChars(const GvTextLine *linePtr)
+{
+    int n = 0;
+    for (const GvTextSegment *s = linePtr->segments; s != NULL; s = s->next) {
+        if (s->type == &gvTextCharType) {
+            n += GvTextCountChars(GV_SEG_CHARS(s), s->size);
+        } else {
+            n += s->size;
+        }
+    }
+    return n;
+}
+
+/*
+ * Runs the cleanup procedures of a line's segments until a pass changes nothing, then counts
+ * its characters again (the line's and its nodes' counts follow).
+ */
 GV_LOCAL void TidyLine(GvTextLine *linePtr)
 {
     int changed;
@@ -433,11 +462,41 @@ GV_LOCAL void TidyLine(GvTextLine *linePtr)
             link = &segPtr->next;
         }
     } while (changed);
+    int n = GvpCountLineChars(linePtr);
+    if (n != linePtr->numChars) {
+        AddChars(linePtr, n - linePtr->numChars);
+    }
 }
 
 void GvpTidyLine(GvTextLine *linePtr)
 {
     TidyLine(linePtr);
+}
+
+/* Puts n bytes of string at offset into the character segment *link (segPtr). */
+GV_LOCAL void InsertInSegment(GvTextPool *pool, GvTextSegment **link, GvTextSegment *segPtr,
+                              int offset, const char *string, int n)
+{
+    int size = segPtr->size + n;
+    size_t oldBytes = GvpTextPoolRound(GV_CSEG_SIZE(segPtr->size));
+    if (oldBytes <= GV_POOL_MAX && GvpTextPoolRound(GV_CSEG_SIZE(size)) == oldBytes) {
+        char *chars = GV_SEG_CHARS(segPtr);
+        memmove(chars + offset + n, chars + offset, (size_t)(segPtr->size - offset) + 1);
+        memcpy(chars + offset, string, (size_t)n);
+        segPtr->size = size;
+        return;
+    }
+    GvTextSegment *newPtr = (GvTextSegment *)GvpTextPoolAlloc(pool, GV_CSEG_SIZE(size));
+    newPtr->type = &gvTextCharType;
+    newPtr->next = segPtr->next;
+    newPtr->size = size;
+    char *chars = GV_SEG_CHARS(newPtr);
+    const char *old = GV_SEG_CHARS(segPtr);
+    memcpy(chars, old, (size_t)offset);
+    memcpy(chars + offset, string, (size_t)n);
+    memcpy(chars + offset + n, old + offset, (size_t)(segPtr->size - offset) + 1);
+    *link = newPtr;
+    FreeCharSeg(pool, segPtr);
 }
 
 /*
@@ -461,26 +520,18 @@ GV_LOCAL int InsertInsideChars(GvTextPool *pool, GvTextIndex *indexPtr, const ch
         (offset == 0 && link != &indexPtr->linePtr->segments)) {
         return 0;
     }
-    int size = segPtr->size + n;
-    size_t oldBytes = GvpTextPoolRound(GV_CSEG_SIZE(segPtr->size));
-    if (oldBytes <= GV_POOL_MAX && GvpTextPoolRound(GV_CSEG_SIZE(size)) == oldBytes) {
-        char *chars = GV_SEG_CHARS(segPtr);
-        memmove(chars + offset + n, chars + offset, (size_t)(segPtr->size - offset) + 1);
-        memcpy(chars + offset, string, (size_t)n);
-        segPtr->size = size;
-        return 1;
+    /*
+     * Inserted at a character's start, text whose first byte starts one adds its own count;
+     * anything else (a sequence cut in two) is counted again.
+     */
+    int delta = -1;
+    if (((unsigned char)string[0] & 0xC0) != 0x80 &&
+        ((unsigned char)GV_SEG_CHARS(segPtr)[offset] & 0xC0) != 0x80) {
+        delta = GvTextCountChars(string, n);
     }
-    GvTextSegment *newPtr = (GvTextSegment *)GvpTextPoolAlloc(pool, GV_CSEG_SIZE(size));
-    newPtr->type = &gvTextCharType;
-    newPtr->next = segPtr->next;
-    newPtr->size = size;
-    char *chars = GV_SEG_CHARS(newPtr);
-    const char *old = GV_SEG_CHARS(segPtr);
-    memcpy(chars, old, (size_t)offset);
-    memcpy(chars + offset, string, (size_t)n);
-    memcpy(chars + offset + n, old + offset, (size_t)(segPtr->size - offset) + 1);
-    *link = newPtr;
-    FreeCharSeg(pool, segPtr);
+    InsertInSegment(pool, link, segPtr, offset, string, n);
+    GvTextLine *linePtr = indexPtr->linePtr;
+    AddChars(linePtr, delta >= 0 ? delta : GvpCountLineChars(linePtr) - linePtr->numChars);
     return 1;
 }
 
@@ -505,7 +556,7 @@ void GvBTreeInsertChars(GvTextIndex *indexPtr, const char *string)
     }
     GvTextSegment *prevPtr = GvpSplitSeg(indexPtr);
     GvTextLine *linePtr = indexPtr->linePtr;
-    int newLines = 0;
+    int newLines = 0, newChars = 0;
     while (*string != '\0') {
         const char *eol = strchr(string, '\n');
         int chunk = eol != NULL ? (int)(eol - string) + 1 : (int)strlen(string);
@@ -526,6 +577,11 @@ void GvBTreeInsertChars(GvTextIndex *indexPtr, const char *string)
         linePtr->next = newLine;
         newLine->segments = segPtr->next;
         segPtr->next = NULL;
+        if (linePtr != indexPtr->linePtr) {
+            /* a line in the middle: this chunk alone (the first and last are tidied) */
+            linePtr->numChars = GvTextCountChars(GV_SEG_CHARS(segPtr), chunk);
+            newChars += linePtr->numChars;
+        }
         linePtr = newLine;
         prevPtr = NULL;
         newLines++;
@@ -540,6 +596,7 @@ void GvBTreeInsertChars(GvTextIndex *indexPtr, const char *string)
         nodePtr->numChildren += newLines;
         for (GvBTreeNode *n = nodePtr; n != NULL; n = n->parent) {
             n->numLines += newLines;
+            n->numChars += newChars;
         }
         if (nodePtr->numChildren > MAX_CHILDREN) {
             RebalanceNode(indexPtr->tree, nodePtr);
@@ -575,6 +632,7 @@ GV_LOCAL GvBTreeNode *RemoveLine(GvTextLine *linePtr)
     UnlinkLine(linePtr);
     for (GvBTreeNode *n = nodePtr; n != NULL; n = n->parent) {
         n->numLines--;
+        n->numChars -= linePtr->numChars;
     }
     nodePtr->numChildren--;
     FreeLine(GvpTextPoolGet(), linePtr);
@@ -734,10 +792,12 @@ GV_LOCAL void RecountNode(GvBTreeNode *nodePtr)
     }
     nodePtr->numChildren = 0;
     nodePtr->numLines = 0;
+    nodePtr->numChars = 0;
     if (nodePtr->level == 0) {
         for (GvTextLine *l = nodePtr->children.line; l != NULL; l = l->next) {
             nodePtr->numChildren++;
             nodePtr->numLines++;
+            nodePtr->numChars += l->numChars;
             l->parent = nodePtr;
             for (GvTextSegment *s = l->segments; s != NULL; s = s->next) {
                 if ((s->type == &gvTextToggleOnType || s->type == &gvTextToggleOffType) &&
@@ -750,6 +810,7 @@ GV_LOCAL void RecountNode(GvBTreeNode *nodePtr)
         for (GvBTreeNode *c = nodePtr->children.node; c != NULL; c = c->next) {
             nodePtr->numChildren++;
             nodePtr->numLines += c->numLines;
+            nodePtr->numChars += c->numChars;
             c->parent = nodePtr;
             for (GvTagSummary *s = c->summaries; s != NULL; s = s->next) {
                 AddToSummary(nodePtr, s->tag, s->toggleCount);
@@ -1230,15 +1291,7 @@ int GvBTreeNumLines(GvBTree *tree)
 
 int GvBTreeCharsInLine(GvTextLine *linePtr)
 {
-    int n = 0;
-    for (GvTextSegment *s = linePtr->segments; s != NULL; s = s->next) {
-        if (s->type == &gvTextCharType) {
-            n += GvTextCountChars(GV_SEG_CHARS(s), s->size);
-        } else {
-            n += s->size;
-        }
-    }
-    return n;
+    return linePtr->numChars;
 }
 
 int GvBTreeBytesInLine(GvTextLine *linePtr)

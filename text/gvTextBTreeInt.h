@@ -91,6 +91,7 @@ void GvpTidyLine(GvTextLine *linePtr);
 void GvpChangeNodeToggleCount(GvBTreeNode *nodePtr, GvTextTag *tag, int delta);
 const char *GvpCharCheck(GvTextSegment *segPtr);
 const char *GvpToggleCheck(GvTextSegment *segPtr, GvTextLine *linePtr);
+int GvpCountLineChars(const GvTextLine *linePtr);
 }
 
 #endif /* GV_TEXT_BTREE_INT_H */

@@ -590,7 +590,7 @@ GV_LOCAL int CheckNodeConsistency(GvBTreeNode *nodePtr)
             return Fail("CheckNodeConsistency: bad child count (%d)", nodePtr->numChildren);
         }
     }
-    int numChildren = 0, numLines = 0;
+    int numChildren = 0, numLines = 0, numChars = 0;
     if (nodePtr->level == 0) {
         for (GvTextLine *l = nodePtr->children.line; l != NULL; l = l->next) {
             if (l->parent != nodePtr) {
@@ -637,8 +637,14 @@ GV_LOCAL int CheckNodeConsistency(GvBTreeNode *nodePtr)
                     return Fail("%s", msg);
                 }
             }
+            int chars = GvpCountLineChars(l);
+            if (chars != l->numChars) {
+                return Fail("CheckNodeConsistency: mismatch in a line's numChars (%d %d)", chars,
+                            l->numChars);
+            }
             numChildren++;
             numLines++;
+            numChars += chars;
         }
     } else {
         for (GvBTreeNode *c = nodePtr->children.node; c != NULL; c = c->next) {
@@ -663,6 +669,7 @@ GV_LOCAL int CheckNodeConsistency(GvBTreeNode *nodePtr)
             }
             numChildren++;
             numLines += c->numLines;
+            numChars += c->numChars;
         }
     }
     if (numChildren != nodePtr->numChildren) {
@@ -672,6 +679,10 @@ GV_LOCAL int CheckNodeConsistency(GvBTreeNode *nodePtr)
     if (numLines != nodePtr->numLines) {
         return Fail("CheckNodeConsistency: mismatch in numLines (%d %d)", numLines,
                     nodePtr->numLines);
+    }
+    if (numChars != nodePtr->numChars) {
+        return Fail("CheckNodeConsistency: mismatch in numChars (%d %d)", numChars,
+                    nodePtr->numChars);
     }
     for (GvTagSummary *s = nodePtr->summaries; s != NULL; s = s->next) {
         if (s->tag->toggleCount == s->toggleCount) {

@@ -137,6 +137,11 @@ GvTextIndex *GvTextMakeCharIndex(GvBTree *tree, int lineNumber, int charOffset,
         indexPtr->linePtr = GvBTreeFindLine(tree, GvBTreeNumLines(tree));
         charOffset = 0;
     }
+    if (charOffset >= indexPtr->linePtr->numChars) {
+        /* beyond the line ("L.end" too): its newline */
+        indexPtr->byteIndex = GvBTreeBytesInLine(indexPtr->linePtr) - 1;
+        return indexPtr;
+    }
     int index = 0;
     GvTextSegment *last = NULL;
     for (GvTextSegment *s = indexPtr->linePtr->segments; s != NULL; s = s->next) {
@@ -277,6 +282,76 @@ void GvTextIndexBackBytes(const GvTextIndex *srcPtr, int count, GvTextIndex *dst
     }
 }
 
+/* The last line of a subtree. */
+GV_LOCAL GvTextLine *LastLineBelow(GvBTreeNode *nodePtr)
+{
+    while (nodePtr->level > 0) {
+        GvBTreeNode *c = nodePtr->children.node;
+        while (c->next != NULL) {
+            c = c->next;
+        }
+        nodePtr = c;
+    }
+    GvTextLine *l = nodePtr->children.line;
+    while (l->next != NULL) {
+        l = l->next;
+    }
+    return l;
+}
+
+/*
+ * From the start of idx's line, moves over whole lines, and whole subtrees of lines, that
+ * hold no more characters than *countPtr has left, taking theirs off it (the count of a node
+ * makes this logarithmic in the distance). Returns 1 when the count runs past the last line:
+ * idx is then at the text's last byte; else 0, with idx at the start of a line that holds
+ * more characters than are left.
+ */
+GV_LOCAL int SkipLines(GvTextIndex *idx, int *countPtr)
+{
+    int count = *countPtr;
+    GvTextLine *l = idx->linePtr;
+    while (count >= l->numChars) {
+        GvBTreeNode *n = l->parent;
+        if (l == n->children.line && n->numChars <= count) {
+            /* the largest subtree that begins with this line and fits */
+            while (n->parent != NULL && n->parent->children.node == n &&
+                   n->parent->numChars <= count) {
+                n = n->parent;
+            }
+            GvBTreeNode *after = n;
+            while (after != NULL && after->next == NULL) {
+                after = after->parent;
+            }
+            if (after == NULL) {
+                l = LastLineBelow(n);
+                break;
+            }
+            count -= n->numChars;
+            after = after->next;
+            while (after->level > 0) {
+                after = after->children.node;
+            }
+            l = after->children.line;
+            continue;
+        }
+        GvTextLine *next = GvBTreeNextLine(l);
+        if (next == NULL) {
+            break;
+        }
+        count -= l->numChars;
+        l = next;
+    }
+    idx->linePtr = l;
+    if (count >= l->numChars) {
+        idx->byteIndex = GvBTreeBytesInLine(l) - 1;
+        *countPtr = 0;
+        return 1;
+    }
+    idx->byteIndex = 0;
+    *countPtr = count;
+    return 0;
+}
+
 /* Moves forward by count characters; stops at the last byte of the text. */
 void GvTextIndexForwChars(const GvTextIndex *srcPtr, int count, GvTextIndex *dstPtr)
 {
@@ -324,11 +399,11 @@ void GvTextIndexForwChars(const GvTextIndex *srcPtr, int count, GvTextIndex *dst
         }
         dstPtr->linePtr = next;
         dstPtr->byteIndex = 0;
-        s = next->segments;
         offset = 0;
-        if (count == 0) {
+        if (count == 0 || SkipLines(dstPtr, &count)) {
             return;
         }
+        s = dstPtr->linePtr->segments;
     }
 }
 
@@ -345,6 +420,12 @@ void GvTextIndexBackChars(const GvTextIndex *srcPtr, int count, GvTextIndex *dst
             GvTextLine *prev = GvBTreePreviousLine(dstPtr->linePtr);
             if (prev == NULL) {
                 return;
+            }
+            if (count >= prev->numChars) {
+                /* back over the whole line, to its start */
+                dstPtr->linePtr = prev;
+                count -= prev->numChars;
+                continue;
             }
             dstPtr->linePtr = prev;
             dstPtr->byteIndex = GvBTreeBytesInLine(prev) - 1;

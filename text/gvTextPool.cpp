@@ -14,7 +14,7 @@
 #include "gvTextBTreeInt.h"
 
 /*
- * Sizes of the chunks: a quarter of what the pool has (so that little of the newest stands
+ * Sizes of the chunks: an eighth of what the pool has (so that little of the newest stands
  * unused), at least the smallest, at most the largest.
  */
 constexpr size_t SMALLEST_CHUNK = 16 * 1024;
@@ -43,7 +43,7 @@ GvTextPool *GvpTextPoolGet(void)
  */
 GV_LOCAL void NewChunk(GvTextPool *pool, GvTextPoolRegion *region, size_t need)
 {
-    size_t size = pool->chunkBytes / 4;
+    size_t size = pool->chunkBytes / 8;
     size = size < SMALLEST_CHUNK ? SMALLEST_CHUNK : size > LARGEST_CHUNK ? LARGEST_CHUNK : size;
     size_t header = (sizeof(PoolChunk) + GV_POOL_GRAIN - 1) & ~(size_t)(GV_POOL_GRAIN - 1);
     if (size < header + need) {
