@@ -2,11 +2,19 @@
 # bindings and geometry. Each cycle makes one widget of each class (in a frame that is packed,
 # gridded or placed in turn), gives it options, a binding and a variable where it has one,
 # maps it (update) and destroys the frame. Prints one line per class:
-#   CLASS kbAt1000 kbAtCycles growthKb growthPerKCycleKb baselineGrowthKb
+#   CLASS kbAt1000 kbAtCycles growthKb growthPerKCycleKb baselineGrowthKb gdiGrowth
 # where the memory is the process's private bytes (from the test extension), measured after
 # 1,000 cycles and after CYCLES cycles, and the baseline is the growth over the same span of a
 # loop that only creates and destroys plain frames (no options), measured in the same run: a
-# class whose growth stays within the baseline's is flat.
+# class whose growth stays within the baseline's is flat. gdiGrowth is the change of the
+# process's GDI objects over the same span (0 when nothing is left behind).
+# A toplevel is also a native wrapper window: for it a second baseline, a bare native wrapper
+# with a child (the same classes of styles, the same icon, shown and painted once, made and
+# destroyed by the test extension) over the same number of cycles in the same process:
+#   toplevel-native NATIVE_KB_AT_1000 NATIVE_KB_AT_CYCLES nativeGrowthKb nativePerKCycleKb
+#       netGrowthPerKCycleKb
+# where the net growth is the toplevel's minus the bare wrapper's: what the toolkit adds to
+# what the system itself costs per window.
 lassign $argv cycles
 set classes [lrange $argv 1 end]
 package require Gv
@@ -110,13 +118,35 @@ set b2 [kb]
 set baseGrowth [expr {$b2 - $b1}]
 puts [format "baseline(frame) %d %d %d %.1f %d" $b1 $b2 $baseGrowth \
     [expr {1000.0 * $baseGrowth / ($cycles - 1000)}] $baseGrowth]
+proc gdi {} {
+    dict get [gvtest::resources] gdi
+}
+proc native {from to} {
+    for {set i $from} {$i < $to} {incr i} {
+        gvtest::barewindow show
+        update
+        gvtest::barewindow destroy
+    }
+}
 foreach class $classes {
     run $class 0 1000
     set m1 [kb]
+    set gdi1 [gdi]
     run $class 1000 $cycles
     set m2 [kb]
+    set gdi2 [gdi]
     set g [expr {$m2 - $m1}]
-    puts [format "%s %d %d %d %.1f %d" $class $m1 $m2 $g [expr {1000.0 * $g / ($cycles - 1000)}] \
-        $baseGrowth]
+    set perK [expr {1000.0 * $g / ($cycles - 1000)}]
+    puts [format "%s %d %d %d %.1f %d %d" $class $m1 $m2 $g $perK $baseGrowth \
+        [expr {$gdi2 - $gdi1}]]
+    if {$class eq "toplevel"} {
+        native 0 1000
+        set n1 [kb]
+        native 1000 $cycles
+        set n2 [kb]
+        set ng [expr {$n2 - $n1}]
+        set nPerK [expr {1000.0 * $ng / ($cycles - 1000)}]
+        puts [format "toplevel-native %d %d %d %.1f %.1f" $n1 $n2 $ng $nPerK [expr {$perK - $nPerK}]]
+    }
 }
 exit 0

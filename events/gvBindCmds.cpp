@@ -783,6 +783,9 @@ GV_LOCAL int HandleEventGenerate(Tcl_Interp *interp, GvWindowRec *mainWin, int o
     }
 
     if (position < 0) {
+        if (GvEventNestingExceeded(interp)) {
+            return TCL_ERROR;
+        }
         Gv_HandleEvent(&event);
     } else {
         Gv_QueueWindowEvent(&event, (Tcl_QueuePosition)position);

@@ -66,9 +66,20 @@ typedef struct GvErrorHandlerRec {
     struct GvErrorHandlerRec *nextPtr;
 } GvErrorHandlerRec;
 
+/*
+ * The deepest nesting of event dispatch: a binding that makes the same event again at its
+ * own window (event generate, or a queued event and update) would otherwise nest until the C
+ * stack is gone. Each level costs a few kilobytes of C stack; real programs nest a handful.
+ */
+#define GV_DISPATCH_NESTING_LIMIT 250
+
+static const char dispatchNestingMessage[] = "too many nested event dispatches (infinite loop?)";
+
 /* Per-thread event state. */
 typedef struct EventThreadData {
     int genericHandlersActive;
+    int dispatchDepth;   /* nested dispatches running window handlers or bindings */
+    int nestingReported; /* the limit was reported since dispatchDepth was last 0 */
     GvDispatchFrame *frames;
     GvGenericHandlerRec *genericList;
     GvGenericHandlerRec *lastGenericPtr;
@@ -329,9 +340,47 @@ GV_LOCAL void UpdateButtonState(XEvent *eventPtr)
 }
 
 /*
+ * GvEventNestingExceeded --
+ *	Whether dispatching one more event now would pass the nesting limit; if so, and interp
+ *	is not NULL, its result is the error that says so. For callers that can return a Tcl
+ *	error instead of having the event dropped (event generate).
+ */
+int GvEventNestingExceeded(Tcl_Interp *interp)
+{
+    if (GetEventData()->dispatchDepth < GV_DISPATCH_NESTING_LIMIT) {
+        return 0;
+    }
+    if (interp != NULL) {
+        Tcl_SetObjResult(interp, Tcl_NewStringObj(dispatchNestingMessage, -1));
+    }
+    return 1;
+}
+
+/*
+ * ReportNestingLimit --
+ *	An event was refused (or reached only the window's handlers) because dispatch nests too
+ *	deeply: a background error in the window's interpreter, once until the nesting unwinds.
+ *	The result and error state of the script that is running are kept.
+ */
+GV_LOCAL void ReportNestingLimit(EventThreadData *tsdPtr, Tcl_Interp *interp)
+{
+    if (interp == NULL || tsdPtr->nestingReported) {
+        return;
+    }
+    tsdPtr->nestingReported = 1;
+    Tcl_InterpState state = Tcl_SaveInterpState(interp, TCL_OK);
+    Tcl_SetObjResult(interp, Tcl_NewStringObj(dispatchNestingMessage, -1));
+    Tcl_AddErrorInfo(interp, "\n    (dispatching an event)");
+    Tcl_BackgroundException(interp, TCL_ERROR);
+    Tcl_RestoreInterpState(interp, state);
+}
+
+/*
  * Gv_HandleEvent --
  *	Dispatches an event at once: button state, generic handlers, keyboard mapping changes,
  *	the focus, key and grab filters, the window's handlers in order, then its bindings.
+ *	Past the nesting limit an event is dropped with a background error; only a window's
+ *	real DestroyNotify still reaches its handlers (which free the records), not its bindings.
  */
 void Gv_HandleEvent(XEvent *eventPtr)
 {
@@ -417,6 +466,15 @@ void Gv_HandleEvent(XEvent *eventPtr)
     }
 
     {
+        int bindings = 1;
+        if (tsdPtr->dispatchDepth >= GV_DISPATCH_NESTING_LIMIT) {
+            ReportNestingLimit(tsdPtr, interp);
+            if (eventPtr->type != DestroyNotify || madeUpDestroy) {
+                goto release;
+            }
+            bindings = 0;
+        }
+        tsdPtr->dispatchDepth++;
         GvDispatchFrame frame;
         frame.eventPtr = eventPtr;
         frame.winPtr = winPtr;
@@ -443,11 +501,14 @@ void Gv_HandleEvent(XEvent *eventPtr)
                     h = h->nextPtr;
                 }
             }
-            if (frame.winPtr != NULL && mask != SubstructureNotifyMask) {
+            if (bindings && frame.winPtr != NULL && mask != SubstructureNotifyMask) {
                 GvBindEventProc(winPtr, eventPtr);
             }
         }
         tsdPtr->frames = frame.prevPtr;
+        if (--tsdPtr->dispatchDepth == 0) {
+            tsdPtr->nestingReported = 0;
+        }
     }
 
 release:

@@ -222,14 +222,34 @@ def write_cursor(path, c, hot):
     open(path, "wb").write(data + img)
 
 
+def icon_image_4bpp(c):
+    """A 16-colour icon image of a canvas: black and white pixels, transparent elsewhere. A
+    colour icon rather than a monochrome one: Wine's X11 driver leaks a bitmap each time it
+    maps a window whose icon is monochrome."""
+    xor = bytearray()
+    for y in range(S - 1, -1, -1):
+        row = bytearray()
+        for x in range(0, S, 2):
+            a, b = c.p[y][x], c.p[y][x + 1]
+            row.append((15 if a == 1 else 0) << 4 | (15 if b == 1 else 0))
+        xor += row
+    andm = dib_masks(c)[1]
+    palette = b"".join(struct.pack("<BBBB", *rgb, 0) for rgb in (
+        (0, 0, 0), (0, 0, 128), (0, 128, 0), (0, 128, 128), (128, 0, 0), (128, 0, 128),
+        (128, 128, 0), (192, 192, 192), (128, 128, 128), (0, 0, 255), (0, 255, 0),
+        (0, 255, 255), (255, 0, 0), (255, 0, 255), (255, 255, 0), (255, 255, 255)))
+    header = struct.pack("<IiiHHIIiiII", 40, S, 2 * S, 1, 4, 0, len(xor) + len(andm), 0, 0, 16, 0)
+    return header + palette + bytes(xor) + andm
+
+
 def write_icon(path):
     c = Canvas()
     c.circle(16, 16, 12)
     c.line(10, 10, 22, 22, 2)
     c.line(22, 10, 10, 22, 2)
-    img = ico_image(c)
+    img = icon_image_4bpp(c)
     data = struct.pack("<HHH", 0, 1, 1)
-    data += struct.pack("<BBBBHHII", S, S, 2, 0, 1, 1, len(img), 6 + 16)
+    data += struct.pack("<BBBBHHII", S, S, 16, 0, 1, 4, len(img), 6 + 16)
     open(path, "wb").write(data + img)
 
 
