@@ -45,7 +45,22 @@ typedef struct GvSubFont {
     GvFontFamily *family;
     int *widths;
     int tableExact;
+    struct GvWidthPage **pages; /* see GvWidthPage; NULL until first use */
 } GvSubFont;
+
+/*
+ * GvWidthPage: the advance widths of one page of 256 characters at and above U+0300 in one
+ * sub-font, read from GDI at first use, for the characters of scripts that are drawn one
+ * glyph after another (GvPagedChar). exact: GDI measures the run of the page's such
+ * characters that the face has as the sum of their widths (only then are they summed).
+ * GvSubFont.pages holds GV_WIDTH_PAGES pointers (NULL: page not read); the array and the
+ * pages are allocated by GvPageWidth (Tcl_Alloc) and freed by GvpDeleteFont.
+ */
+typedef struct GvWidthPage {
+    int exact;
+    int widths[256];
+} GvWidthPage;
+enum { GV_WIDTH_PAGES = 256 };
 
 /* Sub-font slots inside every font; more are allocated one at a time. */
 enum { GV_SUBFONT_SLOTS = 3 };
@@ -641,6 +656,7 @@ GV_LOCAL int GvAddSubFont(GvWinFont *fontPtr, HFONT hFont, GvFontFamily *familyP
     fontPtr->subFonts[fontPtr->numSubFonts].family = familyPtr;
     fontPtr->subFonts[fontPtr->numSubFonts].widths = NULL;
     fontPtr->subFonts[fontPtr->numSubFonts].tableExact = 0;
+    fontPtr->subFonts[fontPtr->numSubFonts].pages = NULL;
     return fontPtr->numSubFonts++;
 }
 
@@ -1102,6 +1118,15 @@ void GvpDeleteFont(GvFontRec *gvFontPtr)
         if (i > 0 && subPtr->widths != NULL) {
             Tcl_Free((char *)subPtr->widths);
         }
+        if (subPtr->pages != NULL) {
+            for (int page = 0; page < GV_WIDTH_PAGES; page++) {
+                if (subPtr->pages[page] != NULL) {
+                    Tcl_Free((char *)subPtr->pages[page]);
+                }
+            }
+            Tcl_Free((char *)subPtr->pages);
+            subPtr->pages = NULL;
+        }
         GvReleaseFamily(subPtr->family);
     }
     if (fontPtr->subFonts != NULL && fontPtr->subFonts != fontPtr->staticSubFonts) {
@@ -1150,6 +1175,87 @@ void GvpGetSubFonts(Tcl_Interp *interp, Gv_Font gvfont)
 }
 
 /*
+ * GvPagedChar --
+ *	Whether a character at or above U+0300 is measured from width pages: letters and signs of
+ *	scripts drawn one glyph after another without shaping or reordering (Greek, Cyrillic,
+ *	Latin Extended Additional, punctuation, currency, letterlike signs, arrows, mathematical
+ *	and technical signs, box drawing, shapes and symbols, CJK punctuation, kana, ideographs,
+ *	Hangul syllables, full-width forms). Combining marks, invisible format and direction
+ *	characters, and joining or right-to-left scripts are measured by GDI.
+ */
+GV_LOCAL int GvPagedChar(unsigned int ch)
+{
+    static const struct {
+        unsigned int first, last;
+    } ranges[] = {{0x0370, 0x0482}, {0x048a, 0x052f}, {0x1e00, 0x1fff}, {0x2010, 0x2027},
+                  {0x2030, 0x205e}, {0x2070, 0x20cf}, {0x2100, 0x23ff}, {0x2460, 0x27bf},
+                  {0x3000, 0x3029}, {0x3030, 0x3098}, {0x309b, 0x30ff}, {0x3400, 0x4dbf},
+                  {0x4e00, 0x9fff}, {0xac00, 0xd7a3}, {0xff01, 0xffef}};
+    for (size_t i = 0; i < sizeof(ranges) / sizeof(ranges[0]); i++) {
+        if (ch < ranges[i].first) {
+            return 0;
+        }
+        if (ch <= ranges[i].last) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+/*
+ * GvPageWidth --
+ *	The width of a paged character (GvPagedChar) in sub-font sub from its width page, read
+ *	on first use, or -1 when the page is not known to sum as GDI measures (see GvWidthPage).
+ */
+GV_LOCAL int GvPageWidth(GvWinFont *fontPtr, int sub, unsigned int ch)
+{
+    GvSubFont *subPtr = &fontPtr->subFonts[sub];
+    if (ch > 0xffff || (subPtr->family != NULL && subPtr->family->encoding != NULL)) {
+        return -1;
+    }
+    if (subPtr->pages == NULL) {
+        size_t size = GV_WIDTH_PAGES * sizeof(GvWidthPage *);
+        subPtr->pages = (GvWidthPage **)Tcl_Alloc((unsigned)size);
+        memset(subPtr->pages, 0, size);
+    }
+    unsigned int page = ch >> 8;
+    GvWidthPage *pagePtr = subPtr->pages[page];
+    if (pagePtr == NULL) {
+        HDC dc = GvMeasureDC(subPtr->hFont);
+        if (dc == NULL) {
+            return -1;
+        }
+        pagePtr = (GvWidthPage *)Tcl_Alloc(sizeof(GvWidthPage));
+        memset(pagePtr, 0, sizeof(GvWidthPage));
+        subPtr->pages[page] = pagePtr;
+        UINT first = page << 8;
+        if (!GetCharWidth32W(dc, first, first + 255, pagePtr->widths)) {
+            for (int i = 0; i < 256; i++) {
+                WCHAR c = (WCHAR)(first + (UINT)i);
+                SIZE size;
+                size.cx = 0;
+                GetTextExtentPoint32W(dc, &c, 1, &size);
+                pagePtr->widths[i] = size.cx;
+            }
+        }
+        WCHAR run[256];
+        int count = 0, sum = 0;
+        for (int i = 0; i < 256; i++) {
+            unsigned int c = first + (UINT)i;
+            if (GvPagedChar(c) && (subPtr->family == NULL || GvFamilyHasChar(subPtr->family, c))) {
+                run[count++] = (WCHAR)c;
+                sum += pagePtr->widths[i];
+            }
+        }
+        SIZE size;
+        size.cx = -1;
+        pagePtr->exact =
+            count > 0 && GetTextExtentPoint32W(dc, run, count, &size) && size.cx == sum;
+    }
+    return pagePtr->exact ? pagePtr->widths[ch & 0xff] : -1;
+}
+
+/*
  * GvTableCharWidth --
  *	Advance width of a character from the widths table of the sub-font that draws it (see
  *	GV_TABLE_CHARS; the table is measured on first use), or -1 when GDI must measure it.
@@ -1161,6 +1267,8 @@ GV_LOCAL int GvTableCharWidth(GvWinFont *fontPtr, unsigned int ch)
         range = GV_TABLE_ASCII;
     } else if (ch >= GV_LATIN_FIRST && ch <= GV_LATIN_LAST) {
         range = GV_TABLE_LATIN;
+    } else if (GvPagedChar(ch) && fontPtr->numSubFonts > 0) {
+        return GvPageWidth(fontPtr, GvFindSubFont(fontPtr, ch), ch);
     } else {
         return -1;
     }
