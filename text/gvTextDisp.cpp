@@ -563,7 +563,8 @@ GV_LOCAL void DrawBorders(GvText *text)
 /*
  * Draws every visible line that is not drawn at its place (oldY != y), each into an
  * off-screen pixmap that is then copied to the line's place in one operation (listed in
- * gv_textRedraw with debugging on). Returns the bottom of the last line.
+ * gv_textRedraw with debugging on). Returns the bottom of the last line, or -1 when drawing
+ * a line discarded display lines (then the redisplay must stop).
  */
 GV_LOCAL int DrawChangedLines(GvText *text)
 {
@@ -608,6 +609,11 @@ GV_LOCAL int DrawChangedLines(GvText *text)
         }
         Gv_Fill3DRectangle(gvwin, pm, text->border, 0, 0, w, h, 0, GV_RELIEF_FLAT);
         GvTextDrawDLine(text, dl, pm, 0);
+        if (d->dLinesDiscarded) {
+            /* drawing changed the text: the lines are gone, a new redisplay is scheduled */
+            bottom = -1;
+            break;
+        }
         XCopyArea(display, pm, Gv_WindowId(gvwin), copyGC, d->x, 0, (unsigned)(d->maxX - d->x),
                   (unsigned)h, d->x, dl->y);
     }
@@ -680,6 +686,9 @@ GV_LOCAL void RedrawTextWindow(ClientData clientData)
             DrawBorders(text);
         }
         int bottom = DrawChangedLines(text);
+        if (bottom < 0) {
+            goto done;
+        }
         if (d->blankTop > d->maxY) {
             d->blankTop = d->maxY;
         }

@@ -74,8 +74,7 @@ typedef struct GvTextDLine {
 
 /* GvTextDInfo: the display state of one widget (GvTextCreateDInfo / GvTextFreeDInfo). */
 typedef struct GvTextDInfo {
-    GvTextDLine *dLines; /* top to bottom; NULL: nothing laid out */
-    int numDLines;
+    GvTextDLine *dLines;  /* top to bottom; NULL: nothing laid out */
     int x, y, maxX, maxY; /* the text area */
     int xScrollChars;     /* wanted horizontal offset in character widths */
     int xPixelOffset;     /* offset now in effect */
