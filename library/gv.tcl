@@ -31,14 +31,47 @@ proc gvScreenChanged {screen} {
     return
 }
 
+# ::gv::SourceLibrary name --
+#	Evaluates the library file name at global level as "source" would, with [info script]
+#	naming the file while it runs and its errors telling the file and line. It reads the file
+#	through a channel: "source" first asks for the file's status, which costs a few
+#	file-system round trips per file, a good part of the start-up time under Wine. A safe
+#	interpreter, which may not open files, sources them.
+proc ::gv::SourceLibrary {name} {
+    set file [file join $::gv_library $name]
+    if {[interp issafe]} {
+        uplevel #0 [list source $file]
+        return
+    }
+    set ch [open $file]
+    try {
+        fconfigure $ch -eofchar \x1a
+        set script [read $ch]
+    } finally {
+        close $ch
+    }
+    set saved [info script $file]
+    try {
+        uplevel #0 $script
+    } on error {msg opts} {
+        # The line "uplevel" reports is the file's: name the file there, as "source" would.
+        set info [dict get $opts -errorinfo]
+        if {[regexp {^(.*)\n    \("uplevel" body line (\d+)\)} $info -> head line]} {
+            set info "$head\n    (file \"$file\" line $line)"
+        }
+        return -code error -errorcode [dict get $opts -errorcode] -errorinfo $info $msg
+    } finally {
+        info script $saved
+    }
+    return
+}
+
 # Keyboard traversal, then the class bindings of the widgets.
-source [file join $::gv_library focus.tcl]
-source [file join $::gv_library button.tcl]
-source [file join $::gv_library entry.tcl]
-source [file join $::gv_library listbox.tcl]
-source [file join $::gv_library text.tcl]
-source [file join $::gv_library menu.tcl]
-source [file join $::gv_library scale.tcl]
+apply {{} {
+    foreach name {focus.tcl button.tcl entry.tcl listbox.tcl text.tcl menu.tcl scale.tcl} {
+        ::gv::SourceLibrary $name
+    }
+}}
 
 # Script packages of the library, loaded on demand.
 package ifneeded gvsvg 1.0 [list source [file join $::gv_library gvsvg.tcl]]
