@@ -1407,8 +1407,10 @@ void GvpDrawMenuEntry(GvMenuEntryRec *e, Drawable d, Gv_Font font, const GvFontM
     if (disabled) {
         if (!disabledFg) {
             GC stipple = (e->grayedGC != NULL) ? e->grayedGC : menuPtr->grayedGC;
-            XFillRectangle(display, d, stipple, x, yc, (unsigned)width, (unsigned)hc);
-        } else if (image != NULL && menuPtr->grayedImageGC != NULL) {
+            if (hc > 0) {
+                XFillRectangle(display, d, stipple, x, yc, (unsigned)width, (unsigned)hc);
+            }
+        } else if (image != NULL && menuPtr->grayedImageGC != NULL && iw > 0 && ih > 0) {
             XFillRectangle(display, d, menuPtr->grayedImageGC, lx, iy, (unsigned)iw, (unsigned)ih);
         }
     }
