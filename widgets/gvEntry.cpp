@@ -110,6 +110,8 @@ typedef struct GvEntryRec {
     int charXCount;               /* characters charX describes (it has one entry more) */
     int charXSpace;               /* entries allocated in charX */
     int valueSerial;              /* counts installed values, to spot a change during a script */
+    int cachedIndex;              /* a character index of value whose byte offset is known */
+    int cachedOffset;             /* that offset (both 0 when nothing better is known) */
     Pixmap pixmap;                /* off-screen copy kept between redisplays, or None */
     int pixmapWidth;              /* its size */
     int pixmapHeight;
@@ -860,6 +862,7 @@ GV_LOCAL void InstallValueCounted(GvEntryRec *entryPtr, char *newValue, int byte
     }
     entryPtr->flags &= ~GV_ENTRY_POSITIONS_VALID;
     entryPtr->valueSerial++;
+    entryPtr->cachedIndex = entryPtr->cachedOffset = 0;
     Tcl_Free(entryPtr->value);
     entryPtr->value = newValue;
     entryPtr->byteCount = byteCount;
@@ -873,13 +876,46 @@ GV_LOCAL void InstallValue(GvEntryRec *entryPtr, char *newValue)
     InstallValueCounted(entryPtr, newValue, byteCount, Tcl_NumUtfChars(newValue, byteCount));
 }
 
-/* The address of character index of the value (one byte a character when all are ASCII). */
+/*
+ * ValueAtIndex --
+ *	The address of character index (0..charCount) of the value: one byte a character when
+ *	all are ASCII, else walked from the last index asked for (edits happen near each other
+ *	and near the view), which is then remembered.
+ */
 GV_LOCAL const char *ValueAtIndex(GvEntryRec *entryPtr, int index)
 {
+    const char *value = entryPtr->value;
     if (entryPtr->byteCount == entryPtr->charCount) {
-        return entryPtr->value + index;
+        return value + index;
     }
-    return Tcl_UtfAtIndex(entryPtr->value, index);
+    int from = entryPtr->cachedIndex;
+    const char *p = value + entryPtr->cachedOffset;
+    if (index < from - index) {
+        from = 0;
+        p = value;
+    }
+    if (index >= from) {
+        p = Tcl_UtfAtIndex(p, index - from);
+    } else {
+        for (int n = from - index; n > 0; n--) {
+            p = Tcl_UtfPrev(p, value);
+        }
+    }
+    entryPtr->cachedIndex = index;
+    entryPtr->cachedOffset = (int)(p - value);
+    return p;
+}
+
+/* The address of character index of the shown text (value, or -show's equal-sized copies). */
+GV_LOCAL const char *ShownAtIndex(GvEntryRec *entryPtr, int index)
+{
+    if (entryPtr->shownByteCount == entryPtr->charCount) {
+        return entryPtr->shownText + index;
+    }
+    if (entryPtr->shownText == entryPtr->value) {
+        return ValueAtIndex(entryPtr, index);
+    }
+    return entryPtr->shownText + (size_t)index * (entryPtr->shownByteCount / entryPtr->charCount);
 }
 
 /*
@@ -998,6 +1034,11 @@ GV_LOCAL void InsertChars(GvEntryRec *entryPtr, int index, const char *text)
                 entryPtr->shownText == entryPtr->value && entryPtr->charXCount == oldCount;
     int countBefore = entryPtr->charCount;
     InstallValueCounted(entryPtr, newValue, (int)total, oldCount + textChars);
+    if (serial + 1 == entryPtr->valueSerial) {
+        /* The end of the inserted text is a known place of the new value. */
+        entryPtr->cachedIndex = index + textChars;
+        entryPtr->cachedOffset = (int)(before + textLen);
+    }
     if (patch && PatchInsertedPositions(entryPtr, index, text, (int)textLen, textChars)) {
         entryPtr->flags |= GV_ENTRY_POSITIONS_VALID;
     }
@@ -1074,6 +1115,10 @@ GV_LOCAL void DeleteChars(GvEntryRec *entryPtr, int index, int count)
                 entryPtr->shownText == entryPtr->value &&
                 entryPtr->charXCount == entryPtr->charCount;
     InstallValueCounted(entryPtr, newValue, newBytes, newChars);
+    if (serial + 1 == entryPtr->valueSerial) {
+        entryPtr->cachedIndex = index;
+        entryPtr->cachedOffset = (int)before;
+    }
     if (patch) {
         PatchDeletedPositions(entryPtr, index, count);
         entryPtr->flags |= GV_ENTRY_POSITIONS_VALID;
@@ -2008,10 +2053,10 @@ GV_LOCAL void DrawLineText(GvEntryRec *entryPtr, Drawable d, GC gc, int first, i
         first = 0;
     }
     if (first < last) {
-        const char *text = entryPtr->shownText;
-        int oneByte = entryPtr->shownByteCount == entryPtr->charCount;
-        const char *from = oneByte ? text + first : Tcl_UtfAtIndex(text, first);
-        const char *to = oneByte ? text + last : Tcl_UtfAtIndex(from, last - first);
+        const char *from = ShownAtIndex(entryPtr, first);
+        const char *to = (entryPtr->shownByteCount == entryPtr->charCount)
+                             ? from + (last - first)
+                             : Tcl_UtfAtIndex(from, last - first);
         Gv_DrawChars(entryPtr->display, d, gc, entryPtr->font, from, (int)(to - from),
                      entryPtr->textOriginX + entryPtr->charX[first],
                      entryPtr->textOriginY + ascent);
