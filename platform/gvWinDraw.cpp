@@ -1328,9 +1328,12 @@ GV_INTERN Status XGetGeometry(Display *, Drawable d, Window *root_return, int *x
 
 /*
  * GvScrollWindow --
- *	Scrolls the contents of a rectangle of the window by dx, dy within the rectangle, adding
- *	the parts left uncovered (and those whose source was not on the screen) to the damage
- *	region. Returns 1 when something must be redrawn, 0 otherwise.
+ *	Moves the contents of a rectangle of the window by dx, dy within the rectangle (nothing
+ *	is drawn outside it), through the window's device context. The parts of the rectangle
+ *	left uncovered and those whose source was not visible are added to the damage region
+ *	(all of it when the copy failed). A paint already pending for the window is not moved
+ *	with the bits (ScrollWindowEx would do that, at about three times the cost under Wine).
+ *	Returns 1 when something must be drawn again, 0 otherwise.
  */
 int GvScrollWindow(Gv_Window gvwin, GC, int x, int y, int width, int height, int dx, int dy,
                    Region damageRgn)
@@ -1339,10 +1342,20 @@ int GvScrollWindow(Gv_Window gvwin, GC, int x, int y, int width, int height, int
     if (hwnd == NULL) {
         return 0;
     }
+    HRGN damage = (HRGN)damageRgn;
     RECT scrollRect = {x, y, x + width, y + height};
-    /* clipped to the rectangle too: nothing moves out of it onto the rest of the window */
-    int result = ScrollWindowEx(hwnd, dx, dy, &scrollRect, &scrollRect, (HRGN)damageRgn, NULL, 0);
-    return (result == NULLREGION) ? 0 : 1;
+    GvWinDCState state;
+    HDC dc = GvWinGetDrawableDC(Gv_Display(gvwin), Gv_WindowId(gvwin), &state);
+    BOOL ok = dc != NULL && ScrollDC(dc, dx, dy, &scrollRect, &scrollRect, damage, NULL);
+    if (dc != NULL) {
+        GvWinReleaseDrawableDC(Gv_WindowId(gvwin), dc, &state);
+    }
+    if (!ok) {
+        SetRectRgn(damage, x, y, x + width, y + height);
+        return 1;
+    }
+    RECT box;
+    return GetRgnBox(damage, &box) != NULLREGION;
 }
 
 /*
