@@ -407,6 +407,66 @@ void GvTextIndexForwChars(const GvTextIndex *srcPtr, int count, GvTextIndex *dst
     }
 }
 
+/*
+ * From the start of idx's line, moves back over whole lines, and whole subtrees of lines,
+ * that hold no more characters than *countPtr has left, taking theirs off it; idx stays at a
+ * line start. Returns 1 when it reaches the start of the text.
+ */
+GV_LOCAL int SkipLinesBack(GvTextIndex *idx, int *countPtr)
+{
+    int count = *countPtr;
+    GvTextLine *l = idx->linePtr;
+    for (;;) {
+        GvBTreeNode *n = l->parent;
+        GvTextLine *prev;
+        if (l == n->children.line) {
+            /* the subtree just before l: a previous sibling of l's node or of an ancestor */
+            while (n->parent != NULL && n->parent->children.node == n) {
+                n = n->parent;
+            }
+            if (n->parent == NULL) {
+                break;
+            }
+            GvBTreeNode *p = n->parent->children.node;
+            while (p->next != n) {
+                p = p->next;
+            }
+            while (p->numChars > count && p->level > 0) {
+                p = p->children.node;
+                while (p->next != NULL) {
+                    p = p->next;
+                }
+            }
+            if (p->numChars <= count) {
+                count -= p->numChars;
+                while (p->level > 0) {
+                    p = p->children.node;
+                }
+                l = p->children.line;
+                continue;
+            }
+            prev = p->children.line;
+            while (prev->next != NULL) {
+                prev = prev->next;
+            }
+        } else {
+            prev = n->children.line;
+            while (prev->next != l) {
+                prev = prev->next;
+            }
+        }
+        if (prev->numChars > count) {
+            break;
+        }
+        count -= prev->numChars;
+        l = prev;
+    }
+    idx->linePtr = l;
+    idx->byteIndex = 0;
+    *countPtr = count;
+    return GvBTreePreviousLine(l) == NULL;
+}
+
 /* Moves back by count characters; stops at "1.0". */
 void GvTextIndexBackChars(const GvTextIndex *srcPtr, int count, GvTextIndex *dstPtr)
 {
@@ -417,16 +477,11 @@ void GvTextIndexBackChars(const GvTextIndex *srcPtr, int count, GvTextIndex *dst
     *dstPtr = *srcPtr;
     while (count > 0) {
         if (dstPtr->byteIndex == 0) {
-            GvTextLine *prev = GvBTreePreviousLine(dstPtr->linePtr);
-            if (prev == NULL) {
+            if (SkipLinesBack(dstPtr, &count) || count == 0) {
                 return;
             }
-            if (count >= prev->numChars) {
-                /* back over the whole line, to its start */
-                dstPtr->linePtr = prev;
-                count -= prev->numChars;
-                continue;
-            }
+            /* fewer characters left than the line before holds: into it, by its newline */
+            GvTextLine *prev = GvBTreePreviousLine(dstPtr->linePtr);
             dstPtr->linePtr = prev;
             dstPtr->byteIndex = GvBTreeBytesInLine(prev) - 1;
             count--;
