@@ -147,18 +147,19 @@ static BOOL CALLBACK FindOwnerProc(HWND hwnd, LPARAM lParam)
 }
 
 /*
- * "gvtest::ownerdraw PATH POSITION ?selected? ?WIDTH?": the native item at POSITION of a
- * menu's popup, measured (WM_MEASUREITEM) and drawn (WM_DRAWITEM) through the hidden owner
- * window into a memory bitmap filled with #ff00ff beforehand, selected or not, WIDTH pixels
- * wide (default: the measured width). Result: {flags WIDTH HEIGHT ROWS}, flags among
+ * "gvtest::ownerdraw PATH POSITION ?selected? ?WIDTH? ?TOPLEVEL?": the native item at
+ * POSITION of a menu's popup, measured (WM_MEASUREITEM) and drawn (WM_DRAWITEM) through the
+ * hidden owner window (or the wrapper of TOPLEVEL, as for the pulldowns of its menubar) into
+ * a memory bitmap filled with #ff00ff beforehand, selected or not, WIDTH pixels wide (0 or
+ * by default: the measured width). Result: {flags WIDTH HEIGHT ROWS}, flags among
  * "ownerdraw", "separator", "popup", "checked", "disabled", "break"; ROWS a list of rows of
  * #rrggbb pixels.
  */
 static int OwnerDrawCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
 {
     int position, selected = 0, width = -1;
-    if (objc < 3 || objc > 5) {
-        Tcl_WrongNumArgs(interp, 1, objv, "path position ?selected? ?width?");
+    if (objc < 3 || objc > 6) {
+        Tcl_WrongNumArgs(interp, 1, objv, "path position ?selected? ?width? ?toplevel?");
         return TCL_ERROR;
     }
     if (Tcl_GetIntFromObj(interp, objv[2], &position) != TCL_OK ||
@@ -198,7 +199,15 @@ static int OwnerDrawCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const
         Tcl_ListObjAppendElement(NULL, flags, Tcl_NewStringObj("popup", -1));
     }
     HWND owner = NULL;
-    EnumThreadWindows(GetCurrentThreadId(), FindOwnerProc, (LPARAM)&owner);
+    if (objc > 5) {
+        Gv_Window top = Gv_NameToWindow(interp, Tcl_GetString(objv[5]), Gv_MainWindow(interp));
+        if (top == NULL) {
+            return TCL_ERROR;
+        }
+        owner = GvWinGetWrapperWindow(top);
+    } else {
+        EnumThreadWindows(GetCurrentThreadId(), FindOwnerProc, (LPARAM)&owner);
+    }
     if (owner == NULL || !(mii.fType & MFT_OWNERDRAW)) {
         Tcl_Obj *r[4] = {flags, Tcl_NewIntObj(0), Tcl_NewIntObj(0), Tcl_NewListObj(0, NULL)};
         Tcl_SetObjResult(interp, Tcl_NewListObj(4, r));
