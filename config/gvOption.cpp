@@ -574,14 +574,15 @@ GV_LOCAL int GvReadOptionFile(Tcl_Interp *interp, Gv_Window gvwin, const char *f
  * GvOptionInit --
  *	Gives an application an empty tree and loads the user's defaults into it (the display's
  *	resource property, else the file ~/.Xdefaults) at the user-default priority. Errors
- *	while loading are discarded.
+ *	while loading are discarded: they go to a scratch interpreter, made only when there is
+ *	something to load (most starts have neither, and an interpreter is not cheap to make).
  */
 GV_LOCAL void GvOptionInit(GvAppInfo *mainPtr)
 {
     GvOptionState();
     mainPtr->optionRoot = GvNewArray(20);
 
-    Tcl_Interp *interp = Tcl_CreateInterp();
+    Tcl_Interp *interp = NULL;
     GvWindowRec *mainWin = mainPtr->mainWindow;
     Atom actualType = None;
     int actualFormat = 0;
@@ -596,6 +597,7 @@ GV_LOCAL void GvOptionInit(GvAppInfo *mainPtr)
             char *copy = Tcl_Alloc((unsigned)numItems + 1);
             memcpy(copy, property, numItems);
             copy[numItems] = '\0';
+            interp = Tcl_CreateInterp();
             GvAddFromString(interp, mainWin, copy, GV_PRIO_USER_DEFAULT);
             Tcl_Free(copy);
             got = 1;
@@ -606,15 +608,18 @@ GV_LOCAL void GvOptionInit(GvAppInfo *mainPtr)
     }
     if (!got && mainWin != NULL) {
         Tcl_DString ds;
-        const char *realName = Tcl_TranslateFileName(interp, "~/.Xdefaults", &ds);
+        const char *realName = Tcl_TranslateFileName(NULL, "~/.Xdefaults", &ds);
         if (realName != NULL && Tcl_Access(realName, 0) == 0) {
+            interp = Tcl_CreateInterp();
             GvReadOptionFile(interp, mainWin, "~/.Xdefaults", GV_PRIO_USER_DEFAULT);
         }
         if (realName != NULL) {
             Tcl_DStringFree(&ds);
         }
     }
-    Tcl_DeleteInterp(interp);
+    if (interp != NULL) {
+        Tcl_DeleteInterp(interp);
+    }
 }
 
 /*
