@@ -66,10 +66,32 @@ void Gv_ManageGeometry(Gv_Window winPtr, const Gv_GeometryManager *mgrPtr, Clien
 
 /*
  * Gv_GeometryRequest --
- *	A window asks for a size (each at least 1). When it differs from the size asked for
- *	before, it is stored and the window's manager is told.
+ *	A window asks for a size of its own (each at least 1). When it differs from the size
+ *	asked for before, it is stored and the window's manager is told. While a manager sizes
+ *	the window from the slaves inside it (see GvSlavesGeometryRequest), the same wish again
+ *	changes nothing: otherwise every configure of the widget would resize it, the manager
+ *	would size it back, and a binding that configures the widget on Expose would never end.
  */
 void Gv_GeometryRequest(Gv_Window winPtr, int reqWidth, int reqHeight)
+{
+    reqWidth = GvClampRequest(reqWidth);
+    reqHeight = GvClampRequest(reqHeight);
+    if (winPtr->geomMasterName != NULL && reqWidth == winPtr->ownReqWidth &&
+        reqHeight == winPtr->ownReqHeight) {
+        return;
+    }
+    winPtr->ownReqWidth = reqWidth;
+    winPtr->ownReqHeight = reqHeight;
+    GvSlavesGeometryRequest(winPtr, reqWidth, reqHeight);
+}
+
+/*
+ * GvSlavesGeometryRequest --
+ *	The size a manager asks for on behalf of a master from the slaves it lays out inside
+ *	(each kept within 1..GV_MAX_REQUEST): stored and told to the master's own manager when it
+ *	differs from the size asked for before. The master's own wish is left as it was.
+ */
+void GvSlavesGeometryRequest(Gv_Window winPtr, int reqWidth, int reqHeight)
 {
     reqWidth = GvClampRequest(reqWidth);
     reqHeight = GvClampRequest(reqHeight);

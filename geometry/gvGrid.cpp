@@ -589,7 +589,7 @@ GV_LOCAL void ArrangeGrid(ClientData clientData)
     int reqW = GvClampRequest(width), reqH = GvClampRequest(height);
     if ((reqW != master->requestedWidth || reqH != master->requestedHeight) &&
         !(masterPtr->flags & GV_GRID_DONT_PROPAGATE)) {
-        Gv_GeometryRequest(master, width, height);
+        GvSlavesGeometryRequest(master, width, height);
         if (width > 1 && height > 1) {
             ScheduleLayout(masterPtr);
         }

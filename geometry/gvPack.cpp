@@ -281,7 +281,7 @@ GV_LOCAL void ArrangePacking(ClientData clientData)
     int reqW = GvClampRequest(maxWidth), reqH = GvClampRequest(maxHeight);
     if ((reqW != master->requestedWidth || reqH != master->requestedHeight) &&
         !(masterPtr->flags & GV_PACK_DONT_PROPAGATE)) {
-        Gv_GeometryRequest(master, reqW, reqH);
+        GvSlavesGeometryRequest(master, reqW, reqH);
         ScheduleRepack(masterPtr);
         goto done;
     }

@@ -92,6 +92,7 @@ typedef struct GvWindowRec {
     const char *geomMasterName;             /* manager laying out the slaves (static), NULL: none */
     int requestedWidth;                     /* preferred width, at least 1 */
     int requestedHeight;                    /* preferred height, at least 1 */
+    int ownReqWidth, ownReqHeight;          /* the window's own last request, 0: none yet */
     int internalBorder;                     /* internal border width, at least 0 */
     void *wmInfo;                           /* window-manager record of a toplevel */
     const GvClassProcs *classProcs;         /* widget-class procedures, NULL if none */
@@ -406,6 +407,7 @@ GV_INTERN int GvWidgetDestroyedError(Tcl_Interp *interp, const char *className);
 GV_INTERN void GvUnmapWindowList(Gv_Window *windows, int count);
 GV_INTERN int GvClaimGeometryMaster(Tcl_Interp *interp, Gv_Window master, const char *name);
 GV_INTERN void GvReleaseGeometryMaster(Gv_Window master, const char *name);
+GV_INTERN void GvSlavesGeometryRequest(Gv_Window master, int reqWidth, int reqHeight);
 /*
  * The largest size a window may ask its geometry manager for, and the largest pad a manager
  * keeps: far beyond any screen, yet small enough that the sums a manager forms over many
