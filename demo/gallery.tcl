@@ -12,7 +12,8 @@ if {[info commands wm] ne ""} {
 }
 gv appname gallery
 
-# A menubar with cascades, check and radio entries, and accelerators shown beside the labels.
+# A menubar with cascades, check and radio entries, and accelerators shown beside the labels;
+# popup entries with colours of their own, a disabled one and a bitmap.
 menu .mbar
 menu .mbar.file -tearoff 0
 .mbar.file add command -label "New" -underline 0 -accelerator "Ctrl+N" \
@@ -31,11 +32,20 @@ menu .mbar.view.zoom -tearoff 0
 foreach z {50 100 200} {
     .mbar.view.zoom add radiobutton -label "$z%" -value $z -variable gallery(zoom)
 }
+.mbar.view add separator
+.mbar.view add command -label "Highlighted" -foreground #b00000 -activebackground #ffe080 \
+    -activeforeground #b00000
+.mbar.view add command -label "Greyed out" -state disabled -accelerator "F9"
 menu .mbar.help -tearoff 0
 .mbar.help add command -label "About" -underline 0 -accelerator "F1"
+.mbar.help add command -label "Info" -bitmap info
+# The window's system menu gets an entry of its own: a cascade to the menu ".mbar.system".
+menu .mbar.system -tearoff 0
+.mbar.system add command -label "About the gallery" -command {set gallery(status) "about"}
 .mbar add cascade -label "File" -underline 0 -menu .mbar.file
 .mbar add cascade -label "View" -underline 0 -menu .mbar.view
 .mbar add cascade -label "Help" -underline 0 -menu .mbar.help
+.mbar add cascade -label "System" -menu .mbar.system
 array set gallery {toolbar 1 statusbar 0 icons large zoom 100}
 . configure -menu .mbar
 
