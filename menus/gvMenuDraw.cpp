@@ -141,8 +141,10 @@ void GvMenuConfigureEntryDrawOptions(GvMenuEntryRec *entryPtr)
     XColor *disabledFg = (menuPtr->disabledForegroundObj != NULL)
                              ? Gv_GetColorFromObj(gvwin, menuPtr->disabledForegroundObj)
                              : NULL;
-    if (disabledFg != NULL || entryPtr->image != NULL) {
-        v.foreground = (disabledFg != NULL) ? disabledFg->pixel : bg->pixel;
+    /* Without a disabled colour the entry is grayed by a stipple of its own background, an
+     * entry with an image too (a solid GC there would blot the entry out). */
+    if (disabledFg != NULL) {
+        v.foreground = disabledFg->pixel;
         ReplaceGC(display, &entryPtr->grayedGC,
                   Gv_GetGC(gvwin, GCForeground | GCBackground | GCFont, &v));
     } else {
