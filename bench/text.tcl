@@ -1,12 +1,13 @@
 # bench/text.tcl SIZE_MB: the text widget on a text of SIZE_MB megabytes in 80-character lines.
 # Prints one line of figures:
-#   SIZE loadSec insertUs indexUs searchMBps regexpMBps tag10kMs seeMs memPerMB baseUs
+#   SIZE loadSec insertUs indexUs searchMBps regexpMBps tag10kMs seeMs memPerMB baseUs walkUs
 # load: one "insert end" of the whole text; insert: 10,000 single characters at random places;
 # index: 10,000 conversions "L.C + 5 chars lineend" (both less the baseline: the same loop
 # around a widget command that does no text work, "baseUs", measured in the same run);
 # search: a literal pattern that never matches, over the whole text (MB/s); regexp: the same as a regular expression; tag: 10,000
 # ranges added; see: "see end" plus the redisplay; mem: growth of the process's private memory
-# over the load, per megabyte of text (the private bytes, from the test extension).
+# over the load, per megabyte of text (the private bytes, from the test extension); walk:
+# 10,000 conversions "L.C + 5000 chars" (net of the baseline), a walk over some 60 lines.
 lassign $argv mb
 package require Gv
 load [file join [lindex $::env(TCLLIBPATH) 0] gvtest.dll] Gvtest
@@ -46,6 +47,11 @@ for {set i 0} {$i < 10000} {incr i} {
 }
 set idx [expr {([clock microseconds] - $t) / 10000.0 - $base}]
 set t [clock microseconds]
+for {set i 0} {$i < 10000} {incr i} {
+    .t index "[expr {int(rand() * $n) + 1}].[expr {int(rand() * 80)}] + 5000 chars"
+}
+set walk [expr {([clock microseconds] - $t) / 10000.0 - $base}]
+set t [clock microseconds]
 .t search -- "no such text" 1.0 end
 set sec [expr {([clock microseconds] - $t) / 1e6}]
 set search [expr {$sec > 0 ? $mb / $sec : 0}]
@@ -65,6 +71,6 @@ set t [clock microseconds]
 update
 set see [expr {([clock microseconds] - $t) / 1000.0}]
 set mem [expr {($after - $before) / 1024.0 / $mb}]
-puts [format "%d %.3f %.2f %.2f %.1f %.1f %.1f %.2f %.2f %.2f" $mb $load $ins $idx $search \
-    $regexp $tag $see $mem $base]
+puts [format "%d %.3f %.2f %.2f %.1f %.1f %.1f %.2f %.2f %.2f %.2f" $mb $load $ins $idx \
+    $search $regexp $tag $see $mem $base $walk]
 exit 0
