@@ -648,9 +648,8 @@ GV_LOCAL void EndOfInsertion(const GvTextIndex *startPtr, const char *string, Gv
         endPtr->byteIndex += (int)strlen(string);
         return;
     }
-    endPtr->linePtr =
-        GvBTreeFindLine(startPtr->tree,
-                        GvBTreeLineNumber(startPtr->tree, startPtr->linePtr) + newLines);
+    endPtr->linePtr = GvBTreeFindLine(
+        startPtr->tree, GvBTreeLineNumber(startPtr->tree, startPtr->linePtr) + newLines);
     endPtr->byteIndex = (int)strlen(lastLine);
 }
 

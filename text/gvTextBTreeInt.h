@@ -35,8 +35,8 @@ typedef struct GvTextPoolRegion {
 typedef struct GvTextPool {
     void *freeLists[GV_POOL_CLASSES + 1]; /* [n]: free blocks of n grains, linked through
                                            * their first word; NULL: none */
-    GvTextPoolRegion regions[2]; /* where blocks of up to GV_POOL_SMALL bytes, and where
-                                  * the others, are carved */
+    /* [0]: where blocks of up to GV_POOL_SMALL bytes are carved; [1]: the others */
+    GvTextPoolRegion regions[2];
     struct PoolChunk *chunks; /* every chunk, newest first; NULL: none */
     size_t chunkBytes;        /* bytes of all chunks */
     size_t liveBlocks;        /* blocks handed out and not yet freed */

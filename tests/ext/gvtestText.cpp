@@ -145,9 +145,10 @@ static void FreeText(GvText *text)
 
 static int BtreeCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
 {
-    static const char *const subs[] = {
-        "new",     "insert", "delete", "get",  "check",   "tag",   "tagged",   "tags",    "ranges",
-        "toggles", "elide",  "elided", "mark", "markpos", "shape", "findline", "destroy", "pool", "line", NULL};
+    static const char *const subs[] = {"new",      "insert",  "delete", "get",     "check",
+                                       "tag",      "tagged",  "tags",   "ranges",  "toggles",
+                                       "elide",    "elided",  "mark",   "markpos", "shape",
+                                       "findline", "destroy", "pool",   "line",    NULL};
     enum {
         NEW,
         INSERT,
