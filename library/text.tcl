@@ -134,12 +134,17 @@ proc ::gv::text::ShiftPress {w x y} {
 #	The selection runs from the anchor to index, and the cursor goes there.
 proc ::gv::text::SelectTo {w index} {
     set anchor [$w index gv::anchor]
-    $w tag remove sel 1.0 end
     if {[$w compare $index < $anchor]} {
-        $w tag add sel $index $anchor
+        set first $index
+        set last $anchor
     } else {
-        $w tag add sel $anchor $index
+        set first $anchor
+        set last $index
     }
+    # only what changes is touched, so a drag redraws only the lines it moves over
+    $w tag remove sel 1.0 $first
+    $w tag add sel $first $last
+    $w tag remove sel $last end
     $w mark set insert $index
     $w see insert
 }
