@@ -365,6 +365,56 @@ void Gv_MakeWindowExist(Gv_Window winPtr)
 }
 
 /*
+ * GvMakeWindowExistChecked --
+ *	Gv_MakeWindowExist for a caller that goes on using the window, and perhaps a second one
+ *	(keepPtr, may be NULL): making a native window sends the ConfigureNotify owed to it and
+ *	its parents, whose bindings may destroy either. Returns 1 when both still live and
+ *	winPtr has its native window. Else 0, with an error naming the destroyed window in
+ *	interp (when not NULL); the caller must then not touch either record again: nobody may
+ *	hold them any more. A window that was being destroyed already counts as living.
+ */
+int GvMakeWindowExistChecked(Tcl_Interp *interp, GvWindowRec *winPtr, GvWindowRec *keepPtr)
+{
+    if (winPtr->xid != None) {
+        return 1;
+    }
+    if (keepPtr == winPtr) {
+        keepPtr = NULL;
+    }
+    int wasDead = (winPtr->flags & GV_WIN_DEAD);
+    int keepWasDead = (keepPtr != NULL) && (keepPtr->flags & GV_WIN_DEAD);
+    /* The path names go with the windows: copied first for the message. */
+    Tcl_Obj *pathObj = Tcl_NewStringObj(winPtr->path ? winPtr->path : "", -1);
+    Tcl_Obj *keepPathObj =
+        Tcl_NewStringObj((keepPtr != NULL && keepPtr->path) ? keepPtr->path : "", -1);
+    Tcl_IncrRefCount(pathObj);
+    Tcl_IncrRefCount(keepPathObj);
+    Tcl_Preserve(winPtr);
+    if (keepPtr != NULL) {
+        Tcl_Preserve(keepPtr);
+    }
+    Gv_MakeWindowExist(winPtr);
+    Tcl_Obj *goneObj = NULL;
+    if (winPtr->xid == None || (!wasDead && (winPtr->flags & GV_WIN_DEAD))) {
+        goneObj = pathObj;
+    } else if (keepPtr != NULL && !keepWasDead && (keepPtr->flags & GV_WIN_DEAD)) {
+        goneObj = keepPathObj;
+    }
+    if (goneObj != NULL && interp != NULL) {
+        Tcl_ResetResult(interp);
+        Tcl_AppendResult(interp, "window \"", Tcl_GetString(goneObj),
+                         "\" was destroyed while its native window was made", (char *)NULL);
+    }
+    if (keepPtr != NULL) {
+        Tcl_Release(keepPtr);
+    }
+    Tcl_Release(winPtr);
+    Tcl_DecrRefCount(pathObj);
+    Tcl_DecrRefCount(keepPathObj);
+    return goneObj == NULL;
+}
+
+/*
  * StructureEvent --
  *	Fills the common fields of a synthesised structure event for winPtr.
  */

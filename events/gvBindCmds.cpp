@@ -691,14 +691,18 @@ GV_LOCAL int HandleEventGenerate(Tcl_Interp *interp, GvWindowRec *mainWin, int o
         return TCL_ERROR;
     }
 
+    /* Making the native window runs Configure bindings, which may destroy the window. */
+    if (name[0] != '\0' && !GvMakeWindowExistChecked(interp, gvwin, NULL)) {
+        return TCL_ERROR;
+    }
     XEvent event;
     memset(&event, 0, sizeof(event));
     event.xany.type = pat.eventType;
     event.xany.serial = NextRequest(gvwin->xDisplay);
     event.xany.send_event = False;
     event.xany.display = gvwin->xDisplay;
-    event.xany.window = (name[0] == '\0') ? XRootWindow(gvwin->xDisplay, gvwin->screen)
-                                          : (Gv_MakeWindowExist(gvwin), gvwin->xid);
+    event.xany.window =
+        (name[0] == '\0') ? XRootWindow(gvwin->xDisplay, gvwin->screen) : gvwin->xid;
     int category = GvEventCategory(pat.eventType);
     if (category & GV_EV_KEY_BUTTON_MOTION_VIRTUAL) {
         event.xkey.state = (unsigned int)pat.needMods;

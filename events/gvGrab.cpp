@@ -363,7 +363,9 @@ int Gv_Grab(Tcl_Interp *interp, Gv_Window gvwin, int grabGlobal)
         Gv_Ungrab(dispPtr->grabPending);
     }
 
-    Gv_MakeWindowExist(winPtr);
+    if (!GvMakeWindowExistChecked(interp, winPtr, NULL)) {
+        return TCL_ERROR;
+    }
     int doNative = 1;
     if (grabGlobal) {
         dispPtr->grabFlags |= GV_GRAB_IS_GLOBAL;

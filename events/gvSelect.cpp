@@ -180,7 +180,9 @@ GV_LOCAL void UnlinkInfo(GvDisplayRec *dispPtr, GvSelectionInfo *infoPtr, GvSele
 /*
  * Gv_OwnSelection --
  *	Makes the window the owner of selection; proc is called when it loses it. The previous
- *	owner in this process (another window) has its lost procedure called afterwards.
+ *	owner in this process (another window) has its lost procedure called afterwards. When
+ *	the window's Configure bindings destroy it while its native window is made, nothing
+ *	changes hands.
  */
 void Gv_OwnSelection(Gv_Window gvwin, Atom selection, Gv_LostSelProc *proc, ClientData clientData)
 {
@@ -191,7 +193,10 @@ void Gv_OwnSelection(Gv_Window gvwin, Atom selection, Gv_LostSelProc *proc, Clie
     if (dispPtr->multipleAtom == None) {
         GvSelInit(gvwin);
     }
-    Gv_MakeWindowExist(gvwin);
+    if (!GvMakeWindowExistChecked(NULL, gvwin, NULL)) {
+        FreeLostData(proc, clientData);
+        return;
+    }
 
     GvSelectionInfo *infoPtr = FindInfo(dispPtr, selection, NULL);
     if (infoPtr == NULL) {
@@ -748,7 +753,7 @@ GV_LOCAL int SelOwn(Gv_Window gvwin, Tcl_Interp *interp, int argc, const char **
         return TCL_OK;
     }
     Gv_Window win = Gv_NameToWindow(interp, args[0], gvwin);
-    if (win == NULL) {
+    if (win == NULL || !GvMakeWindowExistChecked(interp, win, NULL)) {
         return TCL_ERROR;
     }
     if (count == 2) {

@@ -181,7 +181,9 @@ GV_LOCAL int WinfoOneWindow(Tcl_Interp *interp, int index, GvWindowRec *w)
         r = IntObj(w->changes.height);
         break;
     case WIN_ID:
-        Gv_MakeWindowExist(w);
+        if (!GvMakeWindowExistChecked(interp, w, NULL)) {
+            return TCL_ERROR;
+        }
         GvpPrintWindowId(buf, w->xid);
         r = Tcl_NewStringObj(buf, -1);
         break;

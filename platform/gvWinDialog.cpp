@@ -145,14 +145,20 @@ GV_LOCAL void PublishDialog(Tcl_Interp *interp, HWND hwnd)
 
 /*
  * DialogParent --
- *	Looks up "-parent"; the main window when objPtr is NULL. NULL with a message on failure.
+ *	Looks up "-parent" and makes its native window exist; the main window when objPtr is
+ *	NULL. NULL with a message on failure, also when the window's Configure bindings
+ *	destroyed it meanwhile.
  */
 GV_LOCAL Gv_Window DialogParent(Tcl_Interp *interp, Gv_Window mainWin, Tcl_Obj *objPtr)
 {
     if (objPtr == NULL) {
         return mainWin;
     }
-    return Gv_NameToWindow(interp, Tcl_GetString(objPtr), mainWin);
+    Gv_Window parent = Gv_NameToWindow(interp, Tcl_GetString(objPtr), mainWin);
+    if (parent != NULL && !GvMakeWindowExistChecked(interp, parent, NULL)) {
+        return NULL;
+    }
+    return parent;
 }
 
 /*
@@ -162,7 +168,9 @@ GV_LOCAL Gv_Window DialogParent(Tcl_Interp *interp, Gv_Window mainWin, Tcl_Obj *
  */
 GV_LOCAL HWND DialogOwner(Gv_Window parent)
 {
-    Gv_MakeWindowExist(parent);
+    if (!GvMakeWindowExistChecked(NULL, parent, NULL)) {
+        return NULL;
+    }
     HWND hwnd = (HWND)Gv_GetHWND(Gv_WindowId(parent));
     HWND root = hwnd != NULL ? GetAncestor(hwnd, GA_ROOT) : NULL;
     return root != NULL ? root : hwnd;

@@ -187,11 +187,13 @@ extern "C" int GvpUseWindow(Tcl_Interp *interp, GvWindowRec *winPtr, const char 
 /*
  * GvpMakeContainer --
  *	Makes a window a container: its native window exists and other toplevels can name it
- *	with -use.
+ *	with -use. Nothing when bindings run while its native window is made destroy it.
  */
 extern "C" void GvpMakeContainer(GvWindowRec *winPtr)
 {
-    Gv_MakeWindowExist(winPtr);
+    if (!GvMakeWindowExistChecked(NULL, winPtr, NULL)) {
+        return;
+    }
     HWND hwnd = (HWND)Gv_GetHWND(winPtr->xid);
     NewContainer(hwnd, winPtr);
     winPtr->flags |= GV_WIN_CONTAINER;

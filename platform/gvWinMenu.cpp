@@ -734,7 +734,10 @@ GV_LOCAL void QueueMenuSelect(GvMenuRec *menuPtr)
     XEvent event;
     memset(&event, 0, sizeof(event));
     GvVirtualEvent *ve = (GvVirtualEvent *)&event;
-    Gv_MakeWindowExist(menuPtr->window);
+    /* Its Configure bindings may destroy the menu's window. */
+    if (!GvMakeWindowExistChecked(NULL, menuPtr->window, NULL) || menuPtr->window == NULL) {
+        return;
+    }
     ve->type = GV_VIRTUAL_EVENT;
     ve->serial = NextRequest(menuPtr->display);
     ve->send_event = False;

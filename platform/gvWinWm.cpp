@@ -304,8 +304,9 @@ void GvWmUpdateWrapper(GvWindowRec *winPtr)
     GvWmThreadData *tsdPtr = WmThreadData();
     HWND oldWrapper = wmPtr->wrapper;
 
-    if (winPtr->xid == None) {
-        Gv_MakeWindowExist(winPtr);
+    /* Configure bindings run while native windows are made may destroy the window. */
+    if (!GvMakeWindowExistChecked(NULL, winPtr, NULL)) {
+        return;
     }
     HWND child = OwnHwnd(winPtr);
     HWND owner = NULL;
@@ -321,7 +322,17 @@ void GvWmUpdateWrapper(GvWindowRec *winPtr)
         wmPtr->style = GV_WM_TRANSIENT_STYLE;
         wmPtr->exStyle = GV_WM_TRANSIENT_EXSTYLE;
         if (wmPtr->masterPtr->xid == None) {
-            Gv_MakeWindowExist(wmPtr->masterPtr);
+            Tcl_Preserve(winPtr);
+            int ok = GvMakeWindowExistChecked(NULL, wmPtr->masterPtr, winPtr);
+            int alive = !(winPtr->flags & GV_WIN_DEAD);
+            Tcl_Release(winPtr);
+            if (!ok) {
+                /* The master's bindings destroyed it (it has no master now) or this one. */
+                if (alive) {
+                    GvWmUpdateWrapper(winPtr);
+                }
+                return;
+            }
         }
         GvWmInfo *masterWm = WmOf(wmPtr->masterPtr);
         owner = (masterWm != NULL && masterWm->wrapper != NULL) ? masterWm->wrapper
@@ -1328,30 +1339,36 @@ GV_LOCAL HWND OuterHwnd(GvWindowRec *winPtr)
 /*
  * GvWmRestackToplevel --
  *	Stacks a top-level above or below another one (or all), mapping never-mapped ones first
- *	so that their wrappers exist.
+ *	so that their wrappers exist. Bindings run while native windows are made and mapped may
+ *	destroy either window: then nothing is restacked.
  */
 void GvWmRestackToplevel(GvWindowRec *winPtr, int aboveBelow, GvWindowRec *otherPtr)
 {
-    if (winPtr->xid == None) {
-        Gv_MakeWindowExist(winPtr);
-    }
-    if (WmOf(winPtr) != NULL && (WmOf(winPtr)->flags & GV_WM_NEVER_MAPPED)) {
-        GvWmMapWindow(winPtr);
-    }
-    HWND hwnd = OuterHwnd(winPtr);
-    HWND insertAfter = NULL;
+    Tcl_Preserve(winPtr);
     if (otherPtr != NULL) {
-        if (otherPtr->xid == None) {
-            Gv_MakeWindowExist(otherPtr);
-        }
-        if (WmOf(otherPtr) != NULL && (WmOf(otherPtr)->flags & GV_WM_NEVER_MAPPED)) {
-            GvWmMapWindow(otherPtr);
-        }
-        insertAfter = OuterHwnd(otherPtr);
+        Tcl_Preserve(otherPtr);
     }
-    if (hwnd != NULL) {
-        GvWinSetWindowPos(hwnd, insertAfter, aboveBelow);
+    GvWindowRec *const pair[2] = {winPtr, otherPtr};
+    int ok = 1;
+    for (int i = 0; i < 2 && ok && pair[i] != NULL; i++) {
+        ok = GvMakeWindowExistChecked(NULL, pair[i], pair[1 - i]);
+        if (ok && WmOf(pair[i]) != NULL && (WmOf(pair[i])->flags & GV_WM_NEVER_MAPPED)) {
+            GvWmMapWindow(pair[i]);
+            ok = !(winPtr->flags & GV_WIN_DEAD) &&
+                 (otherPtr == NULL || !(otherPtr->flags & GV_WIN_DEAD));
+        }
     }
+    if (ok) {
+        HWND hwnd = OuterHwnd(winPtr);
+        HWND insertAfter = (otherPtr != NULL) ? OuterHwnd(otherPtr) : NULL;
+        if (hwnd != NULL) {
+            GvWinSetWindowPos(hwnd, insertAfter, aboveBelow);
+        }
+    }
+    if (otherPtr != NULL) {
+        Tcl_Release(otherPtr);
+    }
+    Tcl_Release(winPtr);
 }
 
 /* The top-level a window belongs to, or NULL while its ancestors are being deleted. */

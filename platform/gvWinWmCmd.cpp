@@ -26,6 +26,17 @@ typedef struct WmArgs {
 
 typedef int(WmSubProc)(WmArgs *a);
 
+/*
+ * MakeExist --
+ *	Makes w's native window exist for a subcommand that goes on using w and the top-level.
+ *	The Configure bindings this runs may destroy either: then TCL_ERROR with a message, and
+ *	the caller touches neither them nor the top-level's wm record (freed with it) again.
+ */
+GV_LOCAL int MakeExist(WmArgs *a, GvWindowRec *w)
+{
+    return GvMakeWindowExistChecked(a->interp, w, a->winPtr) ? TCL_OK : TCL_ERROR;
+}
+
 /* "wrong # arguments: must be "wm SYNTAX"" */
 GV_LOCAL int WrongArgs(WmArgs *a, const char *syntax)
 {
@@ -121,7 +132,9 @@ GV_LOCAL int WmColormapwindows(WmArgs *a)
         return WrongArgs(a, " colormapwindows window ?windowList?\"");
     }
     if (a->argc == 3) {
-        Gv_MakeWindowExist(a->winPtr);
+        if (MakeExist(a, a->winPtr) != TCL_OK) {
+            return TCL_ERROR;
+        }
         for (int i = 0; i < wmPtr->cmapCount; i++) {
             if (i == wmPtr->cmapCount - 1 && (wmPtr->flags & GV_WM_ADDED_TOPLEVEL_COLORMAP)) {
                 break;
@@ -135,10 +148,26 @@ GV_LOCAL int WmColormapwindows(WmArgs *a)
     if (Tcl_SplitList(a->interp, a->argv[3], &count, &names) != TCL_OK) {
         return TCL_ERROR;
     }
+    /*
+     * The native windows first: the bindings that making one runs may destroy any listed
+     * window, so the list is made afterwards, from the names again.
+     */
+    for (int i = 0; i < count; i++) {
+        GvWindowRec *w2 = Gv_NameToWindow(a->interp, names[i], a->mainWin);
+        if (w2 == NULL || MakeExist(a, w2) != TCL_OK) {
+            Tcl_Free((char *)names);
+            return TCL_ERROR;
+        }
+    }
     GvWindowRec **list = (GvWindowRec **)Tcl_Alloc(sizeof(GvWindowRec *) * (count + 1));
     int gotToplevel = 0;
     for (int i = 0; i < count; i++) {
         GvWindowRec *w2 = Gv_NameToWindow(a->interp, names[i], a->mainWin);
+        if (w2 != NULL && w2->xid == None) {
+            Tcl_AppendResult(a->interp, "window \"", names[i],
+                             "\" was destroyed while its native window was made", (char *)NULL);
+            w2 = NULL;
+        }
         if (w2 == NULL) {
             Tcl_Free((char *)list);
             Tcl_Free((char *)names);
@@ -146,9 +175,6 @@ GV_LOCAL int WmColormapwindows(WmArgs *a)
         }
         if (w2 == a->winPtr) {
             gotToplevel = 1;
-        }
-        if (w2->xid == None) {
-            Gv_MakeWindowExist(w2);
         }
         /* Listed windows leave the list when they die (see GvWmRemoveFromColormapWindows). */
         if (!(w2->flags & GV_WIN_TOPLEVEL)) {
@@ -282,7 +308,9 @@ GV_LOCAL int WmFrame(WmArgs *a)
     }
     HWND hwnd = a->wmPtr->wrapper;
     if (hwnd == NULL) {
-        Gv_MakeWindowExist(a->winPtr);
+        if (MakeExist(a, a->winPtr) != TCL_OK) {
+            return TCL_ERROR;
+        }
         hwnd = (HWND)Gv_GetHWND(a->winPtr->xid);
     }
     char buf[40];
@@ -459,10 +487,9 @@ GV_LOCAL int WmGroup(WmArgs *a)
         return TCL_OK;
     }
     GvWindowRec *leader = Gv_NameToWindow(a->interp, a->argv[3], a->mainWin);
-    if (leader == NULL) {
+    if (leader == NULL || MakeExist(a, leader) != TCL_OK) {
         return TCL_ERROR;
     }
-    Gv_MakeWindowExist(leader);
     wmPtr->hints.window_group = leader->xid;
     wmPtr->hints.flags |= WindowGroupHint;
     SetOwnedString(&wmPtr->leaderName, leader->path);
@@ -620,6 +647,9 @@ GV_LOCAL int WmIconwindow(WmArgs *a)
                          (char *)NULL);
         return TCL_ERROR;
     }
+    if (MakeExist(a, w2) != TCL_OK) {
+        return TCL_ERROR;
+    }
     GvWmInfo *wm2 = (GvWmInfo *)w2->wmInfo;
     if (wm2->iconFor != NULL) {
         Tcl_AppendResult(a->interp, a->argv[3], " is already an icon for ", wm2->iconFor->path,
@@ -631,7 +661,6 @@ GV_LOCAL int WmIconwindow(WmArgs *a)
         SetIconButtons(wmPtr->icon, 1);
     }
     SetIconButtons(w2, 0);
-    Gv_MakeWindowExist(w2);
     wmPtr->hints.icon_window = w2->xid;
     wmPtr->hints.flags |= IconWindowHint;
     wmPtr->icon = w2;
@@ -928,7 +957,9 @@ GV_LOCAL int WmTransient(WmArgs *a)
         while (!(masterPtr->flags & GV_WIN_TOPLEVEL)) {
             masterPtr = masterPtr->parent;
         }
-        Gv_MakeWindowExist(masterPtr);
+        if (MakeExist(a, masterPtr) != TCL_OK) {
+            return TCL_ERROR;
+        }
         if (wmPtr->iconFor != NULL) {
             Tcl_AppendResult(a->interp, "can't make \"", a->argv[2],
                              "\" a transient: it is an icon for ", wmPtr->iconFor->path,

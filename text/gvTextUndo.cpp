@@ -78,7 +78,10 @@ GV_LOCAL void SendModified(GvText *text)
     ve->type = GV_VIRTUAL_EVENT;
     ve->send_event = False;
     ve->display = text->display;
-    Gv_MakeWindowExist(text->window);
+    /* Its Configure bindings may destroy the widget: then nobody hears of the change. */
+    if (!GvMakeWindowExistChecked(NULL, text->window, NULL) || text->window == NULL) {
+        return;
+    }
     ve->serial = NextRequest(text->display);
     ve->event = Gv_WindowId(text->window);
     ve->root = RootWindow(text->display, Gv_ScreenNumber(text->window));

@@ -279,6 +279,10 @@ GV_LOCAL int CreateFrame(ClientData clientData, Tcl_Interp *interp, int objc, Tc
                              "and the -container option set.", (char *)NULL);
             return TCL_ERROR;
         }
+        /* A parent's Configure binding may destroy the window while it is made. */
+        if (!GvMakeWindowExistChecked(interp, gvwin, NULL)) {
+            return TCL_ERROR;
+        }
         GvpMakeContainer(gvwin);
     }
     if (toplevel) {
