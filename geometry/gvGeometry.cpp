@@ -41,19 +41,29 @@ GV_LOCAL void MaintainCheckProc(ClientData clientData);
  *	Makes mgrPtr (NULL: none) the window's geometry manager; a different manager (or the same
  *	one with other client data) that held the window is told it lost it. NULL releases the
  *	window without any callback. The caller must not rely on the window living on: the old
- *	manager's callback may run scripts that destroy it.
+ *	manager's callback may run scripts that destroy it. Such a script may also hand the
+ *	window to a manager again: while the old one lets go the window has none (so it is not
+ *	told twice), and a manager that took it meanwhile is told it lost it too.
  */
 void Gv_ManageGeometry(Gv_Window winPtr, const Gv_GeometryManager *mgrPtr, ClientData clientData)
 {
-    if (winPtr->geomMgr != NULL && mgrPtr != NULL &&
-        (winPtr->geomMgr != mgrPtr || winPtr->geomMgrData != clientData) &&
-        winPtr->geomMgr->lostSlaveProc != NULL) {
+    /* Bounds a script that keeps handing the window to yet another manager. */
+    int rounds = 0;
+    while (mgrPtr != NULL && winPtr->geomMgr != NULL &&
+           (winPtr->geomMgr != mgrPtr || winPtr->geomMgrData != clientData) && rounds++ < 16) {
+        const Gv_GeometryManager *oldMgr = winPtr->geomMgr;
+        ClientData oldData = winPtr->geomMgrData;
+        winPtr->geomMgr = NULL;
+        winPtr->geomMgrData = NULL;
+        if (oldMgr->lostSlaveProc == NULL) {
+            continue;
+        }
         /*
          * The old manager unmaps the window, and an <Unmap> binding may destroy it: a dead
          * window gets no manager (its new manager's own DestroyNotify handler has let go).
          */
         Tcl_Preserve(winPtr);
-        winPtr->geomMgr->lostSlaveProc(winPtr->geomMgrData, winPtr);
+        oldMgr->lostSlaveProc(oldData, winPtr);
         int dead = (winPtr->flags & GV_WIN_DEAD) != 0;
         Tcl_Release(winPtr);
         if (dead) {

@@ -1136,10 +1136,31 @@ GV_LOCAL int ConfigureSlaves(Tcl_Interp *interp, Gv_Window mainWin, int argc, co
             DropSlave(slavePtr);
             goto done;
         }
-        /* The previous manager letting go may run a script that destroys the window. */
+        /*
+         * The previous manager letting go may run a script that destroys the window or the
+         * master, or grids the window elsewhere or forgets it: then it goes back here.
+         */
         Tcl_Preserve(slavePtr);
+        Tcl_Preserve(masterPtr);
         Gv_ManageGeometry(slave, &gridMgrType, slavePtr);
-        int alive = (slavePtr->window != NULL);
+        int slaveAlive = (slavePtr->window != NULL);
+        int alive = (slaveAlive && masterPtr->window != NULL);
+        if (slaveAlive && !alive) {
+            /* The master is gone: the window stays unmanaged. */
+            Gv_ManageGeometry(slave, NULL, NULL);
+        }
+        if (alive && slavePtr->master != masterPtr) {
+            if (slavePtr->master != NULL) {
+                if (slavePtr->master->window != slave->parent) {
+                    Gv_UnmaintainGeometry(slave, slavePtr->master->window);
+                }
+                Unlink(slavePtr);
+            }
+            slavePtr->next = masterPtr->slaves;
+            masterPtr->slaves = slavePtr;
+            slavePtr->master = masterPtr;
+        }
+        Tcl_Release(masterPtr);
         Tcl_Release(slavePtr);
         if (!alive) {
             Tcl_SetObjResult(interp,

@@ -606,6 +606,10 @@ GV_LOCAL int InsertSlave(Tcl_Interp *interp, GvPacker *slavePtr, GvPacker *maste
     Gv_ManageGeometry(w, &packerType, slavePtr);
     int alive = (slavePtr->window != NULL && masterPtr->window != NULL);
     if (!alive) {
+        if (slavePtr->window != NULL) {
+            /* The master is gone: the window stays unmanaged. */
+            Gv_ManageGeometry(w, NULL, NULL);
+        }
         Tcl_SetObjResult(interp,
                          Tcl_NewStringObj("window was destroyed while the packer took it over", -1));
     } else if (GvClaimGeometryMaster(interp, masterPtr->window, "pack") != TCL_OK) {
@@ -613,7 +617,14 @@ GV_LOCAL int InsertSlave(Tcl_Interp *interp, GvPacker *slavePtr, GvPacker *maste
         Gv_UnmapWindow(w);
         alive = 0;
     } else {
-        if (prevPtr != NULL && prevPtr->master != masterPtr) {
+        /* A script run meanwhile may have packed the window itself (or its predecessor). */
+        if (slavePtr->master != NULL) {
+            if (slavePtr->master != masterPtr && slavePtr->master->window != w->parent) {
+                Gv_UnmaintainGeometry(w, slavePtr->master->window);
+            }
+            Unlink(slavePtr);
+        }
+        if (prevPtr != NULL && (prevPtr->master != masterPtr || prevPtr == slavePtr)) {
             prevPtr = NULL;
         }
         slavePtr->master = masterPtr;
