@@ -982,17 +982,23 @@ extern "C" int GvWinHandleMenuEvent(HWND *hwndPtr, UINT *messagePtr, WPARAM *wPa
         }
         char typed = (char)LOWORD(wParam);
         CharUpperBuffA(&typed, 1);
+        /* The answer is a native position: entries without an item do not count, and a
+         * system menu's own items come first. */
+        int position = (menuPtr->stateBits & GV_MENU_IS_SYSMENU) ? SYSTEM_ITEMS : 0;
         for (int i = 0; i < menuPtr->entryCount; i++) {
             GvMenuEntryRec *e = menuPtr->entryList[i];
-            if (e->labelObj == NULL || e->underline < 0 || e->underline >= e->labelBytes) {
+            if (!HasNativeItem(menuPtr, e)) {
                 continue;
             }
-            char c = Tcl_GetString(e->labelObj)[e->underline];
-            CharUpperBuffA(&c, 1);
-            if (c == typed) {
-                *resultPtr = (LRESULT)(i | (MNC_EXECUTE << 16));
-                return 1;
+            if (e->labelObj != NULL && e->underline >= 0 && e->underline < e->labelBytes) {
+                char c = Tcl_GetString(e->labelObj)[e->underline];
+                CharUpperBuffA(&c, 1);
+                if (c == typed) {
+                    *resultPtr = (LRESULT)(position | (MNC_EXECUTE << 16));
+                    return 1;
+                }
             }
+            position++;
         }
         return 0;
     }

@@ -330,12 +330,65 @@ static int SysmenuCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const o
     return TCL_OK;
 }
 
+/*
+ * "gvtest::menuchar PATH CHAR ?TOPLEVEL?": sends WM_MENUCHAR for the character to the hidden
+ * owner window (or TOPLEVEL's wrapper) for the native menu of the menu PATH, or with PATH a
+ * toplevel, for its system menu. Result: the answer, as {position command} (command 0 none,
+ * 1 close, 2 execute, 3 select).
+ */
+static int MenuCharCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
+{
+    if (objc != 3 && objc != 4) {
+        Tcl_WrongNumArgs(interp, 1, objv, "path char ?toplevel?");
+        return TCL_ERROR;
+    }
+    Gv_Window mainWin = Gv_MainWindow(interp);
+    Gv_Window w =
+        (mainWin == NULL) ? NULL : Gv_NameToWindow(interp, Tcl_GetString(objv[1]), mainWin);
+    if (w == NULL) {
+        return TCL_ERROR;
+    }
+    HMENU hMenu = NULL;
+    HWND target = NULL;
+    WORD kind = MF_POPUP;
+    if (strcmp(Gv_Class(w), "Menu") == 0) {
+        GvMenuRec *menuPtr = MenuOfPath(interp, objv[1]);
+        if (menuPtr == NULL) {
+            return TCL_ERROR;
+        }
+        hMenu = (HMENU)menuPtr->nativeHandle;
+    } else {
+        target = GvWinGetWrapperWindow(w);
+        hMenu = (target != NULL) ? GetSystemMenu(target, FALSE) : NULL;
+        kind = MF_SYSMENU;
+    }
+    if (objc > 3) {
+        Gv_Window top = Gv_NameToWindow(interp, Tcl_GetString(objv[3]), mainWin);
+        if (top == NULL) {
+            return TCL_ERROR;
+        }
+        target = GvWinGetWrapperWindow(top);
+    } else if (target == NULL) {
+        EnumThreadWindows(GetCurrentThreadId(), FindOwnerProc, (LPARAM)&target);
+    }
+    if (hMenu == NULL || target == NULL) {
+        Tcl_SetObjResult(interp, Tcl_NewStringObj("no native menu", -1));
+        return TCL_ERROR;
+    }
+    unsigned char ch = (unsigned char)Tcl_GetString(objv[2])[0];
+    LRESULT r = SendMessageA(target, WM_MENUCHAR, MAKEWPARAM(ch, kind), (LPARAM)hMenu);
+    Tcl_Obj *items[2] = {Tcl_NewIntObj((int)LOWORD(r)), Tcl_NewIntObj((int)HIWORD(r))};
+    Tcl_SetObjResult(interp, Tcl_NewListObj(2, items));
+    return TCL_OK;
+}
+
 static int MenuTestInit(Tcl_Interp *interp)
 {
     Tcl_CreateObjCommand(interp, "gvtest::menubar", MenubarCmd, NULL, NULL);
     Tcl_CreateObjCommand(interp, "gvtest::submenu", SubmenuCmd, NULL, NULL);
     Tcl_CreateObjCommand(interp, "gvtest::ownerdraw", OwnerDrawCmd, NULL, NULL);
     Tcl_CreateObjCommand(interp, "gvtest::sysmenu", SysmenuCmd, NULL, NULL);
+    Tcl_CreateObjCommand(interp, "gvtest::menuchar", MenuCharCmd, NULL, NULL);
     return TCL_OK;
 }
 
