@@ -368,6 +368,73 @@ GV_LOCAL void ApplyPlainly(GvWinMoveBatch *batchPtr)
     }
 }
 
+/* A copied move's shift from its old place to its new one. */
+typedef struct GvWinShift {
+    int index; /* the move */
+    LONG dx, dy;
+} GvWinShift;
+
+GV_LOCAL int CompareShift(const void *a, const void *b)
+{
+    const GvWinShift *sa = (const GvWinShift *)a, *sb = (const GvWinShift *)b;
+    if (sa->dx != sb->dx) {
+        return (sa->dx < sb->dx) ? -1 : 1;
+    }
+    if (sa->dy != sb->dy) {
+        return (sa->dy < sb->dy) ? -1 : 1;
+    }
+    return sa->index - sb->index;
+}
+
+/*
+ * CopyMovedPixels --
+ *	Puts the old pixels of the moves marked 1 in copy into their new places: the moves that
+ *	shift by the same amount are done by one copy from the snapshot (memDC, whose origin is
+ *	source's top left corner), clipped to their new rectangles. Since a copied window keeps
+ *	its size, every pixel of its new rectangle then comes from its own old one. The clip
+ *	region of dc is reset afterwards.
+ */
+GV_LOCAL void CopyMovedPixels(HDC dc, HDC memDC, const RECT *source, GvWinMoveBatch *batchPtr,
+                              const char *copy)
+{
+    GvWinShift *shifts = (GvWinShift *)Tcl_Alloc((unsigned)batchPtr->count * sizeof(GvWinShift));
+    int n = 0;
+    for (int i = 0; i < batchPtr->count; i++) {
+        if (copy[i] == 1) {
+            RECT after = RecordRect(batchPtr->moves[i].winPtr);
+            shifts[n].index = i;
+            shifts[n].dx = after.left - batchPtr->moves[i].old.left;
+            shifts[n].dy = after.top - batchPtr->moves[i].old.top;
+            n++;
+        }
+    }
+    qsort(shifts, (size_t)n, sizeof(GvWinShift), CompareShift);
+    HRGN clip = CreateRectRgn(0, 0, 0, 0);
+    HRGN piece = CreateRectRgn(0, 0, 0, 0);
+    for (int first = 0; first < n;) {
+        int last = first;
+        RECT box = {0, 0, 0, 0};
+        SetRectRgn(clip, 0, 0, 0, 0);
+        while (last < n && shifts[last].dx == shifts[first].dx &&
+               shifts[last].dy == shifts[first].dy) {
+            RECT after = RecordRect(batchPtr->moves[shifts[last].index].winPtr);
+            SetRectRgn(piece, after.left, after.top, after.right, after.bottom);
+            CombineRgn(clip, clip, piece, RGN_OR);
+            UnionRect(&box, &box, &after);
+            last++;
+        }
+        SelectClipRgn(dc, clip);
+        BitBlt(dc, box.left, box.top, box.right - box.left, box.bottom - box.top, memDC,
+               box.left - shifts[first].dx - source->left, box.top - shifts[first].dy - source->top,
+               SRCCOPY);
+        first = last;
+    }
+    SelectClipRgn(dc, NULL);
+    DeleteObject(piece);
+    DeleteObject(clip);
+    Tcl_Free((char *)shifts);
+}
+
 /*
  * ApplyCopying --
  *	Makes the noted moves with the pixels copied (CanCopy held): one snapshot of the area
@@ -428,18 +495,13 @@ GV_LOCAL void ApplyCopying(HWND masterHwnd, HDC dc, const RECT *clip, GvWinMoveB
         RECT after = RecordRect(winPtr);
         PlaceQuietly(HandleOf(winPtr), &after, copy[i]);
     }
+    if (copies > 0) {
+        CopyMovedPixels(dc, memDC, &source, batchPtr, copy);
+        statsPtr->copied += copies;
+    }
     for (int i = 0; i < batchPtr->count; i++) {
-        GvWinMove *movePtr = &batchPtr->moves[i];
-        if (copy[i] < 0) {
-            continue;
-        }
-        if (copy[i] == 1) {
-            RECT after = RecordRect(movePtr->winPtr);
-            BitBlt(dc, after.left, after.top, after.right - after.left, after.bottom - after.top,
-                   memDC, movePtr->old.left - source.left, movePtr->old.top - source.top, SRCCOPY);
-            statsPtr->copied++;
-        } else {
-            InvalidateRect(HandleOf(movePtr->winPtr), NULL, FALSE);
+        if (copy[i] == 0) {
+            InvalidateRect(HandleOf(batchPtr->moves[i].winPtr), NULL, FALSE);
             statsPtr->repainted++;
         }
     }
