@@ -24,8 +24,9 @@ struct PoolChunk;
 
 /* The unused rest of the chunk that blocks of one range of sizes are carved from. */
 typedef struct GvTextPoolRegion {
-    char *bump; /* the next free byte; NULL: no chunk yet */
-    char *end;  /* the end of the chunk */
+    char *bump;   /* the next free byte; NULL: no chunk yet */
+    char *end;    /* the end of the chunk */
+    size_t bytes; /* bytes of all chunks this region has had */
 } GvTextPoolRegion;
 
 /*

@@ -14,8 +14,8 @@
 #include "gvTextBTreeInt.h"
 
 /*
- * Sizes of the chunks: an eighth of what the pool has (so that little of the newest stands
- * unused), at least the smallest, at most the largest.
+ * Sizes of a region's chunks: an eighth of what the region has (so that little of its newest
+ * stands unused), at least the smallest, at most the largest.
  */
 constexpr size_t SMALLEST_CHUNK = 16 * 1024;
 constexpr size_t LARGEST_CHUNK = 1024 * 1024;
@@ -43,7 +43,7 @@ GvTextPool *GvpTextPoolGet(void)
  */
 GV_LOCAL void NewChunk(GvTextPool *pool, GvTextPoolRegion *region, size_t need)
 {
-    size_t size = pool->chunkBytes / 8;
+    size_t size = region->bytes / 8;
     size = size < SMALLEST_CHUNK ? SMALLEST_CHUNK : size > LARGEST_CHUNK ? LARGEST_CHUNK : size;
     size_t header = (sizeof(PoolChunk) + GV_POOL_GRAIN - 1) & ~(size_t)(GV_POOL_GRAIN - 1);
     if (size < header + need) {
@@ -54,6 +54,7 @@ GV_LOCAL void NewChunk(GvTextPool *pool, GvTextPoolRegion *region, size_t need)
     chunk->size = size;
     pool->chunks = chunk;
     pool->chunkBytes += size;
+    region->bytes += size;
     region->bump = (char *)chunk + header;
     region->end = (char *)chunk + size;
 }
