@@ -690,30 +690,37 @@ GV_LOCAL void GridStructureProc(ClientData clientData, XEvent *eventPtr)
             Unlink(g);
         }
         /*
-         * Unmapping a slave may run an <Unmap> binding that destroys it or others: all are
-         * cut loose from this master first, and each next one is held while one is unmapped.
+         * Unmapping a slave may run an <Unmap> binding that destroys it or others, or hands
+         * one to another master (which links it into that master's list): all are cut loose
+         * from this master and from each other first, held, and each is let go only while it
+         * is still this manager's and in no list.
          */
-        GvGridder *s = g->slaves, *nextPtr;
+        int n = 0;
+        for (GvGridder *t = g->slaves; t != NULL; t = t->next) {
+            n++;
+        }
+        GvGridder **cut = (GvGridder **)Tcl_Alloc(sizeof(GvGridder *) * (unsigned)(n + 1));
+        n = 0;
+        for (GvGridder *t = g->slaves, *nextPtr; t != NULL; t = nextPtr) {
+            nextPtr = t->next;
+            t->master = NULL;
+            t->next = NULL;
+            Tcl_Preserve(t);
+            cut[n++] = t;
+        }
         g->slaves = NULL;
         GvReleaseGeometryMaster(w, "grid");
-        for (GvGridder *t = s; t != NULL; t = t->next) {
-            t->master = NULL;
-        }
-        if (s != NULL) {
-            Tcl_Preserve(s);
-        }
-        for (; s != NULL; s = nextPtr) {
-            nextPtr = s->next;
-            if (nextPtr != NULL) {
-                Tcl_Preserve(nextPtr);
+        for (int i = 0; i < n; i++) {
+            GvGridder *t = cut[i];
+            Gv_Window sw = t->window;
+            if (sw != NULL && t->master == NULL && sw->geomMgr == &gridMgrType &&
+                sw->geomMgrData == (ClientData)t) {
+                Gv_ManageGeometry(sw, NULL, NULL);
+                Gv_UnmapWindow(sw);
             }
-            s->next = NULL;
-            if (s->window != NULL) {
-                Gv_ManageGeometry(s->window, NULL, NULL);
-                Gv_UnmapWindow(s->window);
-            }
-            Tcl_Release(s);
+            Tcl_Release(t);
         }
+        Tcl_Free((char *)cut);
         Tcl_HashEntry *hPtr = Tcl_FindHashEntry(&w->displayRec->gridTable, (char *)w);
         if (hPtr != NULL) {
             Tcl_DeleteHashEntry(hPtr);

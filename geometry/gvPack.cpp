@@ -478,30 +478,37 @@ GV_LOCAL void PackStructureProc(ClientData clientData, XEvent *eventPtr)
             Unlink(packPtr);
         }
         /*
-         * Unmapping a slave may run an <Unmap> binding that destroys it or others: all are
-         * cut loose from this master first, and each next one is held while one is unmapped.
+         * Unmapping a slave may run an <Unmap> binding that destroys it or others, or hands
+         * one to another master (which links it into that master's list): all are cut loose
+         * from this master and from each other first, held, and each is let go only while it
+         * is still this manager's and in no list.
          */
-        GvPacker *s = packPtr->slaves, *nextPtr;
+        int n = 0;
+        for (GvPacker *t = packPtr->slaves; t != NULL; t = t->next) {
+            n++;
+        }
+        GvPacker **cut = (GvPacker **)Tcl_Alloc(sizeof(GvPacker *) * (unsigned)(n + 1));
+        n = 0;
+        for (GvPacker *t = packPtr->slaves, *nextPtr; t != NULL; t = nextPtr) {
+            nextPtr = t->next;
+            t->master = NULL;
+            t->next = NULL;
+            Tcl_Preserve(t);
+            cut[n++] = t;
+        }
         packPtr->slaves = NULL;
         GvReleaseGeometryMaster(w, "pack");
-        for (GvPacker *t = s; t != NULL; t = t->next) {
-            t->master = NULL;
-        }
-        if (s != NULL) {
-            Tcl_Preserve(s);
-        }
-        for (; s != NULL; s = nextPtr) {
-            nextPtr = s->next;
-            if (nextPtr != NULL) {
-                Tcl_Preserve(nextPtr);
+        for (int i = 0; i < n; i++) {
+            GvPacker *t = cut[i];
+            Gv_Window sw = t->window;
+            if (sw != NULL && t->master == NULL && sw->geomMgr == &packerType &&
+                sw->geomMgrData == (ClientData)t) {
+                Gv_ManageGeometry(sw, NULL, NULL);
+                Gv_UnmapWindow(sw);
             }
-            s->next = NULL;
-            if (s->window != NULL) {
-                Gv_ManageGeometry(s->window, NULL, NULL);
-                Gv_UnmapWindow(s->window);
-            }
-            Tcl_Release(s);
+            Tcl_Release(t);
         }
+        Tcl_Free((char *)cut);
         Tcl_HashEntry *hPtr = Tcl_FindHashEntry(&w->displayRec->packTable, (char *)w);
         if (hPtr != NULL) {
             Tcl_DeleteHashEntry(hPtr);
@@ -610,8 +617,8 @@ GV_LOCAL int InsertSlave(Tcl_Interp *interp, GvPacker *slavePtr, GvPacker *maste
             /* The master is gone: the window stays unmanaged. */
             Gv_ManageGeometry(w, NULL, NULL);
         }
-        Tcl_SetObjResult(interp,
-                         Tcl_NewStringObj("window was destroyed while the packer took it over", -1));
+        Tcl_SetObjResult(
+            interp, Tcl_NewStringObj("window was destroyed while the packer took it over", -1));
     } else if (GvClaimGeometryMaster(interp, masterPtr->window, "pack") != TCL_OK) {
         Gv_ManageGeometry(w, NULL, NULL);
         Gv_UnmapWindow(w);
