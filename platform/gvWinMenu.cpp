@@ -279,22 +279,25 @@ void GvpDestroyMenu(GvMenuRec *menuPtr)
     }
 }
 
-/* Gives a new entry a free 16-bit command id. Result: 0, or 1 when none is free. */
+/*
+ * Command ids stay below Windows' system commands (SC_SIZE 0xF000 and up): the messages of
+ * the window menu (and SC_KEYMENU, sent for every Alt press) carry those in the same
+ * WM_SYSCOMMAND as the entries of a ".system" menu, and must never invoke an entry.
+ */
+#define MENU_ID_LIMIT 0xF000
+
+/* Gives a new entry a free command id (1 .. MENU_ID_LIMIT - 1, handed out in turn).
+ * Result: 0, or 1 when none is free. */
 int GvpMenuNewEntry(GvMenuEntryRec *entryPtr)
 {
     MenuThreadState *tsdPtr = GetState();
-    int id = tsdPtr->lastIdGiven;
-    for (;;) {
-        id = (id + 1) & 0xFFFF;
-        if (id == 0) {
-            continue;
-        }
-        if (id == tsdPtr->lastIdGiven) {
-            return 1;
-        }
-        if (Tcl_FindHashEntry(&tsdPtr->idToEntry, (char *)(size_t)id) == NULL) {
-            break;
-        }
+    int id = tsdPtr->lastIdGiven, found = 0;
+    for (int tries = 1; tries < MENU_ID_LIMIT && !found; tries++) {
+        id = (id + 1 < MENU_ID_LIMIT) ? id + 1 : 1;
+        found = (Tcl_FindHashEntry(&tsdPtr->idToEntry, (char *)(size_t)id) == NULL);
+    }
+    if (!found) {
+        return 1;
     }
     int isNew;
     Tcl_HashEntry *e = Tcl_CreateHashEntry(&tsdPtr->idToEntry, (char *)(size_t)id, &isNew);
@@ -879,8 +882,8 @@ extern "C" int GvWinHandleMenuEvent(HWND *hwndPtr, UINT *messagePtr, WPARAM *wPa
             return 0; /* from a control */
         }
         UINT id = (UINT)LOWORD(wParam);
-        if (wParam > 0xFFFF && *messagePtr == WM_SYSCOMMAND) {
-            return 0;
+        if (*messagePtr == WM_SYSCOMMAND && (wParam > 0xFFFF || id >= MENU_ID_LIMIT)) {
+            return 0; /* the window menu's own commands */
         }
         Tcl_HashEntry *e = Tcl_FindHashEntry(&tsdPtr->idToEntry, (char *)(size_t)id);
         if (e == NULL) {

@@ -151,9 +151,9 @@ static BOOL CALLBACK FindOwnerProc(HWND hwnd, LPARAM lParam)
  * POSITION of a menu's popup, measured (WM_MEASUREITEM) and drawn (WM_DRAWITEM) through the
  * hidden owner window (or the wrapper of TOPLEVEL, as for the pulldowns of its menubar) into
  * a memory bitmap filled with #ff00ff beforehand, selected or not, WIDTH pixels wide (0 or
- * by default: the measured width). Result: {flags WIDTH HEIGHT ROWS}, flags among
+ * by default: the measured width). Result: {flags WIDTH HEIGHT ROWS ID}, flags among
  * "ownerdraw", "separator", "popup", "checked", "disabled", "break"; ROWS a list of rows of
- * #rrggbb pixels.
+ * #rrggbb pixels, ID the item's command id.
  */
 static int OwnerDrawCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
 {
@@ -209,8 +209,9 @@ static int OwnerDrawCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const
         EnumThreadWindows(GetCurrentThreadId(), FindOwnerProc, (LPARAM)&owner);
     }
     if (owner == NULL || !(mii.fType & MFT_OWNERDRAW)) {
-        Tcl_Obj *r[4] = {flags, Tcl_NewIntObj(0), Tcl_NewIntObj(0), Tcl_NewListObj(0, NULL)};
-        Tcl_SetObjResult(interp, Tcl_NewListObj(4, r));
+        Tcl_Obj *r[5] = {flags, Tcl_NewIntObj(0), Tcl_NewIntObj(0), Tcl_NewListObj(0, NULL),
+                         Tcl_NewIntObj((int)mii.wID)};
+        Tcl_SetObjResult(interp, Tcl_NewListObj(5, r));
         return TCL_OK;
     }
     UINT id = (mii.hSubMenu != NULL) ? (UINT)(UINT_PTR)mii.hSubMenu : mii.wID;
@@ -274,8 +275,8 @@ static int OwnerDrawCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const
     SelectObject(dc, old);
     DeleteObject(bitmap);
     DeleteDC(dc);
-    Tcl_Obj *r[4] = {flags, Tcl_NewIntObj(w), Tcl_NewIntObj(h), rows};
-    Tcl_SetObjResult(interp, Tcl_NewListObj(4, r));
+    Tcl_Obj *r[5] = {flags, Tcl_NewIntObj(w), Tcl_NewIntObj(h), rows, Tcl_NewIntObj((int)mii.wID)};
+    Tcl_SetObjResult(interp, Tcl_NewListObj(5, r));
     return TCL_OK;
 }
 
@@ -382,6 +383,32 @@ static int MenuCharCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const 
     return TCL_OK;
 }
 
+/*
+ * "gvtest::syscommand PATH ID": sends WM_SYSCOMMAND with ID to a toplevel's wrapper, as
+ * choosing an item of its window menu does.
+ */
+static int SysCommandCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
+{
+    int id;
+    if (objc != 3) {
+        Tcl_WrongNumArgs(interp, 1, objv, "path id");
+        return TCL_ERROR;
+    }
+    Gv_Window mainWin = Gv_MainWindow(interp);
+    Gv_Window w =
+        (mainWin == NULL) ? NULL : Gv_NameToWindow(interp, Tcl_GetString(objv[1]), mainWin);
+    if (w == NULL || Tcl_GetIntFromObj(interp, objv[2], &id) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    HWND wrapper = GvWinGetWrapperWindow(w);
+    if (wrapper == NULL) {
+        Tcl_SetObjResult(interp, Tcl_NewStringObj("no wrapper", -1));
+        return TCL_ERROR;
+    }
+    SendMessageA(wrapper, WM_SYSCOMMAND, (WPARAM)(unsigned)id, 0);
+    return TCL_OK;
+}
+
 static int MenuTestInit(Tcl_Interp *interp)
 {
     Tcl_CreateObjCommand(interp, "gvtest::menubar", MenubarCmd, NULL, NULL);
@@ -389,6 +416,7 @@ static int MenuTestInit(Tcl_Interp *interp)
     Tcl_CreateObjCommand(interp, "gvtest::ownerdraw", OwnerDrawCmd, NULL, NULL);
     Tcl_CreateObjCommand(interp, "gvtest::sysmenu", SysmenuCmd, NULL, NULL);
     Tcl_CreateObjCommand(interp, "gvtest::menuchar", MenuCharCmd, NULL, NULL);
+    Tcl_CreateObjCommand(interp, "gvtest::syscommand", SysCommandCmd, NULL, NULL);
     return TCL_OK;
 }
 
