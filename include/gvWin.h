@@ -174,6 +174,7 @@ GV_INTERN Tcl_Obj *GvWinGetMenuSystemDefault(Gv_Window gvwin, const char *dbName
 GV_INTERN LRESULT CALLBACK GvWinChildProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 GV_INTERN void GvWinCancelMouseTimer(void);
 GV_INTERN void GvWinPaintWaiting(HWND hwnd);
+GV_INTERN int GvWinHasContainers(void);
 GV_INTERN LRESULT GvWinResendEvent(WNDPROC wndproc, HWND hwnd, XEvent *eventPtr);
 GV_INTERN Tcl_Encoding GvWinGetKeyInputEncoding(void);
 GV_INTERN void GvWinWmCleanup(HINSTANCE hInstance);

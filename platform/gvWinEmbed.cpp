@@ -185,6 +185,16 @@ extern "C" int GvpUseWindow(Tcl_Interp *interp, GvWindowRec *winPtr, const char 
 }
 
 /*
+ * GvWinHasContainers --
+ *	1 while this thread has any container record, that is a window that another program's
+ *	window may be inside (or an embedded toplevel in a container).
+ */
+int GvWinHasContainers(void)
+{
+    return EmbedData()->firstContainer != NULL;
+}
+
+/*
  * GvpMakeContainer --
  *	Makes a window a container: its native window exists and other toplevels can name it
  *	with -use. Nothing when bindings run while its native window is made destroy it.

@@ -109,16 +109,19 @@ LRESULT CALLBACK GvWinChildProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
  *	parent's other descendants wait for are delivered now, straight to their window
  *	procedures, instead of through one trip each of the message loop (windows shown together,
  *	such as many widgets mapped by one update, all wait for their first paint at once). The
- *	paints it delivers do not start it again.
+ *	paints it delivers do not start it again. Only when every window that the paints could
+ *	reach is this thread's: the parent must be, and no container (a window that may hold
+ *	another program's) may exist, since a paint sent to another thread waits for it.
  */
 void GvWinPaintWaiting(HWND hwnd)
 {
     GvWinThreadState *tsdPtr = GvWinGetThreadState();
-    if (tsdPtr->paintingWaiting || !(GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD)) {
+    if (tsdPtr->paintingWaiting || !(GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD) ||
+        GvWinHasContainers()) {
         return;
     }
     HWND parent = GetAncestor(hwnd, GA_PARENT);
-    if (parent == NULL) {
+    if (parent == NULL || GetWindowThreadProcessId(parent, NULL) != GetCurrentThreadId()) {
         return;
     }
     tsdPtr->paintingWaiting = 1;
