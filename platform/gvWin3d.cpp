@@ -242,7 +242,7 @@ void Gv_3DVerticalBevel(Gv_Window gvwin, Drawable drawable, Gv_3DBorder border, 
 /*
  * Gv_3DHorizontalBevel --
  *	Draws a horizontal bevel row by row with mitred ends: the top half and the bottom half
- *	in the relief's colours.
+ *	in the relief's colours. Rows outside the drawable's clip box are skipped.
  */
 void Gv_3DHorizontalBevel(Gv_Window gvwin, Drawable drawable, Gv_3DBorder border, int x, int y,
                           int width, int height, int leftIn, int rightIn, int topBevel, int relief)
@@ -264,6 +264,25 @@ void Gv_3DHorizontalBevel(Gv_Window gvwin, Drawable drawable, Gv_3DBorder border
         halfway++;
     }
     int bottom = y + height;
+    /* Only the rows inside the clip box: a border may be far taller than any drawable. */
+    RECT clip;
+    int region = GetClipBox(dc, &clip);
+    if (region == NULLREGION) {
+        bottom = y; /* nothing of the drawable shows */
+    } else if (region == SIMPLEREGION || region == COMPLEXREGION) {
+        if (y < clip.top) {
+            long long skip = (long long)clip.top - y;
+            if (skip > bottom - y) {
+                skip = bottom - y;
+            }
+            x1 += (int)(skip * x1delta);
+            x2 += (int)(skip * x2delta);
+            y += (int)skip;
+        }
+        if (bottom > clip.bottom) {
+            bottom = (clip.bottom > y) ? (int)clip.bottom : y;
+        }
+    }
     for (; y < bottom; y++) {
         if (x1 < x2) {
             GvWinFillRect(dc, x1, y, x2 - x1, 1, (y < halfway) ? topColor : bottomColor);

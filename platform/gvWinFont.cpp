@@ -1676,8 +1676,11 @@ void Gv_DrawChars(Display *display, Drawable drawable, GC gc, Gv_Font gvfont, co
     }
     /* Glyphs may reach beyond their advance (italics, overhangs): keep a margin. */
     RECT clip;
-    int clipped = GetClipBox(dc, &clip);
-    clipped = (clipped == SIMPLEREGION || clipped == COMPLEXREGION);
+    int region = GetClipBox(dc, &clip);
+    if (region == NULLREGION) {
+        numBytes = 0; /* nothing of the drawable shows */
+    }
+    int clipped = (region == SIMPLEREGION || region == COMPLEXREGION);
     int margin = fontPtr->font.fm.maxWidth + fontPtr->pixelSize;
     if (margin < 0 || margin > 4096) {
         margin = 4096;
