@@ -55,8 +55,10 @@ bind Entry <Key-Delete> {::gv::entry::Delete %W}
 bind Entry <KeyPress> {::gv::entry::Insert %W %A}
 
 # Keys that must not type anything: modified keys, and keys whose meaning belongs to the
-# dialog or toplevel around the entry.
+# dialog or toplevel around the entry. (A character typed with AltGr arrives without the
+# Control and Alt state, so it still types.)
 bind Entry <Alt-KeyPress> {# nothing}
+bind Entry <Control-KeyPress> {# nothing}
 bind Entry <Key-Escape> {# nothing}
 bind Entry <Key-Return> {# nothing}
 bind Entry <Key-KP_Enter> {# nothing}

@@ -94,3 +94,70 @@ proc gvUnixPath {name} {
     regsub -nocase {^[a-z]:} [file normalize [file join [tcltest::temporaryDirectory] $name]] {} p
     return $p
 }
+
+# The kinds of option values gvCheckOptions knows: for each, a good value, what cget answers
+# for it, and a bad value with its error ("-" when every value is good).
+set gvOptionKinds {
+    color {#102030 #102030 bogus {unknown color name "bogus"}}
+    pixels {3 3 xyz {bad screen distance "xyz"}}
+    cursor {watch watch bogus {bad cursor spec "bogus"}}
+    font {{Courier 9} {Courier 9} {Courier -zork} {expected integer but got "-zork"}}
+    boolean {yes 1 maybe {expected boolean value but got "maybe"}}
+    int {2 2 1.5 {expected integer but got "1.5"}}
+    string {{a b} {a b} - -}
+    relief {ridge ridge bogus {bad relief "bogus": must be flat, groove, raised, ridge, solid, or sunken}}
+    bitmap {gray50 gray50 bogus {bitmap "bogus" not defined}}
+    image {gvOptImage gvOptImage bogus {image "bogus" doesn't exist}}
+    anchor {nw nw middle {bad anchor "middle": must be n, ne, e, se, s, sw, w, nw, or center}}
+    justify {right right top {bad justification "top": must be left, right, or center}}
+}
+
+# gvCheckOptions configure cget rows ?kinds? --
+#	Checks a table of options {option kind ?good expected bad error?} of one widget or item,
+#	reached through the command prefixes configure and cget: a bad value fails with its
+#	error and leaves the value as it was; a good value is taken and answered by cget and by
+#	configure of that option alone; every option that configure lists is in the table and
+#	the other way round. A row's own values replace its kind's. Returns the differences
+#	found (empty when all is well).
+proc gvCheckOptions {configure cget rows} {
+    if {"gvOptImage" ni [image names]} {
+        image create photo gvOptImage -width 4 -height 4
+    }
+    set found {}
+    set listed {}
+    foreach row $rows {
+        set opt [lindex $row 0]
+        lappend listed $opt
+        if {[llength $row] > 2} {
+            lassign [lrange $row 1 end] good expect bad error
+        } else {
+            lassign [dict get $::gvOptionKinds [lindex $row 1]] good expect bad error
+        }
+        set before [{*}$cget $opt]
+        if {$bad ne "-"} {
+            set code [catch {{*}$configure $opt $bad} msg]
+            if {!$code || $msg ne $error} {
+                lappend found [list $opt $bad gave $code $msg]
+            }
+            if {[{*}$cget $opt] ne $before} {
+                lappend found [list $opt $bad changed $before to [{*}$cget $opt]]
+            }
+        }
+        if {[catch {{*}$configure $opt $good} msg]} {
+            lappend found [list $opt $good failed $msg]
+        } elseif {[{*}$cget $opt] ne $expect || [lindex [{*}$configure $opt] end] ne $expect} {
+            lappend found [list $opt $good answered [{*}$cget $opt] [{*}$configure $opt]]
+        }
+    }
+    foreach item [{*}$configure] {
+        if {[llength $item] > 2 && [lindex $item 0] ni $listed} {
+            lappend found [list [lindex $item 0] not in the table]
+        }
+    }
+    foreach opt $listed {
+        if {[catch {{*}$cget $opt}]} {
+            lappend found [list $opt not an option]
+        }
+    }
+    return $found
+}
