@@ -8,6 +8,7 @@
  *	mapped or unmapped, or die.
  */
 #include "gvInt.h"
+#include "gvGeom.h"
 
 /*
  * GvMaintainSlave: one slave kept in place inside a master that is not its parent.
@@ -376,9 +377,9 @@ int GvClaimGeometryMaster(Tcl_Interp *interp, Gv_Window master, const char *name
     if (master->geomMasterName != NULL && strcmp(master->geomMasterName, name) != 0) {
         if (interp != NULL) {
             Tcl_ResetResult(interp);
-            Tcl_AppendResult(interp, "cannot use geometry manager ", name, " inside ",
-                             master->path, " which already has slaves managed by ",
-                             master->geomMasterName, (char *)NULL);
+            Tcl_AppendResult(interp, "cannot use geometry manager ", name, " inside ", master->path,
+                             " which already has slaves managed by ", master->geomMasterName,
+                             (char *)NULL);
         }
         return TCL_ERROR;
     }
@@ -392,5 +393,39 @@ void GvReleaseGeometryMaster(Gv_Window master, const char *name)
     if (master != NULL && master->geomMasterName != NULL &&
         strcmp(master->geomMasterName, name) == 0) {
         master->geomMasterName = NULL;
+    }
+}
+
+/*
+ * GvGeomPlaceSlave --
+ *	Gives a slave the place (x, y, width, height) in master that a pass of the grid or the
+ *	packer computed: a slave of its parent is moved and resized (when that changes
+ *	anything) and then mapped if the master is, or unmapped when it has no room; any other
+ *	slave is kept in place through Gv_MaintainGeometry. The move may run scripts: when they
+ *	set *abortPtr (the pass's abort flag) the slave is left unmapped.
+ */
+void GvGeomPlaceSlave(Gv_Window master, Gv_Window slave, int x, int y, int width, int height,
+                      const int *abortPtr)
+{
+    if (master == slave->parent) {
+        if (width <= 0 || height <= 0) {
+            Gv_UnmapWindow(slave);
+            return;
+        }
+        if (x != slave->changes.x || y != slave->changes.y || width != slave->changes.width ||
+            height != slave->changes.height) {
+            Gv_MoveResizeWindow(slave, x, y, width, height);
+        }
+        if (*abortPtr) {
+            return;
+        }
+        if (master->flags & GV_WIN_MAPPED) {
+            Gv_MapWindow(slave);
+        }
+    } else if (width <= 0 || height <= 0) {
+        Gv_UnmaintainGeometry(slave, master);
+        Gv_UnmapWindow(slave);
+    } else {
+        Gv_MaintainGeometry(slave, master, x, y, width, height);
     }
 }

@@ -9,6 +9,7 @@
  *	stickiness. Every change only marks the master and schedules one idle pass.
  */
 #include "gvInt.h"
+#include "gvGeom.h"
 #include "gvPort.h"
 #include <stdio.h>
 #include <string.h>
@@ -88,6 +89,10 @@ GV_LOCAL void GridStructureProc(ClientData clientData, XEvent *eventPtr);
 GV_LOCAL void ArrangeGrid(ClientData clientData);
 
 static const Gv_GeometryManager gridMgrType = {"grid", GridRequestProc, GridLostSlaveProc};
+
+GV_LOCAL void FreeGridder(char *blockPtr);
+static const GvGeomKind gridKind = {"grid", &gridMgrType, GV_GRID_RELAYOUT_PENDING, ArrangeGrid,
+                                    FreeGridder};
 
 /* Is the word (of the given length, >= min) a prefix of name? */
 GV_LOCAL int IsPrefix(const char *word, size_t length, const char *name, size_t min = 1)
@@ -195,75 +200,16 @@ GV_LOCAL void SetGridSize(GvGridder *masterPtr)
     GrowSlots(m, GV_GRID_ROW, maxY);
 }
 
-/* Schedules the master's pass unless one is pending already. */
-GV_LOCAL void ScheduleLayout(GvGridder *masterPtr)
-{
-    if (!(masterPtr->flags & GV_GRID_RELAYOUT_PENDING)) {
-        masterPtr->flags |= GV_GRID_RELAYOUT_PENDING;
-        Tcl_DoWhenIdle(ArrangeGrid, masterPtr);
-    }
-}
-
-/* Stops the master's running pass, if any, and schedules a new one. */
-GV_LOCAL void AbortAndLayout(GvGridder *masterPtr)
-{
-    if (masterPtr->abortPtr != NULL) {
-        *masterPtr->abortPtr = 1;
-    }
-    ScheduleLayout(masterPtr);
-}
-
-/*
- * Unlink --
- *	Takes a slave out of its master's list; the master is laid out again.
- */
-GV_LOCAL void Unlink(GvGridder *slavePtr)
-{
-    GvGridder *masterPtr = slavePtr->master;
-    if (masterPtr == NULL) {
-        return;
-    }
-    if (masterPtr->slaves == slavePtr) {
-        masterPtr->slaves = slavePtr->next;
-    } else {
-        GvGridder *p = masterPtr->slaves;
-        while (1) {
-            if (p == NULL) {
-                Tcl_Panic("Unlink couldn't find previous window");
-            }
-            if (p->next == slavePtr) {
-                p->next = slavePtr->next;
-                break;
-            }
-            p = p->next;
-        }
-    }
-    if (masterPtr->slaves == NULL && masterPtr->window != NULL) {
-        GvReleaseGeometryMaster(masterPtr->window, "grid");
-    }
-    AbortAndLayout(masterPtr);
-    slavePtr->master = NULL;
-    slavePtr->next = NULL;
-}
-
 /* A slave's requested size changed: lay its master out again. */
 GV_LOCAL void GridRequestProc(ClientData clientData, Gv_Window)
 {
-    GvGridder *g = (GvGridder *)clientData;
-    if (g->master != NULL) {
-        ScheduleLayout(g->master);
-    }
+    GvGeomSlaveRequest((GvGridder *)clientData, &gridKind);
 }
 
 /* Another manager took the slave. */
 GV_LOCAL void GridLostSlaveProc(ClientData clientData, Gv_Window gvwin)
 {
-    GvGridder *g = (GvGridder *)clientData;
-    if (g->master != NULL && g->master->window != gvwin->parent) {
-        Gv_UnmaintainGeometry(gvwin, g->master->window);
-    }
-    Unlink(g);
-    Gv_UnmapWindow(gvwin);
+    GvGeomLostSlave((GvGridder *)clientData, gvwin, &gridKind);
 }
 
 /*
@@ -591,7 +537,7 @@ GV_LOCAL void ArrangeGrid(ClientData clientData)
         !(masterPtr->flags & GV_GRID_DONT_PROPAGATE)) {
         GvSlavesGeometryRequest(master, width, height);
         if (width > 1 && height > 1) {
-            ScheduleLayout(masterPtr);
+            GvGeomSchedule(masterPtr, &gridKind);
         }
         goto done;
     }
@@ -612,27 +558,9 @@ GV_LOCAL void ArrangeGrid(ClientData clientData)
             x += m->startX;
             y += m->startY;
             AdjustForSticky(s, &x, &y, &w, &h);
-            Gv_Window slave = s->window;
-            if (master == slave->parent) {
-                if (w <= 0 || h <= 0) {
-                    Gv_UnmapWindow(slave);
-                } else {
-                    if (x != slave->changes.x || y != slave->changes.y ||
-                        w != slave->changes.width || h != slave->changes.height) {
-                        Gv_MoveResizeWindow(slave, x, y, w, h);
-                    }
-                    if (abort) {
-                        break;
-                    }
-                    if (master->flags & GV_WIN_MAPPED) {
-                        Gv_MapWindow(slave);
-                    }
-                }
-            } else if (w <= 0 || h <= 0) {
-                Gv_UnmaintainGeometry(slave, master);
-                Gv_UnmapWindow(slave);
-            } else {
-                Gv_MaintainGeometry(slave, master, x, y, w, h);
+            GvGeomPlaceSlave(master, s->window, x, y, w, h, &abort);
+            if (abort) {
+                break;
             }
         }
         GvpEndChildMoves(master);
@@ -650,94 +578,8 @@ done:
 GV_LOCAL void GridStructureProc(ClientData clientData, XEvent *eventPtr)
 {
     GvGridder *g = (GvGridder *)clientData;
-    Gv_Window w = g->window;
-    if (w == NULL) {
-        return;
-    }
-    switch (eventPtr->type) {
-    case ConfigureNotify:
-        if (g->slaves != NULL) {
-            ScheduleLayout(g);
-        }
-        if (g->doubleBorder != 2 * w->changes.border_width && g->master != NULL &&
-            !(g->master->flags & GV_GRID_RELAYOUT_PENDING)) {
-            g->doubleBorder = 2 * w->changes.border_width;
-            ScheduleLayout(g->master);
-        }
-        break;
-    case MapNotify:
-        if (g->slaves != NULL) {
-            ScheduleLayout(g);
-        }
-        break;
-    case UnmapNotify: {
-        /* An <Unmap> binding of a slave may destroy slaves: unmap a copy of the list. */
-        int n = 0;
-        for (GvGridder *s = g->slaves; s != NULL; s = s->next) {
-            n++;
-        }
-        Gv_Window *windows = (Gv_Window *)Tcl_Alloc((n + 1) * sizeof(Gv_Window));
-        n = 0;
-        for (GvGridder *s = g->slaves; s != NULL; s = s->next) {
-            windows[n++] = s->window;
-        }
-        GvUnmapWindowList(windows, n);
-        Tcl_Free((char *)windows);
-        break;
-    }
-    case DestroyNotify: {
-        if (g->master != NULL) {
-            Unlink(g);
-        }
-        /*
-         * Unmapping a slave may run an <Unmap> binding that destroys it or others, or hands
-         * one to another master (which links it into that master's list): all are cut loose
-         * from this master and from each other first, held, and each is let go only while it
-         * is still this manager's and in no list.
-         */
-        int n = 0;
-        for (GvGridder *t = g->slaves; t != NULL; t = t->next) {
-            n++;
-        }
-        GvGridder **cut = (GvGridder **)Tcl_Alloc(sizeof(GvGridder *) * (unsigned)(n + 1));
-        n = 0;
-        for (GvGridder *t = g->slaves, *nextPtr; t != NULL; t = nextPtr) {
-            nextPtr = t->next;
-            t->master = NULL;
-            t->next = NULL;
-            Tcl_Preserve(t);
-            cut[n++] = t;
-        }
-        g->slaves = NULL;
-        GvReleaseGeometryMaster(w, "grid");
-        for (int i = 0; i < n; i++) {
-            GvGridder *t = cut[i];
-            Gv_Window sw = t->window;
-            if (sw != NULL && t->master == NULL && sw->geomMgr == &gridMgrType &&
-                sw->geomMgrData == (ClientData)t) {
-                Gv_ManageGeometry(sw, NULL, NULL);
-                Gv_UnmapWindow(sw);
-            }
-            Tcl_Release(t);
-        }
-        Tcl_Free((char *)cut);
-        Tcl_HashEntry *hPtr = Tcl_FindHashEntry(&w->displayRec->gridTable, (char *)w);
-        if (hPtr != NULL) {
-            Tcl_DeleteHashEntry(hPtr);
-        }
-        if (g->flags & GV_GRID_RELAYOUT_PENDING) {
-            Tcl_CancelIdleCall(ArrangeGrid, g);
-            g->flags &= ~GV_GRID_RELAYOUT_PENDING;
-        }
-        if (g->abortPtr != NULL) {
-            *g->abortPtr = 1;
-        }
-        g->window = NULL;
-        Tcl_EventuallyFree(g, FreeGridder);
-        break;
-    }
-    default:
-        break;
+    if (g->window != NULL) {
+        GvGeomStructureEvent(g, eventPtr, &gridKind, &g->window->displayRec->gridTable);
     }
 }
 
@@ -1011,7 +853,7 @@ GV_LOCAL int CheckRange(Tcl_Interp *interp, const char *name, GvGridder *slavePt
 /* Undoes a failed placement: out of the master's list and free of the grid manager. */
 GV_LOCAL void DropSlave(GvGridder *slavePtr)
 {
-    Unlink(slavePtr);
+    GvGeomUnlink(slavePtr, &gridKind);
     if (slavePtr->window->geomMgr == &gridMgrType) {
         Gv_ManageGeometry(slavePtr->window, NULL, NULL);
     }
@@ -1132,7 +974,7 @@ GV_LOCAL int ConfigureSlaves(Tcl_Interp *interp, Gv_Window mainWin, int argc, co
             if (slavePtr->master->window != slave->parent) {
                 Gv_UnmaintainGeometry(slave, slavePtr->master->window);
             }
-            Unlink(slavePtr);
+            GvGeomUnlink(slavePtr, &gridKind);
         }
         if (slavePtr->master == NULL) {
             slavePtr->next = masterPtr->slaves;
@@ -1161,7 +1003,7 @@ GV_LOCAL int ConfigureSlaves(Tcl_Interp *interp, Gv_Window mainWin, int argc, co
                 if (slavePtr->master->window != slave->parent) {
                     Gv_UnmaintainGeometry(slave, slavePtr->master->window);
                 }
-                Unlink(slavePtr);
+                GvGeomUnlink(slavePtr, &gridKind);
             }
             slavePtr->next = masterPtr->slaves;
             masterPtr->slaves = slavePtr;
@@ -1191,7 +1033,7 @@ GV_LOCAL int ConfigureSlaves(Tcl_Interp *interp, Gv_Window mainWin, int argc, co
             slavePtr->row = masterPtr->masterData->rowEnd;
         }
         defaultColumn += slavePtr->columnspan;
-        AbortAndLayout(masterPtr);
+        GvGeomAbortAndSchedule(masterPtr, &gridKind);
     }
     if (ExtendRowspans(interp, masterPtr, slaveRecs, numWindows, argv) != TCL_OK) {
         goto done;
@@ -1299,7 +1141,7 @@ GV_LOCAL void ForgetSlave(GvGridder *slavePtr)
     if (slavePtr->master->window != slave->parent) {
         Gv_UnmaintainGeometry(slave, slavePtr->master->window);
     }
-    Unlink(slavePtr);
+    GvGeomUnlink(slavePtr, &gridKind);
     Gv_UnmapWindow(slave);
 }
 
@@ -1472,7 +1314,7 @@ GV_LOCAL int GridPropagate(Tcl_Interp *interp, Gv_Window mainWin, int argc, cons
         } else {
             masterPtr->flags |= GV_GRID_DONT_PROPAGATE;
         }
-        AbortAndLayout(masterPtr);
+        GvGeomAbortAndSchedule(masterPtr, &gridKind);
     }
     return TCL_OK;
 }
@@ -1609,7 +1451,7 @@ GV_LOCAL int GridSlotConfigure(Tcl_Interp *interp, Gv_Window mainWin, int type, 
                    slots[*maxPtr - 1].weight == 0 && slots[*maxPtr - 1].pad == 0) {
                 (*maxPtr)--;
             }
-            AbortAndLayout(masterPtr);
+            GvGeomAbortAndSchedule(masterPtr, &gridKind);
         }
     }
     result = TCL_OK;

@@ -8,6 +8,7 @@
  *	master has had the chance to get it, lays them out.
  */
 #include "gvInt.h"
+#include "gvGeom.h"
 #include "gvPort.h"
 #include <stdio.h>
 
@@ -50,6 +51,8 @@ GV_LOCAL void PackStructureProc(ClientData clientData, XEvent *eventPtr);
 GV_LOCAL void ArrangePacking(ClientData clientData);
 
 static const Gv_GeometryManager packerType = {"pack", PackRequestProc, PackLostSlaveProc};
+static const GvGeomKind packKind = {"pack", &packerType, GV_PACK_REPACK_PENDING, ArrangePacking,
+                                    TCL_DYNAMIC};
 
 /*
  * GetPacker --
@@ -85,143 +88,49 @@ GV_LOCAL GvPacker *GetPacker(Gv_Window gvwin)
     return packPtr;
 }
 
-/* Schedules the master's pass unless one is pending already. */
-GV_LOCAL void ScheduleRepack(GvPacker *masterPtr)
-{
-    if (!(masterPtr->flags & GV_PACK_REPACK_PENDING)) {
-        masterPtr->flags |= GV_PACK_REPACK_PENDING;
-        Tcl_DoWhenIdle(ArrangePacking, masterPtr);
-    }
-}
-
-/* Stops the master's running pass, if any, and schedules a new one. */
-GV_LOCAL void AbortAndRepack(GvPacker *masterPtr)
-{
-    if (masterPtr->abortPtr != NULL) {
-        *masterPtr->abortPtr = 1;
-    }
-    ScheduleRepack(masterPtr);
-}
-
-/*
- * Unlink --
- *	Takes a slave out of its master's list; the master is laid out again.
- */
-GV_LOCAL void Unlink(GvPacker *packPtr)
-{
-    GvPacker *masterPtr = packPtr->master;
-    if (masterPtr == NULL) {
-        return;
-    }
-    if (masterPtr->slaves == packPtr) {
-        masterPtr->slaves = packPtr->next;
-    } else {
-        GvPacker *p = masterPtr->slaves;
-        while (1) {
-            if (p == NULL) {
-                Tcl_Panic("Unlink couldn't find previous window");
-            }
-            if (p->next == packPtr) {
-                p->next = packPtr->next;
-                break;
-            }
-            p = p->next;
-        }
-    }
-    if (masterPtr->slaves == NULL && masterPtr->window != NULL) {
-        GvReleaseGeometryMaster(masterPtr->window, "pack");
-    }
-    ScheduleRepack(masterPtr);
-    if (masterPtr->abortPtr != NULL) {
-        *masterPtr->abortPtr = 1;
-    }
-    packPtr->master = NULL;
-#ifndef NDEBUG
-    for (const GvPacker *p = masterPtr->slaves; p != NULL; p = p->next) {
-        assert(p != packPtr && p->master == masterPtr);
-    }
-#endif
-}
-
 /* A slave's requested size changed: lay its master out again. */
 GV_LOCAL void PackRequestProc(ClientData clientData, Gv_Window)
 {
-    GvPacker *packPtr = (GvPacker *)clientData;
-    if (packPtr->master != NULL) {
-        ScheduleRepack(packPtr->master);
-    }
+    GvGeomSlaveRequest((GvPacker *)clientData, &packKind);
 }
 
 /* Another manager took the slave. */
 GV_LOCAL void PackLostSlaveProc(ClientData clientData, Gv_Window gvwin)
 {
-    GvPacker *packPtr = (GvPacker *)clientData;
-    if (packPtr->master != NULL && packPtr->master->window != gvwin->parent) {
-        Gv_UnmaintainGeometry(gvwin, packPtr->master->window);
-    }
-    Unlink(packPtr);
-    Gv_UnmapWindow(gvwin);
+    GvGeomLostSlave((GvPacker *)clientData, gvwin, &packKind);
 }
 
 /*
- * XExpansion, YExpansion --
- *	The extra width (height) an expanding left/right (top/bottom) slave gets from the cavity
- *	left at its turn, shared with the expanding slaves after it and bounded by the slaves of
- *	the other orientation. Never negative.
+ * Expansion --
+ *	The extra width (alongX) or height an expanding left/right (top/bottom) slave gets from
+ *	the cavity left at its turn, shared with the expanding slaves after it and bounded by
+ *	the slaves of the other orientation. Never negative.
  */
-GV_LOCAL int XExpansion(GvPacker *slavePtr, int cavityWidth)
+GV_LOCAL int Expansion(GvPacker *slavePtr, int cavity, int alongX)
 {
-    int minExpand = cavityWidth, numExpand = 0;
+    int minExpand = cavity, numExpand = 0;
     for (; slavePtr != NULL; slavePtr = slavePtr->next) {
         Gv_Window w = slavePtr->window;
-        int childWidth =
-            w->requestedWidth + slavePtr->doubleBorder + slavePtr->padX + slavePtr->iPadX;
-        if (slavePtr->side == GV_PACK_TOP || slavePtr->side == GV_PACK_BOTTOM) {
+        int childSize =
+            alongX ? w->requestedWidth + slavePtr->doubleBorder + slavePtr->padX + slavePtr->iPadX
+                   : w->requestedHeight + slavePtr->doubleBorder + slavePtr->padY + slavePtr->iPadY;
+        int vertical = (slavePtr->side == GV_PACK_TOP || slavePtr->side == GV_PACK_BOTTOM);
+        if (vertical == alongX) {
             if (numExpand > 0) {
-                int cur = (cavityWidth - childWidth) / numExpand;
+                int cur = (cavity - childSize) / numExpand;
                 if (cur < minExpand) {
                     minExpand = cur;
                 }
             }
         } else {
-            cavityWidth -= childWidth;
+            cavity -= childSize;
             if (slavePtr->flags & GV_PACK_EXPAND) {
                 numExpand++;
             }
         }
     }
     if (numExpand > 0) {
-        int cur = cavityWidth / numExpand;
-        if (cur < minExpand) {
-            minExpand = cur;
-        }
-    }
-    return (minExpand < 0) ? 0 : minExpand;
-}
-
-GV_LOCAL int YExpansion(GvPacker *slavePtr, int cavityHeight)
-{
-    int minExpand = cavityHeight, numExpand = 0;
-    for (; slavePtr != NULL; slavePtr = slavePtr->next) {
-        Gv_Window w = slavePtr->window;
-        int childHeight =
-            w->requestedHeight + slavePtr->doubleBorder + slavePtr->padY + slavePtr->iPadY;
-        if (slavePtr->side == GV_PACK_LEFT || slavePtr->side == GV_PACK_RIGHT) {
-            if (numExpand > 0) {
-                int cur = (cavityHeight - childHeight) / numExpand;
-                if (cur < minExpand) {
-                    minExpand = cur;
-                }
-            }
-        } else {
-            cavityHeight -= childHeight;
-            if (slavePtr->flags & GV_PACK_EXPAND) {
-                numExpand++;
-            }
-        }
-    }
-    if (numExpand > 0) {
-        int cur = cavityHeight / numExpand;
+        int cur = cavity / numExpand;
         if (cur < minExpand) {
             minExpand = cur;
         }
@@ -282,7 +191,7 @@ GV_LOCAL void ArrangePacking(ClientData clientData)
     if ((reqW != master->requestedWidth || reqH != master->requestedHeight) &&
         !(masterPtr->flags & GV_PACK_DONT_PROPAGATE)) {
         GvSlavesGeometryRequest(master, reqW, reqH);
-        ScheduleRepack(masterPtr);
+        GvGeomSchedule(masterPtr, &packKind);
         goto done;
     }
 
@@ -299,7 +208,7 @@ GV_LOCAL void ArrangePacking(ClientData clientData)
                 frameWidth = cavityWidth;
                 frameHeight = w->requestedHeight + s->doubleBorder + s->padY + s->iPadY;
                 if (s->flags & GV_PACK_EXPAND) {
-                    frameHeight += YExpansion(s, cavityHeight);
+                    frameHeight += Expansion(s, cavityHeight, 0);
                 }
                 cavityHeight -= frameHeight;
                 if (cavityHeight < 0) {
@@ -317,7 +226,7 @@ GV_LOCAL void ArrangePacking(ClientData clientData)
                 frameHeight = cavityHeight;
                 frameWidth = w->requestedWidth + s->doubleBorder + s->padX + s->iPadX;
                 if (s->flags & GV_PACK_EXPAND) {
-                    frameWidth += XExpansion(s, cavityWidth);
+                    frameWidth += Expansion(s, cavityWidth, 1);
                 }
                 cavityWidth -= frameWidth;
                 if (cavityWidth < 0) {
@@ -395,27 +304,7 @@ GV_LOCAL void ArrangePacking(ClientData clientData)
             sw -= s->doubleBorder;
             sh -= s->doubleBorder;
 
-            if (master == w->parent) {
-                if (sw <= 0 || sh <= 0) {
-                    Gv_UnmapWindow(w);
-                } else {
-                    if (x != w->changes.x || y != w->changes.y || sw != w->changes.width ||
-                        sh != w->changes.height) {
-                        Gv_MoveResizeWindow(w, x, y, sw, sh);
-                    }
-                    if (abort) {
-                        goto done;
-                    }
-                    if (master->flags & GV_WIN_MAPPED) {
-                        Gv_MapWindow(w);
-                    }
-                }
-            } else if (sw <= 0 || sh <= 0) {
-                Gv_UnmaintainGeometry(w, master);
-                Gv_UnmapWindow(w);
-            } else {
-                Gv_MaintainGeometry(w, master, x, y, sw, sh);
-            }
+            GvGeomPlaceSlave(master, w, x, y, sw, sh, &abort);
             if (abort) {
                 goto done;
             }
@@ -438,94 +327,8 @@ done:
 GV_LOCAL void PackStructureProc(ClientData clientData, XEvent *eventPtr)
 {
     GvPacker *packPtr = (GvPacker *)clientData;
-    Gv_Window w = packPtr->window;
-    if (w == NULL) {
-        return;
-    }
-    switch (eventPtr->type) {
-    case ConfigureNotify:
-        if (packPtr->slaves != NULL) {
-            ScheduleRepack(packPtr);
-        }
-        if (packPtr->doubleBorder != 2 * w->changes.border_width && packPtr->master != NULL &&
-            !(packPtr->master->flags & GV_PACK_REPACK_PENDING)) {
-            packPtr->doubleBorder = 2 * w->changes.border_width;
-            ScheduleRepack(packPtr->master);
-        }
-        break;
-    case MapNotify:
-        if (packPtr->slaves != NULL) {
-            ScheduleRepack(packPtr);
-        }
-        break;
-    case UnmapNotify: {
-        /* An <Unmap> binding of a slave may destroy slaves: unmap a copy of the list. */
-        int n = 0;
-        for (GvPacker *s = packPtr->slaves; s != NULL; s = s->next) {
-            n++;
-        }
-        Gv_Window *windows = (Gv_Window *)Tcl_Alloc((n + 1) * sizeof(Gv_Window));
-        n = 0;
-        for (GvPacker *s = packPtr->slaves; s != NULL; s = s->next) {
-            windows[n++] = s->window;
-        }
-        GvUnmapWindowList(windows, n);
-        Tcl_Free((char *)windows);
-        break;
-    }
-    case DestroyNotify: {
-        if (packPtr->master != NULL) {
-            Unlink(packPtr);
-        }
-        /*
-         * Unmapping a slave may run an <Unmap> binding that destroys it or others, or hands
-         * one to another master (which links it into that master's list): all are cut loose
-         * from this master and from each other first, held, and each is let go only while it
-         * is still this manager's and in no list.
-         */
-        int n = 0;
-        for (GvPacker *t = packPtr->slaves; t != NULL; t = t->next) {
-            n++;
-        }
-        GvPacker **cut = (GvPacker **)Tcl_Alloc(sizeof(GvPacker *) * (unsigned)(n + 1));
-        n = 0;
-        for (GvPacker *t = packPtr->slaves, *nextPtr; t != NULL; t = nextPtr) {
-            nextPtr = t->next;
-            t->master = NULL;
-            t->next = NULL;
-            Tcl_Preserve(t);
-            cut[n++] = t;
-        }
-        packPtr->slaves = NULL;
-        GvReleaseGeometryMaster(w, "pack");
-        for (int i = 0; i < n; i++) {
-            GvPacker *t = cut[i];
-            Gv_Window sw = t->window;
-            if (sw != NULL && t->master == NULL && sw->geomMgr == &packerType &&
-                sw->geomMgrData == (ClientData)t) {
-                Gv_ManageGeometry(sw, NULL, NULL);
-                Gv_UnmapWindow(sw);
-            }
-            Tcl_Release(t);
-        }
-        Tcl_Free((char *)cut);
-        Tcl_HashEntry *hPtr = Tcl_FindHashEntry(&w->displayRec->packTable, (char *)w);
-        if (hPtr != NULL) {
-            Tcl_DeleteHashEntry(hPtr);
-        }
-        if (packPtr->flags & GV_PACK_REPACK_PENDING) {
-            Tcl_CancelIdleCall(ArrangePacking, packPtr);
-            packPtr->flags &= ~GV_PACK_REPACK_PENDING;
-        }
-        if (packPtr->abortPtr != NULL) {
-            *packPtr->abortPtr = 1;
-        }
-        packPtr->window = NULL;
-        Tcl_EventuallyFree(packPtr, TCL_DYNAMIC);
-        break;
-    }
-    default:
-        break;
+    if (packPtr->window != NULL) {
+        GvGeomStructureEvent(packPtr, eventPtr, &packKind, &packPtr->window->displayRec->packTable);
     }
 }
 
@@ -598,7 +401,7 @@ GV_LOCAL int InsertSlave(Tcl_Interp *interp, GvPacker *slavePtr, GvPacker *maste
         if (slavePtr->master != masterPtr && slavePtr->master->window != w->parent) {
             Gv_UnmaintainGeometry(w, slavePtr->master->window);
         }
-        Unlink(slavePtr);
+        GvGeomUnlink(slavePtr, &packKind);
     }
 
     /*
@@ -629,7 +432,7 @@ GV_LOCAL int InsertSlave(Tcl_Interp *interp, GvPacker *slavePtr, GvPacker *maste
             if (slavePtr->master != masterPtr && slavePtr->master->window != w->parent) {
                 Gv_UnmaintainGeometry(w, slavePtr->master->window);
             }
-            Unlink(slavePtr);
+            GvGeomUnlink(slavePtr, &packKind);
         }
         if (prevPtr != NULL && (prevPtr->master != masterPtr || prevPtr == slavePtr)) {
             prevPtr = NULL;
@@ -848,7 +651,7 @@ GV_LOCAL int ConfigureSlaves(Tcl_Interp *interp, Gv_Window gvwin, int argc, cons
             prevPtr = slavePtr;
         }
         if (masterPtr != NULL) {
-            AbortAndRepack(masterPtr);
+            GvGeomAbortAndSchedule(masterPtr, &packKind);
         }
     }
     return TCL_OK;
@@ -957,7 +760,7 @@ GV_LOCAL int PackAfter(Tcl_Interp *interp, GvPacker *prevPtr, GvPacker *masterPt
         }
         prevPtr = packPtr;
     }
-    AbortAndRepack(masterPtr);
+    GvGeomAbortAndSchedule(masterPtr, &packKind);
     return TCL_OK;
 }
 
@@ -972,7 +775,7 @@ GV_LOCAL void ForgetSlave(Gv_Window slave)
     if (slavePtr->master->window != slave->parent) {
         Gv_UnmaintainGeometry(slave, slavePtr->master->window);
     }
-    Unlink(slavePtr);
+    GvGeomUnlink(slavePtr, &packKind);
     Gv_UnmapWindow(slave);
 }
 
@@ -1050,7 +853,7 @@ GV_LOCAL int PackPropagate(Tcl_Interp *interp, Gv_Window gvwin, int argc, const 
     }
     if (propagate) {
         masterPtr->flags &= ~GV_PACK_DONT_PROPAGATE;
-        AbortAndRepack(masterPtr);
+        GvGeomAbortAndSchedule(masterPtr, &packKind);
     } else {
         masterPtr->flags |= GV_PACK_DONT_PROPAGATE;
     }
