@@ -237,35 +237,13 @@ GV_LOCAL int ArcCoords(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPtr, i
                        Tcl_Obj *const objv[])
 {
     GvArcItem *arcPtr = (GvArcItem *)itemPtr;
-    if (objc == 0) {
-        Tcl_Obj *obj = Tcl_NewListObj(0, NULL);
-        for (int i = 0; i < 4; i++) {
-            Tcl_ListObjAppendElement(NULL, obj, Tcl_NewDoubleObj(arcPtr->bbox[i]));
-        }
-        Tcl_SetObjResult(interp, obj);
-        return TCL_OK;
-    }
-    if (objc != 1 && objc != 4) {
-        Tcl_SetObjResult(interp,
-                         Tcl_ObjPrintf("wrong # coordinates: expected 0 or 4, got %d", objc));
+    int set;
+    if (GvBoxCoords(interp, canvas, objc, objv, arcPtr->bbox, "4", &set) != TCL_OK) {
         return TCL_ERROR;
     }
-    if (objc == 1) {
-        if (Tcl_ListObjGetElements(interp, objv[0], &objc, (Tcl_Obj ***)&objv) != TCL_OK) {
-            return TCL_ERROR;
-        }
-        if (objc != 4) {
-            Tcl_SetObjResult(interp,
-                             Tcl_ObjPrintf("wrong # coordinates: expected 4, got %d", objc));
-            return TCL_ERROR;
-        }
+    if (set) {
+        ComputeArcBbox(canvas, arcPtr);
     }
-    for (int i = 0; i < 4; i++) {
-        if (Gv_CanvasGetCoordFromObj(interp, canvas, objv[i], &arcPtr->bbox[i]) != TCL_OK) {
-            return TCL_ERROR;
-        }
-    }
-    ComputeArcBbox(canvas, arcPtr);
     return TCL_OK;
 }
 

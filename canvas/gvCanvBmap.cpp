@@ -50,8 +50,6 @@ GV_LOCAL int BitmapCoords(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPtr
 GV_LOCAL void DeleteBitmap(Gv_Canvas canvas, Gv_Item *itemPtr, Display *display);
 GV_LOCAL void DisplayBitmap(Gv_Canvas canvas, Gv_Item *itemPtr, Display *display, Drawable dst,
                             int x, int y, int width, int height);
-GV_LOCAL double BitmapToPoint(Gv_Canvas canvas, Gv_Item *itemPtr, double *pointPtr);
-GV_LOCAL int BitmapToArea(Gv_Canvas canvas, Gv_Item *itemPtr, double *rectPtr);
 GV_LOCAL void ScaleBitmap(Gv_Canvas canvas, Gv_Item *itemPtr, double originX, double originY,
                           double scaleX, double scaleY);
 GV_LOCAL void TranslateBitmap(Gv_Canvas canvas, Gv_Item *itemPtr, double deltaX, double deltaY);
@@ -68,8 +66,8 @@ Gv_ItemType gvBitmapType = {
     DeleteBitmap,
     DisplayBitmap,
     GV_TYPE_OBJS,
-    BitmapToPoint,
-    BitmapToArea,
+    GvBoxToPoint,
+    GvBoxToArea,
     BitmapToPostscript,
     ScaleBitmap,
     TranslateBitmap,
@@ -245,16 +243,6 @@ GV_LOCAL void DisplayBitmap(Gv_Canvas canvas, Gv_Item *itemPtr, Display *display
     XCopyPlane(display, bitmap, d, bmapPtr->gc, bmapX, bmapY, (unsigned)bmapWidth,
                (unsigned)bmapHeight, drawableX, drawableY, 1);
     XSetClipOrigin(display, bmapPtr->gc, 0, 0);
-}
-
-GV_LOCAL double BitmapToPoint(Gv_Canvas, Gv_Item *itemPtr, double *pointPtr)
-{
-    return GvBoxToPoint(itemPtr, pointPtr);
-}
-
-GV_LOCAL int BitmapToArea(Gv_Canvas, Gv_Item *itemPtr, double *rectPtr)
-{
-    return GvBoxToArea(itemPtr, rectPtr);
 }
 
 GV_LOCAL void ScaleBitmap(Gv_Canvas canvas, Gv_Item *itemPtr, double originX, double originY,

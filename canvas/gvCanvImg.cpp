@@ -45,8 +45,6 @@ GV_LOCAL int ImageCoords(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPtr,
 GV_LOCAL void DeleteImage(Gv_Canvas canvas, Gv_Item *itemPtr, Display *display);
 GV_LOCAL void DisplayImage(Gv_Canvas canvas, Gv_Item *itemPtr, Display *display, Drawable dst,
                            int x, int y, int width, int height);
-GV_LOCAL double ImageToPoint(Gv_Canvas canvas, Gv_Item *itemPtr, double *pointPtr);
-GV_LOCAL int ImageToArea(Gv_Canvas canvas, Gv_Item *itemPtr, double *rectPtr);
 GV_LOCAL void ScaleImage(Gv_Canvas canvas, Gv_Item *itemPtr, double originX, double originY,
                          double scaleX, double scaleY);
 GV_LOCAL void TranslateImage(Gv_Canvas canvas, Gv_Item *itemPtr, double deltaX, double deltaY);
@@ -57,8 +55,8 @@ Gv_ItemType gvImageType = {
     CreateImage,    configSpecs,
     ConfigureImage, ImageCoords,
     DeleteImage,    DisplayImage,
-    GV_TYPE_OBJS,   ImageToPoint,
-    ImageToArea,    ImageToPostscript,
+    GV_TYPE_OBJS,   GvBoxToPoint,
+    GvBoxToArea,    ImageToPostscript,
     ScaleImage,     TranslateImage,
     NULL,           NULL,
     NULL,           NULL,
@@ -228,16 +226,6 @@ GV_LOCAL void DisplayImage(Gv_Canvas canvas, Gv_Item *itemPtr, Display *, Drawab
     Gv_CanvasDrawableCoords(canvas, (double)x1, (double)y1, &drawableX, &drawableY);
     Gv_RedrawImage(image, x1 - itemPtr->x1, y1 - itemPtr->y1, x2 - x1, y2 - y1, d, drawableX,
                    drawableY);
-}
-
-GV_LOCAL double ImageToPoint(Gv_Canvas, Gv_Item *itemPtr, double *pointPtr)
-{
-    return GvBoxToPoint(itemPtr, pointPtr);
-}
-
-GV_LOCAL int ImageToArea(Gv_Canvas, Gv_Item *itemPtr, double *rectPtr)
-{
-    return GvBoxToArea(itemPtr, rectPtr);
 }
 
 GV_LOCAL void ScaleImage(Gv_Canvas canvas, Gv_Item *itemPtr, double originX, double originY,

@@ -134,23 +134,6 @@ Gv_ItemType gvLineType = {
     NULL,
 };
 
-/* The effective width: the active one for the current item, the disabled one when disabled. */
-GV_LOCAL double EffectiveWidth(Gv_Canvas canvas, GvLineItem *linePtr)
-{
-    Gv_Item *itemPtr = &linePtr->header;
-    double width = linePtr->outline.width;
-    if (canvas->currentItemPtr == itemPtr) {
-        if (linePtr->outline.activeWidth > width) {
-            width = linePtr->outline.activeWidth;
-        }
-    } else if (GvItemState(canvas, itemPtr) == GV_STATE_DISABLED) {
-        if (linePtr->outline.disabledWidth > 0) {
-            width = linePtr->outline.disabledWidth;
-        }
-    }
-    return width;
-}
-
 /*
  * CreateLine --
  *	Leading words up to the first option word are coordinates; then the options. On error
@@ -245,7 +228,7 @@ GV_LOCAL void ConfigureArrows(Gv_Canvas canvas, GvLineItem *linePtr)
         Tcl_Free((char *)linePtr->lastArrowPtr);
         linePtr->lastArrowPtr = NULL;
     }
-    double width = EffectiveWidth(canvas, linePtr);
+    double width = GvOutlineWidth(canvas, &linePtr->header, &linePtr->outline);
     double *c = linePtr->coordPtr;
     int n = linePtr->numPoints;
     if (wantFirst) {
@@ -314,7 +297,7 @@ GV_LOCAL void ComputeLineBbox(Gv_Canvas canvas, GvLineItem *linePtr)
         itemPtr->x1 = itemPtr->y1 = itemPtr->x2 = itemPtr->y2 = -1;
         return;
     }
-    double width = EffectiveWidth(canvas, linePtr);
+    double width = GvOutlineWidth(canvas, &linePtr->header, &linePtr->outline);
     double *c = linePtr->coordPtr;
     itemPtr->x1 = itemPtr->x2 = (int)c[0];
     itemPtr->y1 = itemPtr->y2 = (int)c[1];
@@ -500,7 +483,7 @@ GV_LOCAL void DisplayLine(Gv_Canvas canvas, Gv_Item *itemPtr, Display *display, 
         Gv_CanvasSetOffset(canvas, linePtr->arrowGC, &linePtr->outline.tsoffset);
     }
     if (n == 1) {
-        int dot = (int)(EffectiveWidth(canvas, linePtr) + 0.5);
+        int dot = (int)(GvOutlineWidth(canvas, &linePtr->header, &linePtr->outline) + 0.5);
         if (dot < 1) {
             dot = 1;
         }
@@ -532,7 +515,7 @@ GV_LOCAL double LinePointsToPoint(GvLineItem *linePtr, double *c, int n, double 
 GV_LOCAL double LineToPoint(Gv_Canvas canvas, Gv_Item *itemPtr, double *pointPtr)
 {
     GvLineItem *linePtr = (GvLineItem *)itemPtr;
-    double width = EffectiveWidth(canvas, linePtr);
+    double width = GvOutlineWidth(canvas, &linePtr->header, &linePtr->outline);
     if (width < 1.0) {
         width = 1.0;
     }
@@ -608,7 +591,7 @@ GV_LOCAL int LineToArea(Gv_Canvas canvas, Gv_Item *itemPtr, double *rectPtr)
     if (linePtr->numPoints == 0) {
         return -1;
     }
-    double width = EffectiveWidth(canvas, linePtr);
+    double width = GvOutlineWidth(canvas, &linePtr->header, &linePtr->outline);
     if (width < 1.0) {
         width = 1.0;
     }
@@ -894,7 +877,7 @@ GV_LOCAL int LineToPostscript(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *ite
     if (prepass) {
         return TCL_OK;
     }
-    double width = EffectiveWidth(canvas, linePtr);
+    double width = GvOutlineWidth(canvas, &linePtr->header, &linePtr->outline);
     XColor *color = linePtr->outline.color;
     Pixmap stipple = linePtr->outline.stipple;
     if (canvas->currentItemPtr == itemPtr) {

@@ -117,23 +117,6 @@ Gv_ItemType gvPolygonType = {
     NULL,
 };
 
-/* The effective outline width of the item's look. */
-GV_LOCAL double EffectiveWidth(Gv_Canvas canvas, GvPolygonItem *polyPtr)
-{
-    Gv_Item *itemPtr = &polyPtr->header;
-    double width = polyPtr->outline.width;
-    if (canvas->currentItemPtr == itemPtr) {
-        if (polyPtr->outline.activeWidth > width) {
-            width = polyPtr->outline.activeWidth;
-        }
-    } else if (GvItemState(canvas, itemPtr) == GV_STATE_DISABLED) {
-        if (polyPtr->outline.disabledWidth > 0) {
-            width = polyPtr->outline.disabledWidth;
-        }
-    }
-    return width;
-}
-
 GV_LOCAL int CreatePolygon(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPtr, int objc,
                            Tcl_Obj *const objv[])
 {
@@ -213,7 +196,7 @@ GV_LOCAL void ComputePolygonBbox(Gv_Canvas canvas, GvPolygonItem *polyPtr)
         GvIncludePoint(itemPtr, c + 2 * i);
     }
     if (polyPtr->outline.gc != None) {
-        double width = EffectiveWidth(canvas, polyPtr);
+        double width = GvOutlineWidth(canvas, &polyPtr->header, &polyPtr->outline);
         int bloat = (int)((width + 1.5) / 2.0);
         itemPtr->x1 -= bloat;
         itemPtr->y1 -= bloat;
@@ -393,7 +376,7 @@ GV_LOCAL void DisplayPolygon(Gv_Canvas canvas, Gv_Item *itemPtr, Display *displa
     Gv_ChangeOutlineGC(canvas, itemPtr, &polyPtr->outline);
     if (polyPtr->numPoints < 3) {
         short x, y;
-        int dot = (int)(EffectiveWidth(canvas, polyPtr) + 0.5);
+        int dot = (int)(GvOutlineWidth(canvas, &polyPtr->header, &polyPtr->outline) + 0.5);
         if (dot < 1) {
             dot = 1;
         }
@@ -451,7 +434,7 @@ GV_LOCAL double PolygonToPoint(Gv_Canvas canvas, Gv_Item *itemPtr, double *point
     if (polyPtr->numPoints < 1) {
         return 1.0e36;
     }
-    double width = EffectiveWidth(canvas, polyPtr);
+    double width = GvOutlineWidth(canvas, &polyPtr->header, &polyPtr->outline);
     double *pts;
     int allocated;
     int n = PolyPoints(canvas, polyPtr, &pts, &allocated);
@@ -489,7 +472,7 @@ GV_LOCAL int PolygonToArea(Gv_Canvas canvas, Gv_Item *itemPtr, double *rectPtr)
     if (polyPtr->numPoints < 2 || GvItemState(canvas, itemPtr) == GV_STATE_HIDDEN) {
         return -1;
     }
-    double width = EffectiveWidth(canvas, polyPtr);
+    double width = GvOutlineWidth(canvas, &polyPtr->header, &polyPtr->outline);
     if (polyPtr->numPoints == 2) {
         double r = width / 2.0;
         double oval[4] = {polyPtr->coordPtr[0] - r, polyPtr->coordPtr[1] - r,
@@ -727,7 +710,7 @@ GV_LOCAL int PolygonToPostscript(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *
     if (prepass || polyPtr->numPoints < 2 || polyPtr->coordPtr == NULL) {
         return TCL_OK;
     }
-    double width = EffectiveWidth(canvas, polyPtr);
+    double width = GvOutlineWidth(canvas, &polyPtr->header, &polyPtr->outline);
     XColor *color = polyPtr->outline.color;
     Pixmap stipple = polyPtr->outline.stipple;
     XColor *fillColor = polyPtr->fillColor;

@@ -1341,6 +1341,70 @@ int GvPointCoords(Tcl_Interp *interp, Gv_Canvas canvas, int objc, Tcl_Obj *const
 }
 
 /*
+ * GvBoxCoords --
+ *	The coords of an item given by a box (x1 y1 x2 y2). No arguments: the box as a list in
+ *	the result, *setPtr 0. One (a list of 4) or 4 arguments: the box read into box[], *setPtr
+ *	1; a coordinate that fails leaves those before it read. listExpect is what the message
+ *	for a list of another length says is expected ("4", "0 or 4"). Returns TCL_OK or
+ *	TCL_ERROR with the count message or the parser's.
+ */
+int GvBoxCoords(Tcl_Interp *interp, Gv_Canvas canvas, int objc, Tcl_Obj *const objv[],
+                double box[4], const char *listExpect, int *setPtr)
+{
+    *setPtr = 0;
+    if (objc == 0) {
+        Tcl_Obj *obj = Tcl_NewListObj(0, NULL);
+        for (int i = 0; i < 4; i++) {
+            Tcl_ListObjAppendElement(NULL, obj, Tcl_NewDoubleObj(box[i]));
+        }
+        Tcl_SetObjResult(interp, obj);
+        return TCL_OK;
+    }
+    if (objc != 1 && objc != 4) {
+        Tcl_SetObjResult(interp,
+                         Tcl_ObjPrintf("wrong # coordinates: expected 0 or 4, got %d", objc));
+        return TCL_ERROR;
+    }
+    if (objc == 1) {
+        if (Tcl_ListObjGetElements(interp, objv[0], &objc, (Tcl_Obj ***)&objv) != TCL_OK) {
+            return TCL_ERROR;
+        }
+        if (objc != 4) {
+            Tcl_SetObjResult(interp, Tcl_ObjPrintf("wrong # coordinates: expected %s, got %d",
+                                                   listExpect, objc));
+            return TCL_ERROR;
+        }
+    }
+    for (int i = 0; i < 4; i++) {
+        if (Gv_CanvasGetCoordFromObj(interp, canvas, objv[i], &box[i]) != TCL_OK) {
+            return TCL_ERROR;
+        }
+    }
+    *setPtr = 1;
+    return TCL_OK;
+}
+
+/*
+ * GvOutlineWidth --
+ *	The width an item's outline is drawn with: the active width when larger, while the item
+ *	is the current one; the disabled width, when given, while it is disabled; else its width.
+ */
+double GvOutlineWidth(Gv_Canvas canvas, Gv_Item *itemPtr, Gv_Outline *outline)
+{
+    double width = outline->width;
+    if (canvas->currentItemPtr == itemPtr) {
+        if (outline->activeWidth > width) {
+            width = outline->activeWidth;
+        }
+    } else if (GvItemState(canvas, itemPtr) == GV_STATE_DISABLED) {
+        if (outline->disabledWidth > 0) {
+            width = outline->disabledWidth;
+        }
+    }
+    return width;
+}
+
+/*
  * GvPointCreateSplit --
  *	How many leading creation words are the point (1 for a list, 2 for two words), or -1
  *	with the wrong-args message when there are too few.
@@ -1366,8 +1430,8 @@ int GvPointCreateSplit(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPtr, i
     return i;
 }
 
-/* Distance to an item's box (0 inside, edges included). */
-double GvBoxToPoint(Gv_Item *itemPtr, double *pointPtr)
+/* Distance to an item's box (0 inside, edges included): an item type's point procedure. */
+double GvBoxToPoint(Gv_Canvas, Gv_Item *itemPtr, double *pointPtr)
 {
     double dx = 0, dy = 0;
     if (pointPtr[0] < itemPtr->x1) {
@@ -1383,8 +1447,8 @@ double GvBoxToPoint(Gv_Item *itemPtr, double *pointPtr)
     return hypot(dx, dy);
 }
 
-/* -1, 0 or 1 for an item's box against a rectangle. */
-int GvBoxToArea(Gv_Item *itemPtr, double *rectPtr)
+/* -1, 0 or 1 for an item's box against a rectangle: an item type's area procedure. */
+int GvBoxToArea(Gv_Canvas, Gv_Item *itemPtr, double *rectPtr)
 {
     if ((rectPtr[2] <= itemPtr->x1) || (rectPtr[0] >= itemPtr->x2) || (rectPtr[3] <= itemPtr->y1) ||
         (rectPtr[1] >= itemPtr->y2)) {

@@ -48,7 +48,6 @@ GV_LOCAL void DeleteWinItem(Gv_Canvas canvas, Gv_Item *itemPtr, Display *display
 GV_LOCAL void DisplayWinItem(Gv_Canvas canvas, Gv_Item *itemPtr, Display *display, Drawable dst,
                              int x, int y, int width, int height);
 GV_LOCAL double WinItemToPoint(Gv_Canvas canvas, Gv_Item *itemPtr, double *pointPtr);
-GV_LOCAL int WinItemToArea(Gv_Canvas canvas, Gv_Item *itemPtr, double *rectPtr);
 GV_LOCAL void ScaleWinItem(Gv_Canvas canvas, Gv_Item *itemPtr, double originX, double originY,
                            double scaleX, double scaleY);
 GV_LOCAL void TranslateWinItem(Gv_Canvas canvas, Gv_Item *itemPtr, double deltaX, double deltaY);
@@ -69,7 +68,7 @@ Gv_ItemType gvWindowType = {
     DisplayWinItem,
     GV_TYPE_OBJS | GV_TYPE_ALWAYS_REDRAW,
     WinItemToPoint,
-    WinItemToArea,
+    GvBoxToArea,
     WinItemToPostscript,
     ScaleWinItem,
     TranslateWinItem,
@@ -275,11 +274,6 @@ GV_LOCAL double WinItemToPoint(Gv_Canvas, Gv_Item *itemPtr, double *pointPtr)
         dy = pointPtr[1] + 1 - y2;
     }
     return hypot(dx, dy);
-}
-
-GV_LOCAL int WinItemToArea(Gv_Canvas, Gv_Item *itemPtr, double *rectPtr)
-{
-    return GvBoxToArea(itemPtr, rectPtr);
 }
 
 GV_LOCAL void ScaleWinItem(Gv_Canvas canvas, Gv_Item *itemPtr, double originX, double originY,

@@ -225,35 +225,13 @@ GV_LOCAL int RectOvalCoords(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemP
                             Tcl_Obj *const objv[])
 {
     GvRectOvalItem *rectOvalPtr = (GvRectOvalItem *)itemPtr;
-    if (objc == 0) {
-        Tcl_Obj *obj = Tcl_NewListObj(0, NULL);
-        for (int i = 0; i < 4; i++) {
-            Tcl_ListObjAppendElement(NULL, obj, Tcl_NewDoubleObj(rectOvalPtr->bbox[i]));
-        }
-        Tcl_SetObjResult(interp, obj);
-        return TCL_OK;
-    }
-    if (objc != 1 && objc != 4) {
-        Tcl_SetObjResult(interp,
-                         Tcl_ObjPrintf("wrong # coordinates: expected 0 or 4, got %d", objc));
+    int set;
+    if (GvBoxCoords(interp, canvas, objc, objv, rectOvalPtr->bbox, "0 or 4", &set) != TCL_OK) {
         return TCL_ERROR;
     }
-    if (objc == 1) {
-        if (Tcl_ListObjGetElements(interp, objv[0], &objc, (Tcl_Obj ***)&objv) != TCL_OK) {
-            return TCL_ERROR;
-        }
-        if (objc != 4) {
-            Tcl_SetObjResult(interp,
-                             Tcl_ObjPrintf("wrong # coordinates: expected 0 or 4, got %d", objc));
-            return TCL_ERROR;
-        }
+    if (set) {
+        ComputeRectOvalBbox(canvas, rectOvalPtr);
     }
-    for (int i = 0; i < 4; i++) {
-        if (Gv_CanvasGetCoordFromObj(interp, canvas, objv[i], &rectOvalPtr->bbox[i]) != TCL_OK) {
-            return TCL_ERROR;
-        }
-    }
-    ComputeRectOvalBbox(canvas, rectOvalPtr);
     return TCL_OK;
 }
 
@@ -393,28 +371,11 @@ GV_LOCAL void DisplayRectOval(Gv_Canvas canvas, Gv_Item *itemPtr, Display *displ
     }
 }
 
-/* The effective outline width of the item's look. */
-GV_LOCAL double EffectiveWidth(Gv_Canvas canvas, GvRectOvalItem *rectOvalPtr)
-{
-    Gv_Item *itemPtr = &rectOvalPtr->header;
-    double width = rectOvalPtr->outline.width;
-    if (canvas->currentItemPtr == itemPtr) {
-        if (rectOvalPtr->outline.activeWidth > width) {
-            width = rectOvalPtr->outline.activeWidth;
-        }
-    } else if (GvItemState(canvas, itemPtr) == GV_STATE_DISABLED) {
-        if (rectOvalPtr->outline.disabledWidth > 0) {
-            width = rectOvalPtr->outline.disabledWidth;
-        }
-    }
-    return width;
-}
-
 /* Distance from a point to a rectangle (0 inside a filled one). */
 GV_LOCAL double RectToPoint(Gv_Canvas canvas, Gv_Item *itemPtr, double *pointPtr)
 {
     GvRectOvalItem *rectPtr = (GvRectOvalItem *)itemPtr;
-    double width = EffectiveWidth(canvas, rectPtr);
+    double width = GvOutlineWidth(canvas, &rectPtr->header, &rectPtr->outline);
     double x1 = rectPtr->bbox[0], y1 = rectPtr->bbox[1];
     double x2 = rectPtr->bbox[2], y2 = rectPtr->bbox[3];
     if (rectPtr->outline.gc != None) {
@@ -462,7 +423,7 @@ GV_LOCAL double RectToPoint(Gv_Canvas canvas, Gv_Item *itemPtr, double *pointPtr
 GV_LOCAL double OvalToPoint(Gv_Canvas canvas, Gv_Item *itemPtr, double *pointPtr)
 {
     GvRectOvalItem *ovalPtr = (GvRectOvalItem *)itemPtr;
-    double width = EffectiveWidth(canvas, ovalPtr);
+    double width = GvOutlineWidth(canvas, &ovalPtr->header, &ovalPtr->outline);
     int filled = ovalPtr->fillGC != None;
     if (ovalPtr->outline.gc == None) {
         width = 0.0;
@@ -475,7 +436,7 @@ GV_LOCAL double OvalToPoint(Gv_Canvas canvas, Gv_Item *itemPtr, double *pointPtr
 GV_LOCAL int RectToArea(Gv_Canvas canvas, Gv_Item *itemPtr, double *areaPtr)
 {
     GvRectOvalItem *rectPtr = (GvRectOvalItem *)itemPtr;
-    double halfWidth = EffectiveWidth(canvas, rectPtr) / 2.0;
+    double halfWidth = GvOutlineWidth(canvas, &rectPtr->header, &rectPtr->outline) / 2.0;
     if (rectPtr->outline.gc == None) {
         halfWidth = 0.0;
     }
@@ -500,7 +461,7 @@ GV_LOCAL int RectToArea(Gv_Canvas canvas, Gv_Item *itemPtr, double *areaPtr)
 GV_LOCAL int OvalToArea(Gv_Canvas canvas, Gv_Item *itemPtr, double *areaPtr)
 {
     GvRectOvalItem *ovalPtr = (GvRectOvalItem *)itemPtr;
-    double halfWidth = EffectiveWidth(canvas, ovalPtr) / 2.0;
+    double halfWidth = GvOutlineWidth(canvas, &ovalPtr->header, &ovalPtr->outline) / 2.0;
     if (ovalPtr->outline.gc == None) {
         halfWidth = 0.0;
     }

@@ -356,8 +356,13 @@ GV_INTERN int GvPointCoords(Tcl_Interp *interp, Gv_Canvas canvas, int objc, Tcl_
                             double *xPtr, double *yPtr);
 GV_INTERN int GvPointCreateSplit(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPtr, int objc,
                                  Tcl_Obj *const objv[]);
-GV_INTERN double GvBoxToPoint(Gv_Item *itemPtr, double *pointPtr);
-GV_INTERN int GvBoxToArea(Gv_Item *itemPtr, double *rectPtr);
+GV_INTERN double GvBoxToPoint(Gv_Canvas canvas, Gv_Item *itemPtr, double *pointPtr);
+GV_INTERN int GvBoxToArea(Gv_Canvas canvas, Gv_Item *itemPtr, double *rectPtr);
+
+/* Shared by the items given by a box and by those with an outline (canvas/gvCanvUtil.cpp). */
+GV_INTERN int GvBoxCoords(Tcl_Interp *interp, Gv_Canvas canvas, int objc, Tcl_Obj *const objv[],
+                          double box[4], const char *listExpect, int *setPtr);
+GV_INTERN double GvOutlineWidth(Gv_Canvas canvas, Gv_Item *itemPtr, Gv_Outline *outline);
 
 /* Shared custom options of the item types (canvas/gvCanvUtil.cpp). */
 extern "C" Gv_CustomOptionProcs gvCanvasTagsOption;
