@@ -1043,21 +1043,35 @@ GV_LOCAL Tcl_HashEntry *GvFindNamedFont(Tcl_Interp *interp, GvFontState *fiPtr, 
 /* ---------------------------------------------------------------------------------------- */
 /* The font command.                                                                         */
 
-GV_LOCAL int GvFontActualCmd(Tcl_Interp *interp, Gv_Window gvwin, int objc, Tcl_Obj *const objv[])
+/*
+ * FontOptionArgs --
+ *	Reads the words "font ?-displayof window? ?option?" of font actual and font metrics
+ *	(objv[2] on). Returns the font (for Gv_FreeFont) and sets *optionPtr to the option word
+ *	or NULL; NULL with the message in interp on bad words or an unknown font.
+ */
+GV_LOCAL Gv_Font FontOptionArgs(Tcl_Interp *interp, Gv_Window gvwin, int objc,
+                                Tcl_Obj *const objv[], Tcl_Obj **optionPtr)
 {
     int skip = (objc > 3) ? GvGetDisplayOf(interp, objc - 3, objv + 3, &gvwin) : 0;
     if (skip < 0) {
-        return TCL_ERROR;
+        return NULL;
     }
     if (objc < 3 || objc - skip > 4) {
         Tcl_WrongNumArgs(interp, 2, objv, "font ?-displayof window? ?option?");
-        return TCL_ERROR;
+        return NULL;
     }
     Gv_Font gvfont = Gv_AllocFontFromObj(interp, gvwin, objv[2]);
+    *optionPtr = (gvfont != NULL && objc - skip > 3) ? objv[3 + skip] : NULL;
+    return gvfont;
+}
+
+GV_LOCAL int GvFontActualCmd(Tcl_Interp *interp, Gv_Window gvwin, int objc, Tcl_Obj *const objv[])
+{
+    Tcl_Obj *optionPtr;
+    Gv_Font gvfont = FontOptionArgs(interp, gvwin, objc, objv, &optionPtr);
     if (gvfont == NULL) {
         return TCL_ERROR;
     }
-    Tcl_Obj *optionPtr = (objc - skip > 3) ? objv[3 + skip] : NULL;
     int result = GvGetAttributeInfoObj(interp, &((GvFontRec *)gvfont)->fa, optionPtr);
     Gv_FreeFont(gvfont);
     return result;
@@ -1182,22 +1196,13 @@ GV_LOCAL int GvFontMeasureCmd(Tcl_Interp *interp, Gv_Window gvwin, int objc, Tcl
 GV_LOCAL int GvFontMetricsCmd(Tcl_Interp *interp, Gv_Window gvwin, int objc, Tcl_Obj *const objv[])
 {
     static const char *const switches[] = {"-ascent", "-descent", "-linespace", "-fixed", NULL};
-    int skip = (objc > 3) ? GvGetDisplayOf(interp, objc - 3, objv + 3, &gvwin) : 0;
-    if (skip < 0) {
-        return TCL_ERROR;
-    }
-    if (objc < 3 || objc - skip > 4) {
-        Tcl_WrongNumArgs(interp, 2, objv, "font ?-displayof window? ?option?");
-        return TCL_ERROR;
-    }
-    Gv_Font gvfont = Gv_AllocFontFromObj(interp, gvwin, objv[2]);
+    Tcl_Obj *optionPtr;
+    Gv_Font gvfont = FontOptionArgs(interp, gvwin, objc, objv, &optionPtr);
     if (gvfont == NULL) {
         return TCL_ERROR;
     }
     GvFontRec *fontPtr = (GvFontRec *)gvfont;
-    objc -= skip;
-    objv += skip;
-    if (objc == 3) {
+    if (optionPtr == NULL) {
         char buf[128];
         snprintf(buf, sizeof(buf), "-ascent %d -descent %d -linespace %d -fixed %d",
                  fontPtr->fm.ascent, fontPtr->fm.descent, fontPtr->fm.ascent + fontPtr->fm.descent,
@@ -1205,7 +1210,7 @@ GV_LOCAL int GvFontMetricsCmd(Tcl_Interp *interp, Gv_Window gvwin, int objc, Tcl
         Tcl_SetObjResult(interp, Tcl_NewStringObj(buf, -1));
     } else {
         int index;
-        if (Tcl_GetIndexFromObj(interp, objv[3], switches, "metric", 0, &index) != TCL_OK) {
+        if (Tcl_GetIndexFromObj(interp, optionPtr, switches, "metric", 0, &index) != TCL_OK) {
             Gv_FreeFont(gvfont);
             return TCL_ERROR;
         }

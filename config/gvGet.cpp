@@ -151,6 +151,64 @@ extern "C" int Gv_GetRelief(Tcl_Interp *interp, const char *name, int *reliefPtr
 }
 
 /*
+ * GvLineStyles: the names of one kind of line style (cap or join) with their Xlib values,
+ * and the words of its messages. Static tables; never freed.
+ */
+typedef struct GvLineStyles {
+    const char *what;    /* the kind, as messages name it: "cap style" */
+    const char *must;    /* the words a bad name is told it must be */
+    const char *unknown; /* the name of a value that is none of these */
+    struct {
+        const char *name;
+        int value;
+    } styles[3];
+} GvLineStyles;
+
+static const GvLineStyles capStyles = {
+    "cap style",
+    "butt, projecting, or round",
+    "unknown cap style",
+    {{"butt", CapButt}, {"projecting", CapProjecting}, {"round", CapRound}}};
+static const GvLineStyles joinStyles = {
+    "join style",
+    "bevel, miter, or round",
+    "unknown join style",
+    {{"bevel", JoinBevel}, {"miter", JoinMiter}, {"round", JoinRound}}};
+
+/*
+ * GetLineStyle --
+ *
+ *	Reads a line style of one kind (a prefix of one of its names, tried in order) into the
+ *	Xlib value. Returns TCL_OK, or TCL_ERROR with a message appended to the result.
+ */
+GV_LOCAL int GetLineStyle(Tcl_Interp *interp, const char *string, const GvLineStyles *kind,
+                          int *valuePtr)
+{
+    for (const auto &style : kind->styles) {
+        if (GvPrefixOf(string, style.name)) {
+            *valuePtr = style.value;
+            return TCL_OK;
+        }
+    }
+    if (interp != NULL) {
+        Tcl_AppendResult(interp, "bad ", kind->what, " \"", string, "\": must be ", kind->must,
+                         (char *)NULL);
+    }
+    return TCL_ERROR;
+}
+
+/* The name of a line style's value, or the kind's "unknown" name. */
+GV_LOCAL const char *NameOfLineStyle(int value, const GvLineStyles *kind)
+{
+    for (const auto &style : kind->styles) {
+        if (style.value == value) {
+            return style.name;
+        }
+    }
+    return kind->unknown;
+}
+
+/*
  * Gv_GetCapStyle --
  *
  *	Reads a line cap style (a prefix of butt, projecting or round) into the Xlib value.
@@ -158,20 +216,7 @@ extern "C" int Gv_GetRelief(Tcl_Interp *interp, const char *name, int *reliefPtr
  */
 extern "C" int Gv_GetCapStyle(Tcl_Interp *interp, const char *string, int *capPtr)
 {
-    if (GvPrefixOf(string, "butt")) {
-        *capPtr = CapButt;
-    } else if (GvPrefixOf(string, "projecting")) {
-        *capPtr = CapProjecting;
-    } else if (GvPrefixOf(string, "round")) {
-        *capPtr = CapRound;
-    } else {
-        if (interp != NULL) {
-            Tcl_AppendResult(interp, "bad cap style \"", string,
-                             "\": must be butt, projecting, or round", (char *)NULL);
-        }
-        return TCL_ERROR;
-    }
-    return TCL_OK;
+    return GetLineStyle(interp, string, &capStyles, capPtr);
 }
 
 /*
@@ -182,20 +227,7 @@ extern "C" int Gv_GetCapStyle(Tcl_Interp *interp, const char *string, int *capPt
  */
 extern "C" int Gv_GetJoinStyle(Tcl_Interp *interp, const char *string, int *joinPtr)
 {
-    if (GvPrefixOf(string, "bevel")) {
-        *joinPtr = JoinBevel;
-    } else if (GvPrefixOf(string, "miter")) {
-        *joinPtr = JoinMiter;
-    } else if (GvPrefixOf(string, "round")) {
-        *joinPtr = JoinRound;
-    } else {
-        if (interp != NULL) {
-            Tcl_AppendResult(interp, "bad join style \"", string,
-                             "\": must be bevel, miter, or round", (char *)NULL);
-        }
-        return TCL_ERROR;
-    }
-    return TCL_OK;
+    return GetLineStyle(interp, string, &joinStyles, joinPtr);
 }
 
 /*
@@ -270,28 +302,12 @@ extern "C" const char *Gv_NameOfRelief(int relief)
 
 extern "C" const char *Gv_NameOfCapStyle(int cap)
 {
-    switch (cap) {
-    case CapButt:
-        return "butt";
-    case CapProjecting:
-        return "projecting";
-    case CapRound:
-        return "round";
-    }
-    return "unknown cap style";
+    return NameOfLineStyle(cap, &capStyles);
 }
 
 extern "C" const char *Gv_NameOfJoinStyle(int join)
 {
-    switch (join) {
-    case JoinBevel:
-        return "bevel";
-    case JoinMiter:
-        return "miter";
-    case JoinRound:
-        return "round";
-    }
-    return "unknown join style";
+    return NameOfLineStyle(join, &joinStyles);
 }
 
 /*
