@@ -426,6 +426,20 @@ static inline int GvClampPad(int pad)
 {
     return (pad < 0) ? 0 : (pad > GV_MAX_REQUEST) ? GV_MAX_REQUEST : pad;
 }
+/*
+ * GvDeleteWidgetCommand --
+ *	Deletes a widget's command through its token and forgets the token. A widget's command
+ *	delete procedure sets the token to NULL first: the command may go (renamed away) while
+ *	the window is already being destroyed, and the token would then point at freed memory.
+ */
+static inline void GvDeleteWidgetCommand(Tcl_Interp *interp, Tcl_Command *tokenPtr)
+{
+    Tcl_Command cmd = *tokenPtr;
+    *tokenPtr = NULL;
+    if (cmd != NULL) {
+        Tcl_DeleteCommandFromToken(interp, cmd);
+    }
+}
 /* A border or highlight width kept within 0..GV_MAX_INSET (sums of a few stay in an int). */
 #define GV_MAX_INSET 32767
 static inline int GvClampInset(int width)

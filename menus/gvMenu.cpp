@@ -2006,7 +2006,7 @@ GV_LOCAL void MenuEventProc(ClientData clientData, XEvent *eventPtr)
             DestroyMenu(menuPtr);
             Gv_FreeConfigOptions((char *)menuPtr, menuPtr->tableSet->menuTable, gvwin);
             menuPtr->window = NULL;
-            Tcl_DeleteCommandFromToken(menuPtr->interp, menuPtr->instanceCmd);
+            GvDeleteWidgetCommand(menuPtr->interp, &menuPtr->instanceCmd);
         }
         if (menuPtr->stateBits & GV_MENU_REDRAW_QUEUED) {
             Tcl_CancelIdleCall(GvMenuDisplayIdle, (ClientData)menuPtr);
@@ -2026,6 +2026,7 @@ GV_LOCAL void MenuEventProc(ClientData clientData, XEvent *eventPtr)
 GV_LOCAL void MenuCmdDeletedProc(ClientData clientData)
 {
     GvMenuRec *menuPtr = (GvMenuRec *)clientData;
+    menuPtr->instanceCmd = NULL;
     if (menuPtr->window != NULL) {
         Gv_DestroyWindow(menuPtr->window);
     }

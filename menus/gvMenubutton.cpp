@@ -592,7 +592,7 @@ GV_LOCAL void MenuButtonEventProc(ClientData clientData, XEvent *eventPtr)
         if (mbPtr->mbBits & GV_MB_REDRAW_QUEUED) {
             Tcl_CancelIdleCall(DisplayMenuButton, clientData);
         }
-        Tcl_DeleteCommandFromToken(mbPtr->interp, mbPtr->instanceCmd);
+        GvDeleteWidgetCommand(mbPtr->interp, &mbPtr->instanceCmd);
         if (mbPtr->captionVar != NULL) {
             Tcl_UntraceVar2(mbPtr->interp, mbPtr->captionVar, NULL, TRACE_FLAGS,
                             MenuButtonTextVarProc, clientData);
@@ -626,6 +626,7 @@ GV_LOCAL void MenuButtonEventProc(ClientData clientData, XEvent *eventPtr)
 GV_LOCAL void MenuButtonCmdDeleted(ClientData clientData)
 {
     GvMenuButtonRec *mbPtr = (GvMenuButtonRec *)clientData;
+    mbPtr->instanceCmd = NULL;
     if (!(mbPtr->mbBits & GV_MB_GONE) && mbPtr->window != NULL) {
         Gv_DestroyWindow(mbPtr->window);
     }

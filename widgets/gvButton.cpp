@@ -884,7 +884,7 @@ GV_LOCAL void DestroyButton(GvButtonRec *butPtr)
         Tcl_CancelIdleCall(GvpDisplayButton, (ClientData)butPtr);
         butPtr->flags &= ~GV_BUTTON_REDRAW_QUEUED;
     }
-    Tcl_DeleteCommandFromToken(butPtr->interp, butPtr->instanceCmd);
+    GvDeleteWidgetCommand(butPtr->interp, &butPtr->instanceCmd);
     if (butPtr->textVariable != NULL) {
         Tcl_UntraceVar(butPtr->interp, Tcl_GetString(butPtr->textVariable), TRACE_FLAGS,
                        ButtonTextVarProc, (ClientData)butPtr);
@@ -968,6 +968,7 @@ GV_LOCAL void ButtonEventProc(ClientData clientData, XEvent *eventPtr)
 GV_LOCAL void ButtonCmdDeletedProc(ClientData clientData)
 {
     GvButtonRec *butPtr = (GvButtonRec *)clientData;
+    butPtr->instanceCmd = NULL;
     if (!(butPtr->flags & GV_BUTTON_GONE) && butPtr->window != NULL) {
         Gv_DestroyWindow(butPtr->window);
     }

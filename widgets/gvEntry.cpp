@@ -1960,6 +1960,7 @@ GV_LOCAL void EntryLostSelection(ClientData clientData)
 GV_LOCAL void EntryCmdDeletedProc(ClientData clientData)
 {
     GvEntryRec *entryPtr = (GvEntryRec *)clientData;
+    entryPtr->instanceCmd = NULL;
     if (!(entryPtr->flags & GV_ENTRY_GONE) && entryPtr->window != NULL) {
         Gv_DestroyWindow(entryPtr->window);
     }
@@ -1988,7 +1989,7 @@ GV_LOCAL void DestroyEntry(GvEntryRec *entryPtr)
         return;
     }
     entryPtr->flags |= GV_ENTRY_GONE;
-    Tcl_DeleteCommandFromToken(entryPtr->interp, entryPtr->instanceCmd);
+    GvDeleteWidgetCommand(entryPtr->interp, &entryPtr->instanceCmd);
     if (entryPtr->flags & GV_ENTRY_REDRAW_QUEUED) {
         Tcl_CancelIdleCall(DisplayEntry, (ClientData)entryPtr);
         entryPtr->flags &= ~GV_ENTRY_REDRAW_QUEUED;

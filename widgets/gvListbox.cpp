@@ -1624,6 +1624,7 @@ GV_LOCAL void ListboxLostSelection(ClientData clientData)
 GV_LOCAL void ListboxCmdDeletedProc(ClientData clientData)
 {
     GvListboxRec *listPtr = (GvListboxRec *)clientData;
+    listPtr->instanceCmd = NULL;
     if (!(listPtr->flags & GV_LISTBOX_DELETED) && listPtr->window != NULL) {
         Gv_DestroyWindow(listPtr->window);
     }
@@ -1647,7 +1648,7 @@ GV_LOCAL void DestroyListbox(GvListboxRec *listPtr)
         return;
     }
     listPtr->flags |= GV_LISTBOX_DELETED;
-    Tcl_DeleteCommandFromToken(listPtr->interp, listPtr->instanceCmd);
+    GvDeleteWidgetCommand(listPtr->interp, &listPtr->instanceCmd);
     if (listPtr->setGrid) {
         Gv_UnsetGrid(listPtr->window);
     }

@@ -832,7 +832,7 @@ GV_LOCAL char *ScaleVarProc(ClientData clientData, Tcl_Interp *interp, const cha
 GV_LOCAL void DestroyScale(GvScaleRec *scalePtr)
 {
     scalePtr->flags |= GV_SCALE_GONE;
-    Tcl_DeleteCommandFromToken(scalePtr->interp, scalePtr->instanceCmd);
+    GvDeleteWidgetCommand(scalePtr->interp, &scalePtr->instanceCmd);
     if (scalePtr->flags & GV_SCALE_DRAW_QUEUED) {
         Tcl_CancelIdleCall(GvpDisplayScale, (ClientData)scalePtr);
         scalePtr->flags &= ~GV_SCALE_DRAW_QUEUED;
@@ -901,6 +901,7 @@ GV_LOCAL void ScaleEventProc(ClientData clientData, XEvent *eventPtr)
 GV_LOCAL void ScaleCmdDeletedProc(ClientData clientData)
 {
     GvScaleRec *scalePtr = (GvScaleRec *)clientData;
+    scalePtr->instanceCmd = NULL;
     if (!(scalePtr->flags & GV_SCALE_GONE) && scalePtr->window != NULL) {
         /* The DestroyNotify that follows tears the record down (and marks it gone). */
         Gv_DestroyWindow(scalePtr->window);
