@@ -528,22 +528,34 @@ int GvDdeExecute(Tcl_Interp *interp, bool async, Tcl_Obj *const objv[])
     return GvDdeSendExecute(interp, client, valuePtr, async, GV_DDE_EXEC_TIMEOUT);
 }
 
-// GvDdePoke: `dde poke service topic item value`.
-int GvDdePoke(Tcl_Interp *interp, Tcl_Obj *const objv[])
+// GvDdeOpenItem: for the commands on one item (objv: service topic item ...), refuses an empty
+// item with nullMessage, else connects to the service and topic and makes the item's string
+// handle, both kept in *clientPtr (which lets go of them). TCL_ERROR with the message in interp.
+int GvDdeOpenItem(Tcl_Interp *interp, Tcl_Obj *const objv[], const char *nullMessage,
+                  GvDdeClient *clientPtr)
 {
     const char *item = Tcl_GetString(objv[2]);
     if (item[0] == '\0') {
-        Tcl_SetObjResult(interp, Tcl_NewStringObj("cannot have a null item", -1));
+        Tcl_SetObjResult(interp, Tcl_NewStringObj(nullMessage, -1));
         return TCL_ERROR;
     }
-    GvDdeClient client;
-    client.conv = GvDdeConnect(Tcl_GetString(objv[0]), Tcl_GetString(objv[1]));
-    if (client.conv == 0) {
+    clientPtr->conv = GvDdeConnect(Tcl_GetString(objv[0]), Tcl_GetString(objv[1]));
+    if (clientPtr->conv == 0) {
         return GvDdeError(interp);
     }
-    client.item = GvDdeMakeHsz(item);
-    if (client.item == 0) {
+    clientPtr->item = GvDdeMakeHsz(item);
+    if (clientPtr->item == 0) {
         return GvDdeError(interp);
+    }
+    return TCL_OK;
+}
+
+// GvDdePoke: `dde poke service topic item value`.
+int GvDdePoke(Tcl_Interp *interp, Tcl_Obj *const objv[])
+{
+    GvDdeClient client;
+    if (GvDdeOpenItem(interp, objv, "cannot have a null item", &client) != TCL_OK) {
+        return TCL_ERROR;
     }
     int len;
     const char *bytes = Tcl_GetStringFromObj(objv[3], &len);
@@ -558,19 +570,9 @@ int GvDdePoke(Tcl_Interp *interp, Tcl_Obj *const objv[])
 // GvDdeRequest: `dde request service topic item`; the result is the data as a string.
 int GvDdeRequest(Tcl_Interp *interp, Tcl_Obj *const objv[])
 {
-    const char *item = Tcl_GetString(objv[2]);
-    if (item[0] == '\0') {
-        Tcl_SetObjResult(interp, Tcl_NewStringObj("cannot request value of null data", -1));
-        return TCL_ERROR;
-    }
     GvDdeClient client;
-    client.conv = GvDdeConnect(Tcl_GetString(objv[0]), Tcl_GetString(objv[1]));
-    if (client.conv == 0) {
-        return GvDdeError(interp);
-    }
-    client.item = GvDdeMakeHsz(item);
-    if (client.item == 0) {
-        return GvDdeError(interp);
+    if (GvDdeOpenItem(interp, objv, "cannot request value of null data", &client) != TCL_OK) {
+        return TCL_ERROR;
     }
     client.data = DdeClientTransaction(NULL, 0, client.conv, client.item, CF_TEXT, XTYP_REQUEST,
                                        GV_DDE_SHORT_TIMEOUT, NULL);
