@@ -682,6 +682,19 @@ static int GvRegGetType(Tcl_Interp *interp, Tcl_Obj *keyNameObj, Tcl_Obj *valueN
     return TCL_OK;
 }
 
+// Appends the name NATIVE (LENGTH bytes, -1: up to its terminator) of a subkey or value to
+// LISTOBJ when it matches PATTERN (NULL: every name matches).
+static void GvRegAppendMatch(Tcl_Obj *listObj, const void *native, int length, const char *pattern)
+{
+    Tcl_DString utf;
+    GvRegFromNative(native, length, &utf);
+    if (pattern == NULL || Tcl_StringMatch(Tcl_DStringValue(&utf), pattern)) {
+        Tcl_ListObjAppendElement(NULL, listObj,
+                                 Tcl_NewStringObj(Tcl_DStringValue(&utf), Tcl_DStringLength(&utf)));
+    }
+    Tcl_DStringFree(&utf);
+}
+
 // registry keys keyName ?pattern?: the names of the key's direct subkeys that match the pattern.
 static int GvRegGetKeys(Tcl_Interp *interp, Tcl_Obj *keyNameObj, Tcl_Obj *patternObj)
 {
@@ -705,13 +718,7 @@ static int GvRegGetKeys(Tcl_Interp *interp, Tcl_Obj *keyNameObj, Tcl_Obj *patter
             ERROR_SUCCESS) {
             break;
         }
-        Tcl_DString utf;
-        GvRegFromNative(Tcl_DStringValue(&buffer), -1, &utf);
-        if (pattern == NULL || Tcl_StringMatch(Tcl_DStringValue(&utf), pattern)) {
-            Tcl_ListObjAppendElement(
-                NULL, listObj, Tcl_NewStringObj(Tcl_DStringValue(&utf), Tcl_DStringLength(&utf)));
-        }
-        Tcl_DStringFree(&utf);
+        GvRegAppendMatch(listObj, Tcl_DStringValue(&buffer), -1, pattern);
     }
     Tcl_SetObjResult(interp, listObj);
     return TCL_OK;
@@ -749,13 +756,8 @@ static int GvRegGetValues(Tcl_Interp *interp, Tcl_Obj *keyNameObj, Tcl_Obj *patt
                                          NULL, NULL) != ERROR_SUCCESS) {
             break;
         }
-        Tcl_DString utf;
-        GvRegFromNative(Tcl_DStringValue(&buffer), (int)(size * GvRegCharSize()), &utf);
-        if (pattern == NULL || Tcl_StringMatch(Tcl_DStringValue(&utf), pattern)) {
-            Tcl_ListObjAppendElement(
-                NULL, listObj, Tcl_NewStringObj(Tcl_DStringValue(&utf), Tcl_DStringLength(&utf)));
-        }
-        Tcl_DStringFree(&utf);
+        GvRegAppendMatch(listObj, Tcl_DStringValue(&buffer), (int)(size * GvRegCharSize()),
+                         pattern);
     }
     Tcl_SetObjResult(interp, listObj);
     return TCL_OK;
