@@ -42,8 +42,8 @@ bind Text <Key-Left> {::gv::text::Step %W -1}
 bind Text <Key-Right> {::gv::text::Step %W 1}
 bind Text <Key-Up> {::gv::text::Move %W [::gv::text::UpDown %W -1] 0}
 bind Text <Key-Down> {::gv::text::Move %W [::gv::text::UpDown %W 1] 0}
-bind Text <Shift-Key-Left> {::gv::text::Move %W insert-1c 1}
-bind Text <Shift-Key-Right> {::gv::text::Move %W insert+1c 1}
+bind Text <Shift-Key-Left> {::gv::text::Move %W [::gv::text::Over %W insert -1] 1}
+bind Text <Shift-Key-Right> {::gv::text::Move %W [::gv::text::Over %W insert 1] 1}
 bind Text <Shift-Key-Up> {::gv::text::Move %W [::gv::text::UpDown %W -1] 1}
 bind Text <Shift-Key-Down> {::gv::text::Move %W [::gv::text::UpDown %W 1] 1}
 bind Text <Control-Key-Left> {::gv::text::Move %W [::gv::text::PrevWord %W] 0}
@@ -200,6 +200,20 @@ proc ::gv::text::Move {w index extend} {
     $w edit separator
 }
 
+# ::gv::text::Over w index delta --
+#	The index one character after (delta 1) or before (delta -1) index, where a character
+#	outside the BMP, stored as a surrogate pair, counts as one.
+proc ::gv::text::Over {w index delta} {
+    if {$delta > 0} {
+        set pair [$w get $index "$index + 2 chars"]
+        set n [expr {[regexp {^[\ud800-\udbff][\udc00-\udfff]$} $pair] ? 2 : 1}]
+        return [$w index "$index + $n chars"]
+    }
+    set pair [$w get "$index - 2 chars" $index]
+    set n [expr {[regexp {^[\ud800-\udbff][\udc00-\udfff]$} $pair] ? 2 : 1}]
+    return [$w index "$index - $n chars"]
+}
+
 # ::gv::text::Step w delta --
 #	Left or Right without Shift: a selection collapses to its start (end); otherwise the
 #	cursor moves one character.
@@ -207,9 +221,9 @@ proc ::gv::text::Step {w delta} {
     if {[$w tag ranges sel] ne ""} {
         Move $w [expr {$delta < 0 ? "sel.first" : "sel.last"}] 0
     } elseif {$delta < 0} {
-        Move $w insert-1c 0
+        Move $w [Over $w insert -1] 0
     } else {
-        Move $w insert+1c 0
+        Move $w [Over $w insert 1] 0
     }
 }
 
@@ -321,20 +335,41 @@ proc ::gv::text::Insert {w chars} {
     }
     if {[$w tag ranges sel] ne "" && [$w compare sel.first <= insert] &&
         [$w compare sel.last >= insert]} {
-        $w delete sel.first sel.last
+        # the selection replaced is one step of undo with what replaces it
+        Grouped $w {
+            $w delete sel.first sel.last
+            $w insert insert $chars
+        }
+    } else {
+        $w insert insert $chars
     }
-    $w insert insert $chars
     $w see insert
 }
 
+# ::gv::text::Grouped w script --
+#	Evaluates script in the caller with the edits it makes recorded as one step of undo:
+#	separators around it and none inside it. Results of the script are passed on.
+proc ::gv::text::Grouped {w script} {
+    set auto [$w cget -autoseparators]
+    $w edit separator
+    $w configure -autoseparators 0
+    catch {uplevel 1 $script} result options
+    if {[winfo exists $w]} {
+        $w configure -autoseparators $auto
+        $w edit separator
+    }
+    return -options $options $result
+}
+
 # ::gv::text::BackSpace w / Delete w --
-#	Removes the selection, or the character before (after) the cursor.
+#	Removes the selection, or the character before (after) the cursor (both halves of a
+#	surrogate pair).
 proc ::gv::text::BackSpace {w} {
     if {[$w cget -state] ne "normal"} {
         return
     }
     if {![DeleteSelection $w] && [$w compare insert != 1.0]} {
-        $w delete insert-1c
+        $w delete [Over $w insert -1] insert
     }
     $w see insert
 }
@@ -344,7 +379,7 @@ proc ::gv::text::Delete {w} {
         return
     }
     if {![DeleteSelection $w]} {
-        $w delete insert
+        $w delete insert [Over $w insert 1]
     }
     $w see insert
 }
@@ -374,9 +409,9 @@ proc ::gv::text::Paste {w} {
     if {[catch {::selection get -displayof $w -selection CLIPBOARD} data]} {
         return
     }
-    $w edit separator
-    DeleteSelection $w
-    $w insert insert $data
-    $w edit separator
+    Grouped $w {
+        DeleteSelection $w
+        $w insert insert $data
+    }
     $w see insert
 }
