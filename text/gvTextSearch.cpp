@@ -330,6 +330,12 @@ int GvTextSearchCmd(GvText *text, Tcl_Interp *interp, int argc, const char **arg
                 inRange = backwards ? c >= 0 : c < 0;
             }
             if (inRange) {
+                /*
+                 * The position is printed first: a trace on the count variable may edit the
+                 * text or destroy the widget, and nothing of the tree is used after it.
+                 */
+                Tcl_Obj *found = GvTextNewIndexObj(&match);
+                Tcl_IncrRefCount(found);
                 if (countVar != NULL) {
                     int count = Tcl_NumUtfChars(str + mStart, mLen);
                     int off = 0;
@@ -342,11 +348,13 @@ int GvTextSearchCmd(GvText *text, Tcl_Interp *interp, int argc, const char **arg
                     }
                     if (Tcl_SetVar2Ex(interp, countVar, NULL, Tcl_NewIntObj(count),
                                       TCL_LEAVE_ERR_MSG) == NULL) {
+                        Tcl_DecrRefCount(found);
                         code = TCL_ERROR;
                         break;
                     }
                 }
-                Tcl_SetObjResult(interp, GvTextNewIndexObj(&match));
+                Tcl_SetObjResult(interp, found);
+                Tcl_DecrRefCount(found);
             }
             break;
         }
