@@ -805,6 +805,33 @@ GV_LOCAL int CheckFromInImage(Tcl_Interp *interp, GvPhotoMaster *masterPtr, Phot
     return TCL_OK;
 }
 
+/*
+ * ParseWriteOptions --
+ *	Reads the options of "write" (wantName: a file name comes first) or "data" into *opts
+ *	and checks their -from region against the image. TCL_OK, or TCL_ERROR with the message
+ *	in interp and *opts freed.
+ */
+GV_LOCAL int ParseWriteOptions(GvPhotoMaster *masterPtr, Tcl_Interp *interp, int objc,
+                               Tcl_Obj *const objv[], int wantName, PhotoOptions *opts)
+{
+    int index = 2;
+    if (ParsePhotoOptions(interp, OPT_BACKGROUND | OPT_FORMAT | OPT_FROM | OPT_GRAYSCALE, objc,
+                          objv, &index, opts) != TCL_OK) {
+        FreePhotoOptions(opts);
+        return TCL_ERROR;
+    }
+    if ((opts->name != NULL) != wantName || index < objc) {
+        FreePhotoOptions(opts);
+        Tcl_WrongNumArgs(interp, 2, objv, wantName ? "fileName ?options?" : "?options?");
+        return TCL_ERROR;
+    }
+    if (CheckFromInImage(interp, masterPtr, opts) != TCL_OK) {
+        FreePhotoOptions(opts);
+        return TCL_ERROR;
+    }
+    return TCL_OK;
+}
+
 /* "write fileName ?options?" */
 GV_LOCAL int PhotoWrite(GvPhotoMaster *masterPtr, Tcl_Interp *interp, int objc,
                         Tcl_Obj *const objv[])
@@ -815,19 +842,7 @@ GV_LOCAL int PhotoWrite(GvPhotoMaster *masterPtr, Tcl_Interp *interp, int objc,
         return TCL_ERROR;
     }
     PhotoOptions opts;
-    int index = 2;
-    if (ParsePhotoOptions(interp, OPT_BACKGROUND | OPT_FORMAT | OPT_FROM | OPT_GRAYSCALE, objc,
-                          objv, &index, &opts) != TCL_OK) {
-        FreePhotoOptions(&opts);
-        return TCL_ERROR;
-    }
-    if (opts.name == NULL || index < objc) {
-        FreePhotoOptions(&opts);
-        Tcl_WrongNumArgs(interp, 2, objv, "fileName ?options?");
-        return TCL_ERROR;
-    }
-    if (CheckFromInImage(interp, masterPtr, &opts) != TCL_OK) {
-        FreePhotoOptions(&opts);
+    if (ParseWriteOptions(masterPtr, interp, objc, objv, 1, &opts) != TCL_OK) {
         return TCL_ERROR;
     }
     const char *formatString = FormatString(opts.format);
@@ -884,19 +899,7 @@ GV_LOCAL int PhotoData(GvPhotoMaster *masterPtr, Tcl_Interp *interp, int objc,
                        Tcl_Obj *const objv[])
 {
     PhotoOptions opts;
-    int index = 2;
-    if (ParsePhotoOptions(interp, OPT_BACKGROUND | OPT_FORMAT | OPT_FROM | OPT_GRAYSCALE, objc,
-                          objv, &index, &opts) != TCL_OK) {
-        FreePhotoOptions(&opts);
-        return TCL_ERROR;
-    }
-    if (opts.name != NULL || index < objc) {
-        FreePhotoOptions(&opts);
-        Tcl_WrongNumArgs(interp, 2, objv, "?options?");
-        return TCL_ERROR;
-    }
-    if (CheckFromInImage(interp, masterPtr, &opts) != TCL_OK) {
-        FreePhotoOptions(&opts);
+    if (ParseWriteOptions(masterPtr, interp, objc, objv, 0, &opts) != TCL_OK) {
         return TCL_ERROR;
     }
     GvFormatRec *rec = NULL;
