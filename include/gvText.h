@@ -399,6 +399,7 @@ GV_INTERN void GvTextUndoInsert(GvText *text, GvTextIndex *at, const char *chars
 GV_INTERN void GvTextUndoDelete(GvText *text, GvTextIndex *i1, GvTextIndex *i2);
 GV_INTERN int GvTextEditCmd(GvText *text, Tcl_Interp *interp, int argc, const char **argv);
 GV_INTERN void GvTextFreeUndo(GvText *text);
+GV_INTERN void GvTextSendModified(GvText *text, Tcl_Interp *interp);
 
 /* gvTextDisp.cpp: the display module */
 GV_INTERN void GvTextCreateDInfo(GvText *text);

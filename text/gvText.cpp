@@ -994,6 +994,7 @@ GV_LOCAL int TextWidgetCmd(ClientData clientData, Tcl_Interp *interp, int argc, 
                          (char *)NULL);
         code = TCL_ERROR;
     }
+    GvTextSendModified(text, interp);
     Tcl_Release(clientData);
     return code;
 }

@@ -35,6 +35,7 @@ typedef struct GvTextUndo {
     int modified;          /* the modified flag */
     int applying;          /* 1 while undo or redo edits the text */
     int lastKind;          /* 1 insert, 0 delete, -1 none since the last separator */
+    int sendPending;       /* 1: the flag changed and <<Modified>> is still to be sent */
 } GvTextUndo;
 
 GV_LOCAL GvTextUndo *GetUndo(GvText *text)
@@ -91,13 +92,37 @@ GV_LOCAL void SendModified(GvText *text)
     Gv_HandleEvent(&event);
 }
 
+/*
+ * SetModified --
+ *	Sets the modified flag. A change is reported by GvTextSendModified when the widget
+ *	command ends, not here: the edit that changes the flag is still using its indices, and a
+ *	<<Modified>> binding may edit the text or destroy the widget.
+ */
 GV_LOCAL void SetModified(GvText *text, int value)
 {
     GvTextUndo *u = GetUndo(text);
     if (u->modified != value) {
         u->modified = value;
-        SendModified(text);
+        u->sendPending = 1;
     }
+}
+
+/*
+ * GvTextSendModified --
+ *	Sends <<Modified>> if the modified flag changed since the last call (once, however often
+ *	it changed). Called by the widget command after its subcommand; the interpreter's result
+ *	is kept. The caller holds the record; the widget may be destroyed by the bindings.
+ */
+void GvTextSendModified(GvText *text, Tcl_Interp *interp)
+{
+    GvTextUndo *u = text->undoInfo;
+    if (u == NULL || !u->sendPending) {
+        return;
+    }
+    u->sendPending = 0;
+    Tcl_InterpState state = Tcl_SaveInterpState(interp, TCL_OK);
+    SendModified(text);
+    (void)Tcl_RestoreInterpState(interp, state);
 }
 
 GV_LOCAL void PushSeparator(UndoAction **stackPtr)
