@@ -436,41 +436,74 @@ GV_LOCAL LRESULT CALLBACK ScrollbarProc(HWND hwnd, UINT message, WPARAM wParam, 
     return CallWindowProcA(proc, hwnd, message, wParam, lParam);
 }
 
+/* The first id of the timers that watch a tracking loop; the button's number is added. */
+enum { GV_RELEASE_TIMER = 0x4756, GV_RELEASE_PERIOD = 50 };
+
+/*
+ * ButtonKeys --
+ *	The virtual key of mouse button 1..3 (swapped buttons respected) and the message of its
+ *	release; 0 for any other button.
+ */
+GV_LOCAL int ButtonKeys(unsigned int button, int *vkPtr, UINT *upPtr)
+{
+    int swapped = GetSystemMetrics(SM_SWAPBUTTON);
+    switch (button) {
+    case 1:
+        *vkPtr = swapped ? VK_RBUTTON : VK_LBUTTON;
+        *upPtr = WM_LBUTTONUP;
+        return 1;
+    case 2:
+        *vkPtr = VK_MBUTTON;
+        *upPtr = WM_MBUTTONUP;
+        return 1;
+    case 3:
+        *vkPtr = swapped ? VK_LBUTTON : VK_RBUTTON;
+        *upPtr = WM_RBUTTONUP;
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+/*
+ * ReleaseTimerProc --
+ *	Runs every GV_RELEASE_PERIOD ms while a control's tracking loop runs: when the button of
+ *	the press is not (any more) held, its release is queued again. A release queued before
+ *	the loop may be taken by a script that services events from inside the loop's first
+ *	step (a -command that runs "update"), and the loop would wait for ever.
+ */
+GV_LOCAL VOID CALLBACK ReleaseTimerProc(HWND hwnd, UINT, UINT_PTR id, DWORD)
+{
+    int vk;
+    UINT up;
+    if (ButtonKeys((unsigned int)(id - GV_RELEASE_TIMER), &vk, &up) &&
+        !(GetAsyncKeyState(vk) & 0x8000)) {
+        PostMessageA(hwnd, up, 0, 0);
+    }
+}
+
 /*
  * QueueReleaseUnlessHeld --
  *	A press that no real button makes (one from "event generate", or one whose button went
  *	up meanwhile) would leave the control's tracking loop waiting for a release that never
- *	comes: the matching release is queued first, so that the loop does one step and ends.
+ *	comes: the matching release is queued first, so that the loop does one step and ends,
+ *	and a timer (ReleaseTimerProc) queues it again while the button is not held. Returns the
+ *	timer's id, 0 for none (the caller kills it after the loop).
  */
-GV_LOCAL void QueueReleaseUnlessHeld(HWND hwnd, XEvent *eventPtr)
+GV_LOCAL UINT_PTR QueueReleaseUnlessHeld(HWND hwnd, XEvent *eventPtr)
 {
-    if (eventPtr == NULL || eventPtr->type != ButtonPress) {
-        return;
-    }
-    int swapped = GetSystemMetrics(SM_SWAPBUTTON);
     int vk;
     UINT upMessage;
-    switch (eventPtr->xbutton.button) {
-    case 1:
-        vk = swapped ? VK_RBUTTON : VK_LBUTTON;
-        upMessage = WM_LBUTTONUP;
-        break;
-    case 2:
-        vk = VK_MBUTTON;
-        upMessage = WM_MBUTTONUP;
-        break;
-    case 3:
-        vk = swapped ? VK_LBUTTON : VK_RBUTTON;
-        upMessage = WM_RBUTTONUP;
-        break;
-    default:
-        return;
+    if (eventPtr == NULL || eventPtr->type != ButtonPress ||
+        !ButtonKeys(eventPtr->xbutton.button, &vk, &upMessage)) {
+        return 0;
     }
-    if (GetAsyncKeyState(vk) & 0x8000) {
-        return;
+    UINT_PTR id = GV_RELEASE_TIMER + eventPtr->xbutton.button;
+    if (!(GetAsyncKeyState(vk) & 0x8000)) {
+        PostMessageA(hwnd, upMessage, 0,
+                     MAKELPARAM((WORD)eventPtr->xbutton.x, (WORD)eventPtr->xbutton.y));
     }
-    PostMessageA(hwnd, upMessage, 0,
-                 MAKELPARAM((WORD)eventPtr->xbutton.x, (WORD)eventPtr->xbutton.y));
+    return SetTimer(hwnd, id, GV_RELEASE_PERIOD, ReleaseTimerProc) ? id : 0;
 }
 
 /*
@@ -491,8 +524,11 @@ GV_LOCAL void ModalLoopProc(Gv_Window gvwin, XEvent *eventPtr)
     Tcl_Preserve((ClientData)scrollPtr);
     scrollPtr->winFlags |= IN_MODAL_LOOP;
     int oldMode = Tcl_SetServiceMode(TCL_SERVICE_ALL);
-    QueueReleaseUnlessHeld(hwnd, eventPtr);
+    UINT_PTR timer = QueueReleaseUnlessHeld(hwnd, eventPtr);
     GvWinResendEvent(proc, hwnd, eventPtr);
+    if (timer != 0 && IsWindow(hwnd)) {
+        KillTimer(hwnd, timer);
+    }
     Tcl_SetServiceMode(oldMode);
     scrollPtr->winFlags &= ~IN_MODAL_LOOP;
     if (scrollPtr->winFlags & ALREADY_DEAD) {
