@@ -30,8 +30,7 @@ typedef struct GvArcItem {
     double start;  /* 0 <= start < 360 */
     double extent; /* -360 < extent < 360 */
     GvOffsetSpec tsoffset;
-    XColor *fillColor, *activeFillColor, *disabledFillColor;
-    Pixmap fillStipple, activeFillStipple, disabledFillStipple;
+    GvItemFill fill;
     int style;
     GC fillGC;
     double center1[2]; /* the ellipse's point at start */
@@ -51,26 +50,26 @@ static Gv_CustomOptionProcs styleOption = {StyleParseProc, StylePrintProc, NULL}
 static Gv_ConfigTemplate configSpecs[] = {
     {GV_CFG_CUSTOM, "-activedash", NULL, NULL, NULL, OFF(outline.activeDash), NULLOK,
      &gvCanvasDashOption},
-    {GV_CFG_COLOR, "-activefill", NULL, NULL, NULL, OFF(activeFillColor), NULLOK, NULL},
+    {GV_CFG_COLOR, "-activefill", NULL, NULL, NULL, OFF(fill.activeColor), NULLOK, NULL},
     {GV_CFG_COLOR, "-activeoutline", NULL, NULL, NULL, OFF(outline.activeColor), NULLOK, NULL},
     {GV_CFG_BITMAP, "-activeoutlinestipple", NULL, NULL, NULL, OFF(outline.activeStipple), NULLOK,
      NULL},
-    {GV_CFG_BITMAP, "-activestipple", NULL, NULL, NULL, OFF(activeFillStipple), NULLOK, NULL},
+    {GV_CFG_BITMAP, "-activestipple", NULL, NULL, NULL, OFF(fill.activeStipple), NULLOK, NULL},
     {GV_CFG_CUSTOM, "-activewidth", NULL, NULL, "0.0", OFF(outline.activeWidth), NODEF,
      &gvCanvasPixelOption},
     {GV_CFG_CUSTOM, "-dash", NULL, NULL, NULL, OFF(outline.dash), NULLOK, &gvCanvasDashOption},
     {GV_CFG_PIXELS, "-dashoffset", NULL, NULL, "0", OFF(outline.offset), NODEF, NULL},
     {GV_CFG_CUSTOM, "-disableddash", NULL, NULL, NULL, OFF(outline.disabledDash), NULLOK,
      &gvCanvasDashOption},
-    {GV_CFG_COLOR, "-disabledfill", NULL, NULL, NULL, OFF(disabledFillColor), NULLOK, NULL},
+    {GV_CFG_COLOR, "-disabledfill", NULL, NULL, NULL, OFF(fill.disabledColor), NULLOK, NULL},
     {GV_CFG_COLOR, "-disabledoutline", NULL, NULL, NULL, OFF(outline.disabledColor), NULLOK, NULL},
     {GV_CFG_BITMAP, "-disabledoutlinestipple", NULL, NULL, NULL, OFF(outline.disabledStipple),
      NULLOK, NULL},
-    {GV_CFG_BITMAP, "-disabledstipple", NULL, NULL, NULL, OFF(disabledFillStipple), NULLOK, NULL},
+    {GV_CFG_BITMAP, "-disabledstipple", NULL, NULL, NULL, OFF(fill.disabledStipple), NULLOK, NULL},
     {GV_CFG_CUSTOM, "-disabledwidth", NULL, NULL, "0.0", OFF(outline.disabledWidth), NODEF,
      &gvCanvasPixelOption},
     {GV_CFG_DOUBLE, "-extent", NULL, NULL, "90", OFF(extent), NODEF, NULL},
-    {GV_CFG_COLOR, "-fill", NULL, NULL, NULL, OFF(fillColor), NULLOK, NULL},
+    {GV_CFG_COLOR, "-fill", NULL, NULL, NULL, OFF(fill.color), NULLOK, NULL},
     {GV_CFG_CUSTOM, "-offset", NULL, NULL, "0,0", OFF(tsoffset), NODEF, &gvCanvasOffsetOption},
     {GV_CFG_COLOR, "-outline", NULL, NULL, "black", OFF(outline.color), NULLOK, NULL},
     {GV_CFG_CUSTOM, "-outlineoffset", NULL, NULL, "0,0", OFF(outline.tsoffset), NODEF,
@@ -78,7 +77,7 @@ static Gv_ConfigTemplate configSpecs[] = {
     {GV_CFG_BITMAP, "-outlinestipple", NULL, NULL, NULL, OFF(outline.stipple), NULLOK, NULL},
     {GV_CFG_DOUBLE, "-start", NULL, NULL, "0", OFF(start), NODEF, NULL},
     {GV_CFG_CUSTOM, "-state", NULL, NULL, NULL, OFF(header.state), NULLOK, &gvCanvasStateOption},
-    {GV_CFG_BITMAP, "-stipple", NULL, NULL, NULL, OFF(fillStipple), NULLOK, NULL},
+    {GV_CFG_BITMAP, "-stipple", NULL, NULL, NULL, OFF(fill.stipple), NULLOK, NULL},
     {GV_CFG_CUSTOM, "-style", NULL, NULL, NULL, OFF(style), NULLOK, &styleOption},
     {GV_CFG_CUSTOM, "-tags", NULL, NULL, NULL, 0, NULLOK, &gvCanvasTagsOption},
     {GV_CFG_CUSTOM, "-width", NULL, NULL, "1.0", OFF(outline.width), NODEF, &gvCanvasPixelOption},
@@ -142,8 +141,8 @@ GV_LOCAL int CreateArc(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPtr, i
     arcPtr->start = 0;
     arcPtr->extent = 90;
     memset(&arcPtr->tsoffset, 0, sizeof(GvOffsetSpec));
-    arcPtr->fillColor = arcPtr->activeFillColor = arcPtr->disabledFillColor = NULL;
-    arcPtr->fillStipple = arcPtr->activeFillStipple = arcPtr->disabledFillStipple = None;
+    arcPtr->fill.color = arcPtr->fill.activeColor = arcPtr->fill.disabledColor = NULL;
+    arcPtr->fill.stipple = arcPtr->fill.activeStipple = arcPtr->fill.disabledStipple = None;
     arcPtr->style = PIESLICE_STYLE;
     arcPtr->fillGC = None;
 
@@ -258,8 +257,8 @@ GV_LOCAL int ConfigureArc(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPtr
     }
     Gv_Outline *o = &arcPtr->outline;
     if (o->activeWidth > o->width || o->activeDash.number != 0 || o->activeColor != NULL ||
-        o->activeStipple != None || arcPtr->activeFillColor != NULL ||
-        arcPtr->activeFillStipple != None) {
+        o->activeStipple != None || arcPtr->fill.activeColor != NULL ||
+        arcPtr->fill.activeStipple != None) {
         itemPtr->redrawFlags |= GV_ITEM_STATE_DEPENDANT;
     } else {
         itemPtr->redrawFlags &= ~GV_ITEM_STATE_DEPENDANT;
@@ -285,39 +284,13 @@ GV_LOCAL int ConfigureArc(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPtr
 
     int state = GvItemState(canvas, itemPtr);
     if (state != GV_STATE_HIDDEN) {
-        XColor *color = arcPtr->fillColor;
-        Pixmap stipple = arcPtr->fillStipple;
-        if (canvas->currentItemPtr == itemPtr) {
-            if (arcPtr->activeFillColor != NULL) {
-                color = arcPtr->activeFillColor;
-            }
-            if (arcPtr->activeFillStipple != None) {
-                stipple = arcPtr->activeFillStipple;
-            }
-        } else if (state == GV_STATE_DISABLED) {
-            if (arcPtr->disabledFillColor != NULL) {
-                color = arcPtr->disabledFillColor;
-            }
-            if (arcPtr->disabledFillStipple != None) {
-                stipple = arcPtr->disabledFillStipple;
-            }
-        }
-        newGC = None;
-        if (arcPtr->style != ARC_STYLE && color != NULL) {
-            gcValues.foreground = color->pixel;
-            gcValues.arc_mode = (arcPtr->style == CHORD_STYLE) ? ArcChord : ArcPieSlice;
-            mask = GCForeground | GCArcMode;
-            if (stipple != None) {
-                gcValues.stipple = stipple;
-                gcValues.fill_style = FillStippled;
-                mask |= GCStipple | GCFillStyle;
-            }
-            newGC = Gv_GetGC(gvwin, (unsigned long)mask, &gcValues);
-        }
-        if (arcPtr->fillGC != None) {
-            Gv_FreeGC(canvas->display, arcPtr->fillGC);
-        }
-        arcPtr->fillGC = newGC;
+        XColor *color;
+        Pixmap stipple;
+        GvShownFill(canvas, itemPtr, state, &arcPtr->fill, &color, &stipple);
+        /* An open arc fills nothing. */
+        gcValues.arc_mode = (arcPtr->style == CHORD_STYLE) ? ArcChord : ArcPieSlice;
+        GvReplaceFillGC(canvas, &arcPtr->fillGC, (arcPtr->style != ARC_STYLE) ? color : NULL,
+                        stipple, &gcValues, GCArcMode);
     }
     ComputeArcBbox(canvas, arcPtr);
     return TCL_OK;
@@ -533,29 +506,19 @@ GV_LOCAL int ArcToPostscript(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *item
         ang2 = t;
     }
     XColor *color = arcPtr->outline.color;
-    XColor *fillColor = arcPtr->fillColor;
-    Pixmap fillStipple = arcPtr->fillStipple;
     if (canvas->currentItemPtr == itemPtr) {
         if (arcPtr->outline.activeColor != NULL) {
             color = arcPtr->outline.activeColor;
-        }
-        if (arcPtr->activeFillColor != NULL) {
-            fillColor = arcPtr->activeFillColor;
-        }
-        if (arcPtr->activeFillStipple != None) {
-            fillStipple = arcPtr->activeFillStipple;
         }
     } else if (GvItemState(canvas, itemPtr) == GV_STATE_DISABLED) {
         if (arcPtr->outline.disabledColor != NULL) {
             color = arcPtr->outline.disabledColor;
         }
-        if (arcPtr->disabledFillColor != NULL) {
-            fillColor = arcPtr->disabledFillColor;
-        }
-        if (arcPtr->disabledFillStipple != None) {
-            fillStipple = arcPtr->disabledFillStipple;
-        }
     }
+    XColor *fillColor;
+    Pixmap fillStipple;
+    GvShownFill(canvas, itemPtr, GvItemState(canvas, itemPtr), &arcPtr->fill, &fillColor,
+                &fillStipple);
     char matrix[300], buf[300];
     snprintf(matrix, sizeof(matrix),
              "matrix currentmatrix\n%.15g %.15g translate %.15g %.15g scale\n",

@@ -24,8 +24,7 @@ typedef struct GvPolygonItem {
     double *coordPtr;    /* owned */
     int joinStyle;
     GvOffsetSpec tsoffset;
-    XColor *fillColor, *activeFillColor, *disabledFillColor;
-    Pixmap fillStipple, activeFillStipple, disabledFillStipple;
+    GvItemFill fill;
     GC fillGC;
     const Gv_SmoothMethod *smooth;
     int splineSteps;
@@ -39,25 +38,25 @@ typedef struct GvPolygonItem {
 static Gv_ConfigTemplate configSpecs[] = {
     {GV_CFG_CUSTOM, "-activedash", NULL, NULL, NULL, OFF(outline.activeDash), NULLOK,
      &gvCanvasDashOption},
-    {GV_CFG_COLOR, "-activefill", NULL, NULL, NULL, OFF(activeFillColor), NULLOK, NULL},
+    {GV_CFG_COLOR, "-activefill", NULL, NULL, NULL, OFF(fill.activeColor), NULLOK, NULL},
     {GV_CFG_COLOR, "-activeoutline", NULL, NULL, NULL, OFF(outline.activeColor), NULLOK, NULL},
     {GV_CFG_BITMAP, "-activeoutlinestipple", NULL, NULL, NULL, OFF(outline.activeStipple), NULLOK,
      NULL},
-    {GV_CFG_BITMAP, "-activestipple", NULL, NULL, NULL, OFF(activeFillStipple), NULLOK, NULL},
+    {GV_CFG_BITMAP, "-activestipple", NULL, NULL, NULL, OFF(fill.activeStipple), NULLOK, NULL},
     {GV_CFG_CUSTOM, "-activewidth", NULL, NULL, "0.0", OFF(outline.activeWidth), NODEF,
      &gvCanvasPixelOption},
     {GV_CFG_CUSTOM, "-dash", NULL, NULL, NULL, OFF(outline.dash), NULLOK, &gvCanvasDashOption},
     {GV_CFG_PIXELS, "-dashoffset", NULL, NULL, "0", OFF(outline.offset), NODEF, NULL},
     {GV_CFG_CUSTOM, "-disableddash", NULL, NULL, NULL, OFF(outline.disabledDash), NULLOK,
      &gvCanvasDashOption},
-    {GV_CFG_COLOR, "-disabledfill", NULL, NULL, NULL, OFF(disabledFillColor), NULLOK, NULL},
+    {GV_CFG_COLOR, "-disabledfill", NULL, NULL, NULL, OFF(fill.disabledColor), NULLOK, NULL},
     {GV_CFG_COLOR, "-disabledoutline", NULL, NULL, NULL, OFF(outline.disabledColor), NULLOK, NULL},
     {GV_CFG_BITMAP, "-disabledoutlinestipple", NULL, NULL, NULL, OFF(outline.disabledStipple),
      NULLOK, NULL},
-    {GV_CFG_BITMAP, "-disabledstipple", NULL, NULL, NULL, OFF(disabledFillStipple), NULLOK, NULL},
+    {GV_CFG_BITMAP, "-disabledstipple", NULL, NULL, NULL, OFF(fill.disabledStipple), NULLOK, NULL},
     {GV_CFG_CUSTOM, "-disabledwidth", NULL, NULL, "0.0", OFF(outline.disabledWidth), NODEF,
      &gvCanvasPixelOption},
-    {GV_CFG_COLOR, "-fill", NULL, NULL, "black", OFF(fillColor), NULLOK, NULL},
+    {GV_CFG_COLOR, "-fill", NULL, NULL, "black", OFF(fill.color), NULLOK, NULL},
     {GV_CFG_JOIN_STYLE, "-joinstyle", NULL, NULL, "round", OFF(joinStyle), NODEF, NULL},
     {GV_CFG_CUSTOM, "-offset", NULL, NULL, "0,0", OFF(tsoffset), 0, &gvCanvasOffsetOption},
     {GV_CFG_COLOR, "-outline", NULL, NULL, NULL, OFF(outline.color), NULLOK, NULL},
@@ -67,7 +66,7 @@ static Gv_ConfigTemplate configSpecs[] = {
     {GV_CFG_CUSTOM, "-smooth", NULL, NULL, "0", OFF(smooth), NODEF, &gvCanvasSmoothOption},
     {GV_CFG_INT, "-splinesteps", NULL, NULL, "12", OFF(splineSteps), NODEF, NULL},
     {GV_CFG_CUSTOM, "-state", NULL, NULL, NULL, OFF(header.state), NULLOK, &gvCanvasStateOption},
-    {GV_CFG_BITMAP, "-stipple", NULL, NULL, NULL, OFF(fillStipple), NULLOK, NULL},
+    {GV_CFG_BITMAP, "-stipple", NULL, NULL, NULL, OFF(fill.stipple), NULLOK, NULL},
     {GV_CFG_CUSTOM, "-tags", NULL, NULL, NULL, 0, NULLOK, &gvCanvasTagsOption},
     {GV_CFG_CUSTOM, "-width", NULL, NULL, "1.0", OFF(outline.width), NODEF, &gvCanvasPixelOption},
     {GV_CFG_END, NULL, NULL, NULL, NULL, 0, 0, NULL},
@@ -127,8 +126,8 @@ GV_LOCAL int CreatePolygon(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPt
     polyPtr->coordPtr = NULL;
     polyPtr->joinStyle = JoinRound;
     memset(&polyPtr->tsoffset, 0, sizeof(GvOffsetSpec));
-    polyPtr->fillColor = polyPtr->activeFillColor = polyPtr->disabledFillColor = NULL;
-    polyPtr->fillStipple = polyPtr->activeFillStipple = polyPtr->disabledFillStipple = None;
+    polyPtr->fill.color = polyPtr->fill.activeColor = polyPtr->fill.disabledColor = NULL;
+    polyPtr->fill.stipple = polyPtr->fill.activeStipple = polyPtr->fill.disabledStipple = None;
     polyPtr->fillGC = None;
     polyPtr->smooth = NULL;
     polyPtr->splineSteps = 12;
@@ -284,8 +283,8 @@ GV_LOCAL int ConfigurePolygon(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *ite
     }
     Gv_Outline *o = &polyPtr->outline;
     if (o->activeWidth > o->width || o->activeDash.number != 0 || o->activeColor != NULL ||
-        o->activeStipple != None || polyPtr->activeFillColor != NULL ||
-        polyPtr->activeFillStipple != None) {
+        o->activeStipple != None || polyPtr->fill.activeColor != NULL ||
+        polyPtr->fill.activeStipple != None) {
         itemPtr->redrawFlags |= GV_ITEM_STATE_DEPENDANT;
     } else {
         itemPtr->redrawFlags &= ~GV_ITEM_STATE_DEPENDANT;
@@ -306,38 +305,10 @@ GV_LOCAL int ConfigurePolygon(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *ite
         }
         o->gc = newGC;
 
-        XColor *color = polyPtr->fillColor;
-        Pixmap stipple = polyPtr->fillStipple;
-        if (canvas->currentItemPtr == itemPtr) {
-            if (polyPtr->activeFillColor != NULL) {
-                color = polyPtr->activeFillColor;
-            }
-            if (polyPtr->activeFillStipple != None) {
-                stipple = polyPtr->activeFillStipple;
-            }
-        } else if (state == GV_STATE_DISABLED) {
-            if (polyPtr->disabledFillColor != NULL) {
-                color = polyPtr->disabledFillColor;
-            }
-            if (polyPtr->disabledFillStipple != None) {
-                stipple = polyPtr->disabledFillStipple;
-            }
-        }
-        newGC = None;
-        if (color != NULL) {
-            gcValues.foreground = color->pixel;
-            mask = GCForeground;
-            if (stipple != None) {
-                gcValues.stipple = stipple;
-                gcValues.fill_style = FillStippled;
-                mask |= GCStipple | GCFillStyle;
-            }
-            newGC = Gv_GetGC(gvwin, (unsigned long)mask, &gcValues);
-        }
-        if (polyPtr->fillGC != None) {
-            Gv_FreeGC(canvas->display, polyPtr->fillGC);
-        }
-        polyPtr->fillGC = newGC;
+        XColor *color;
+        Pixmap stipple;
+        GvShownFill(canvas, itemPtr, state, &polyPtr->fill, &color, &stipple);
+        GvReplaceFillGC(canvas, &polyPtr->fillGC, color, stipple, &gcValues, 0);
     }
     if (polyPtr->splineSteps < 1) {
         polyPtr->splineSteps = 1;
@@ -713,20 +684,12 @@ GV_LOCAL int PolygonToPostscript(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *
     double width = GvOutlineWidth(canvas, &polyPtr->header, &polyPtr->outline);
     XColor *color = polyPtr->outline.color;
     Pixmap stipple = polyPtr->outline.stipple;
-    XColor *fillColor = polyPtr->fillColor;
-    Pixmap fillStipple = polyPtr->fillStipple;
     if (canvas->currentItemPtr == itemPtr) {
         if (polyPtr->outline.activeColor != NULL) {
             color = polyPtr->outline.activeColor;
         }
         if (polyPtr->outline.activeStipple != None) {
             stipple = polyPtr->outline.activeStipple;
-        }
-        if (polyPtr->activeFillColor != NULL) {
-            fillColor = polyPtr->activeFillColor;
-        }
-        if (polyPtr->activeFillStipple != None) {
-            fillStipple = polyPtr->activeFillStipple;
         }
     } else if (GvItemState(canvas, itemPtr) == GV_STATE_DISABLED) {
         if (polyPtr->outline.disabledColor != NULL) {
@@ -735,13 +698,11 @@ GV_LOCAL int PolygonToPostscript(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *
         if (polyPtr->outline.disabledStipple != None) {
             stipple = polyPtr->outline.disabledStipple;
         }
-        if (polyPtr->disabledFillColor != NULL) {
-            fillColor = polyPtr->disabledFillColor;
-        }
-        if (polyPtr->disabledFillStipple != None) {
-            fillStipple = polyPtr->disabledFillStipple;
-        }
     }
+    XColor *fillColor;
+    Pixmap fillStipple;
+    GvShownFill(canvas, itemPtr, GvItemState(canvas, itemPtr), &polyPtr->fill, &fillColor,
+                &fillStipple);
     if (polyPtr->numPoints == 2) {
         if (color == NULL) {
             return TCL_OK;

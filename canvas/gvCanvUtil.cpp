@@ -1405,6 +1405,62 @@ double GvOutlineWidth(Gv_Canvas canvas, Gv_Item *itemPtr, Gv_Outline *outline)
 }
 
 /*
+ * GvShownFill --
+ *	The fill colour and stipple an item shows in its state: each active one that is set
+ *	while the item is the current one, each disabled one that is set while it is disabled,
+ *	else the normal ones.
+ */
+void GvShownFill(Gv_Canvas canvas, Gv_Item *itemPtr, int state, const GvItemFill *fill,
+                 XColor **colorPtr, Pixmap *stipplePtr)
+{
+    XColor *color = fill->color;
+    Pixmap stipple = fill->stipple;
+    if (canvas->currentItemPtr == itemPtr) {
+        if (fill->activeColor != NULL) {
+            color = fill->activeColor;
+        }
+        if (fill->activeStipple != None) {
+            stipple = fill->activeStipple;
+        }
+    } else if (state == GV_STATE_DISABLED) {
+        if (fill->disabledColor != NULL) {
+            color = fill->disabledColor;
+        }
+        if (fill->disabledStipple != None) {
+            stipple = fill->disabledStipple;
+        }
+    }
+    *colorPtr = color;
+    *stipplePtr = stipple;
+}
+
+/*
+ * GvReplaceFillGC --
+ *	Replaces *gcPtr (freed when set) by a GC that fills with the colour, through the stipple
+ *	when there is one; gcValues and mask carry what else the item wants of it. None when
+ *	color is NULL.
+ */
+void GvReplaceFillGC(Gv_Canvas canvas, GC *gcPtr, XColor *color, Pixmap stipple,
+                     XGCValues *gcValues, unsigned long mask)
+{
+    GC newGC = None;
+    if (color != NULL) {
+        gcValues->foreground = color->pixel;
+        mask |= GCForeground;
+        if (stipple != None) {
+            gcValues->stipple = stipple;
+            gcValues->fill_style = FillStippled;
+            mask |= GCStipple | GCFillStyle;
+        }
+        newGC = Gv_GetGC(canvas->window, mask, gcValues);
+    }
+    if (*gcPtr != None) {
+        Gv_FreeGC(canvas->display, *gcPtr);
+    }
+    *gcPtr = newGC;
+}
+
+/*
  * GvPointCreateSplit --
  *	How many leading creation words are the point (1 for a list, 2 for two words), or -1
  *	with the wrong-args message when there are too few.

@@ -20,8 +20,7 @@ typedef struct GvRectOvalItem {
     Gv_Outline outline;
     double bbox[4]; /* x1 y1 x2 y2 with x1 <= x2, y1 <= y2 */
     GvOffsetSpec tsoffset;
-    XColor *fillColor, *activeFillColor, *disabledFillColor;
-    Pixmap fillStipple, activeFillStipple, disabledFillStipple;
+    GvItemFill fill;
     GC fillGC;
 } GvRectOvalItem;
 
@@ -33,32 +32,32 @@ typedef struct GvRectOvalItem {
 static Gv_ConfigTemplate configSpecs[] = {
     {GV_CFG_CUSTOM, "-activedash", NULL, NULL, NULL, OFF(outline.activeDash), NULLOK,
      &gvCanvasDashOption},
-    {GV_CFG_COLOR, "-activefill", NULL, NULL, NULL, OFF(activeFillColor), NULLOK, NULL},
+    {GV_CFG_COLOR, "-activefill", NULL, NULL, NULL, OFF(fill.activeColor), NULLOK, NULL},
     {GV_CFG_COLOR, "-activeoutline", NULL, NULL, NULL, OFF(outline.activeColor), NULLOK, NULL},
     {GV_CFG_BITMAP, "-activeoutlinestipple", NULL, NULL, NULL, OFF(outline.activeStipple), NULLOK,
      NULL},
-    {GV_CFG_BITMAP, "-activestipple", NULL, NULL, NULL, OFF(activeFillStipple), NULLOK, NULL},
+    {GV_CFG_BITMAP, "-activestipple", NULL, NULL, NULL, OFF(fill.activeStipple), NULLOK, NULL},
     {GV_CFG_CUSTOM, "-activewidth", NULL, NULL, "0.0", OFF(outline.activeWidth), NODEF,
      &gvCanvasPixelOption},
     {GV_CFG_CUSTOM, "-dash", NULL, NULL, NULL, OFF(outline.dash), NULLOK, &gvCanvasDashOption},
     {GV_CFG_PIXELS, "-dashoffset", NULL, NULL, "0", OFF(outline.offset), NODEF, NULL},
     {GV_CFG_CUSTOM, "-disableddash", NULL, NULL, NULL, OFF(outline.disabledDash), NULLOK,
      &gvCanvasDashOption},
-    {GV_CFG_COLOR, "-disabledfill", NULL, NULL, NULL, OFF(disabledFillColor), NULLOK, NULL},
+    {GV_CFG_COLOR, "-disabledfill", NULL, NULL, NULL, OFF(fill.disabledColor), NULLOK, NULL},
     {GV_CFG_COLOR, "-disabledoutline", NULL, NULL, NULL, OFF(outline.disabledColor), NULLOK, NULL},
     {GV_CFG_BITMAP, "-disabledoutlinestipple", NULL, NULL, NULL, OFF(outline.disabledStipple),
      NULLOK, NULL},
-    {GV_CFG_BITMAP, "-disabledstipple", NULL, NULL, NULL, OFF(disabledFillStipple), NULLOK, NULL},
+    {GV_CFG_BITMAP, "-disabledstipple", NULL, NULL, NULL, OFF(fill.disabledStipple), NULLOK, NULL},
     {GV_CFG_CUSTOM, "-disabledwidth", NULL, NULL, "0.0", OFF(outline.disabledWidth), NODEF,
      &gvCanvasPixelOption},
-    {GV_CFG_COLOR, "-fill", NULL, NULL, NULL, OFF(fillColor), NULLOK, NULL},
+    {GV_CFG_COLOR, "-fill", NULL, NULL, NULL, OFF(fill.color), NULLOK, NULL},
     {GV_CFG_CUSTOM, "-offset", NULL, NULL, "0,0", OFF(tsoffset), NODEF, &gvCanvasOffsetOption},
     {GV_CFG_COLOR, "-outline", NULL, NULL, "black", OFF(outline.color), NULLOK, NULL},
     {GV_CFG_CUSTOM, "-outlineoffset", NULL, NULL, "0,0", OFF(outline.tsoffset), NODEF,
      &gvCanvasOffsetOption},
     {GV_CFG_BITMAP, "-outlinestipple", NULL, NULL, NULL, OFF(outline.stipple), NULLOK, NULL},
     {GV_CFG_CUSTOM, "-state", NULL, NULL, NULL, OFF(header.state), NULLOK, &gvCanvasStateOption},
-    {GV_CFG_BITMAP, "-stipple", NULL, NULL, NULL, OFF(fillStipple), NULLOK, NULL},
+    {GV_CFG_BITMAP, "-stipple", NULL, NULL, NULL, OFF(fill.stipple), NULLOK, NULL},
     {GV_CFG_CUSTOM, "-tags", NULL, NULL, NULL, 0, NULLOK, &gvCanvasTagsOption},
     {GV_CFG_CUSTOM, "-width", NULL, NULL, "1.0", OFF(outline.width), NODEF, &gvCanvasPixelOption},
     {GV_CFG_END, NULL, NULL, NULL, NULL, 0, 0, NULL},
@@ -147,9 +146,10 @@ GV_LOCAL int CreateRectOval(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemP
     GvRectOvalItem *rectOvalPtr = (GvRectOvalItem *)itemPtr;
     Gv_CreateOutline(&rectOvalPtr->outline);
     memset(&rectOvalPtr->tsoffset, 0, sizeof(GvOffsetSpec));
-    rectOvalPtr->fillColor = rectOvalPtr->activeFillColor = rectOvalPtr->disabledFillColor = NULL;
-    rectOvalPtr->fillStipple = rectOvalPtr->activeFillStipple = rectOvalPtr->disabledFillStipple =
-        None;
+    rectOvalPtr->fill.color = rectOvalPtr->fill.activeColor = rectOvalPtr->fill.disabledColor =
+        NULL;
+    rectOvalPtr->fill.stipple = rectOvalPtr->fill.activeStipple =
+        rectOvalPtr->fill.disabledStipple = None;
     rectOvalPtr->fillGC = None;
     memset(rectOvalPtr->bbox, 0, sizeof(rectOvalPtr->bbox));
 
@@ -251,8 +251,8 @@ GV_LOCAL int ConfigureRectOval(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *it
     int state = GvItemState(canvas, itemPtr);
     Gv_Outline *o = &rectOvalPtr->outline;
     if (o->activeWidth > o->width || o->activeDash.number != 0 || o->activeColor != NULL ||
-        o->activeStipple != None || rectOvalPtr->activeFillColor != NULL ||
-        rectOvalPtr->activeFillStipple != None) {
+        o->activeStipple != None || rectOvalPtr->fill.activeColor != NULL ||
+        rectOvalPtr->fill.activeStipple != None) {
         itemPtr->redrawFlags |= GV_ITEM_STATE_DEPENDANT;
     } else {
         itemPtr->redrawFlags &= ~GV_ITEM_STATE_DEPENDANT;
@@ -272,38 +272,10 @@ GV_LOCAL int ConfigureRectOval(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *it
     o->gc = newGC;
 
     if (state != GV_STATE_HIDDEN) {
-        XColor *color = rectOvalPtr->fillColor;
-        Pixmap stipple = rectOvalPtr->fillStipple;
-        if (canvas->currentItemPtr == itemPtr) {
-            if (rectOvalPtr->activeFillColor != NULL) {
-                color = rectOvalPtr->activeFillColor;
-            }
-            if (rectOvalPtr->activeFillStipple != None) {
-                stipple = rectOvalPtr->activeFillStipple;
-            }
-        } else if (state == GV_STATE_DISABLED) {
-            if (rectOvalPtr->disabledFillColor != NULL) {
-                color = rectOvalPtr->disabledFillColor;
-            }
-            if (rectOvalPtr->disabledFillStipple != None) {
-                stipple = rectOvalPtr->disabledFillStipple;
-            }
-        }
-        newGC = None;
-        if (color != NULL) {
-            gcValues.foreground = color->pixel;
-            mask = GCForeground;
-            if (stipple != None) {
-                gcValues.stipple = stipple;
-                gcValues.fill_style = FillStippled;
-                mask |= GCStipple | GCFillStyle;
-            }
-            newGC = Gv_GetGC(gvwin, (unsigned long)mask, &gcValues);
-        }
-        if (rectOvalPtr->fillGC != None) {
-            Gv_FreeGC(canvas->display, rectOvalPtr->fillGC);
-        }
-        rectOvalPtr->fillGC = newGC;
+        XColor *color;
+        Pixmap stipple;
+        GvShownFill(canvas, itemPtr, state, &rectOvalPtr->fill, &color, &stipple);
+        GvReplaceFillGC(canvas, &rectOvalPtr->fillGC, color, stipple, &gcValues, 0);
     }
     ComputeRectOvalBbox(canvas, rectOvalPtr);
     return TCL_OK;
@@ -337,12 +309,12 @@ GV_LOCAL void DisplayRectOval(Gv_Canvas canvas, Gv_Item *itemPtr, Display *displ
     }
     int isRect = (itemPtr->typePtr == &gvRectangleType);
     if (rectOvalPtr->fillGC != None) {
-        Pixmap stipple = rectOvalPtr->fillStipple;
+        Pixmap stipple = rectOvalPtr->fill.stipple;
         int state = GvItemState(canvas, itemPtr);
-        if (canvas->currentItemPtr == itemPtr && rectOvalPtr->activeFillStipple != None) {
-            stipple = rectOvalPtr->activeFillStipple;
-        } else if (state == GV_STATE_DISABLED && rectOvalPtr->disabledFillStipple != None) {
-            stipple = rectOvalPtr->disabledFillStipple;
+        if (canvas->currentItemPtr == itemPtr && rectOvalPtr->fill.activeStipple != None) {
+            stipple = rectOvalPtr->fill.activeStipple;
+        } else if (state == GV_STATE_DISABLED && rectOvalPtr->fill.disabledStipple != None) {
+            stipple = rectOvalPtr->fill.disabledStipple;
         }
         if (stipple != None) {
             Gv_CanvasSetOffset(canvas, rectOvalPtr->fillGC, &rectOvalPtr->tsoffset);
@@ -542,29 +514,18 @@ GV_LOCAL int RectOvalToPostscript(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item 
     }
     int state = GvItemState(canvas, itemPtr);
     XColor *color = rectOvalPtr->outline.color;
-    XColor *fillColor = rectOvalPtr->fillColor;
-    Pixmap fillStipple = rectOvalPtr->fillStipple;
     if (canvas->currentItemPtr == itemPtr) {
         if (rectOvalPtr->outline.activeColor != NULL) {
             color = rectOvalPtr->outline.activeColor;
-        }
-        if (rectOvalPtr->activeFillColor != NULL) {
-            fillColor = rectOvalPtr->activeFillColor;
-        }
-        if (rectOvalPtr->activeFillStipple != None) {
-            fillStipple = rectOvalPtr->activeFillStipple;
         }
     } else if (state == GV_STATE_DISABLED) {
         if (rectOvalPtr->outline.disabledColor != NULL) {
             color = rectOvalPtr->outline.disabledColor;
         }
-        if (rectOvalPtr->disabledFillColor != NULL) {
-            fillColor = rectOvalPtr->disabledFillColor;
-        }
-        if (rectOvalPtr->disabledFillStipple != None) {
-            fillStipple = rectOvalPtr->disabledFillStipple;
-        }
     }
+    XColor *fillColor;
+    Pixmap fillStipple;
+    GvShownFill(canvas, itemPtr, state, &rectOvalPtr->fill, &fillColor, &fillStipple);
     if (fillColor != NULL) {
         Tcl_AppendResult(interp, path, (char *)NULL);
         if (Gv_CanvasPsColor(interp, canvas, fillColor) != TCL_OK) {

@@ -359,10 +359,23 @@ GV_INTERN int GvPointCreateSplit(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *
 GV_INTERN double GvBoxToPoint(Gv_Canvas canvas, Gv_Item *itemPtr, double *pointPtr);
 GV_INTERN int GvBoxToArea(Gv_Canvas canvas, Gv_Item *itemPtr, double *rectPtr);
 
-/* Shared by the items given by a box and by those with an outline (canvas/gvCanvUtil.cpp). */
+/*
+ * GvItemFill: the fill colours and stipples of an item (arc, polygon, rectangle, oval),
+ * embedded in its record; set and released through its options. NULL/None: not set.
+ */
+typedef struct GvItemFill {
+    XColor *color, *activeColor, *disabledColor;
+    Pixmap stipple, activeStipple, disabledStipple;
+} GvItemFill;
+
+/* Shared by the items given by a box, with an outline or a fill (canvas/gvCanvUtil.cpp). */
 GV_INTERN int GvBoxCoords(Tcl_Interp *interp, Gv_Canvas canvas, int objc, Tcl_Obj *const objv[],
                           double box[4], const char *listExpect, int *setPtr);
 GV_INTERN double GvOutlineWidth(Gv_Canvas canvas, Gv_Item *itemPtr, Gv_Outline *outline);
+GV_INTERN void GvShownFill(Gv_Canvas canvas, Gv_Item *itemPtr, int state, const GvItemFill *fill,
+                           XColor **colorPtr, Pixmap *stipplePtr);
+GV_INTERN void GvReplaceFillGC(Gv_Canvas canvas, GC *gcPtr, XColor *color, Pixmap stipple,
+                               XGCValues *gcValues, unsigned long mask);
 
 /* Shared custom options of the item types (canvas/gvCanvUtil.cpp). */
 extern "C" Gv_CustomOptionProcs gvCanvasTagsOption;
