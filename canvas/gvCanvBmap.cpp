@@ -132,17 +132,13 @@ GV_LOCAL int BitmapCoords(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPtr
                           Tcl_Obj *const objv[])
 {
     GvBitmapItem *bmapPtr = (GvBitmapItem *)itemPtr;
-    if (objc == 0) {
-        Tcl_Obj *obj = Tcl_NewListObj(0, NULL);
-        Tcl_ListObjAppendElement(NULL, obj, Tcl_NewDoubleObj(bmapPtr->x));
-        Tcl_ListObjAppendElement(NULL, obj, Tcl_NewDoubleObj(bmapPtr->y));
-        Tcl_SetObjResult(interp, obj);
-        return TCL_OK;
-    }
-    if (GvPointCoords(interp, canvas, objc, objv, &bmapPtr->x, &bmapPtr->y) != TCL_OK) {
+    int set;
+    if (GvPointCoords(interp, canvas, objc, objv, &bmapPtr->x, &bmapPtr->y, &set) != TCL_OK) {
         return TCL_ERROR;
     }
-    ComputeBitmapBbox(canvas, bmapPtr);
+    if (set) {
+        ComputeBitmapBbox(canvas, bmapPtr);
+    }
     return TCL_OK;
 }
 

@@ -137,17 +137,13 @@ GV_LOCAL int ImageCoords(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPtr,
                          Tcl_Obj *const objv[])
 {
     GvImageItem *imgPtr = (GvImageItem *)itemPtr;
-    if (objc == 0) {
-        Tcl_Obj *obj = Tcl_NewListObj(0, NULL);
-        Tcl_ListObjAppendElement(NULL, obj, Tcl_NewDoubleObj(imgPtr->x));
-        Tcl_ListObjAppendElement(NULL, obj, Tcl_NewDoubleObj(imgPtr->y));
-        Tcl_SetObjResult(interp, obj);
-        return TCL_OK;
-    }
-    if (GvPointCoords(interp, canvas, objc, objv, &imgPtr->x, &imgPtr->y) != TCL_OK) {
+    int set;
+    if (GvPointCoords(interp, canvas, objc, objv, &imgPtr->x, &imgPtr->y, &set) != TCL_OK) {
         return TCL_ERROR;
     }
-    ComputeImageBbox(canvas, imgPtr);
+    if (set) {
+        ComputeImageBbox(canvas, imgPtr);
+    }
     return TCL_OK;
 }
 

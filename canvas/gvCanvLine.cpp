@@ -621,11 +621,7 @@ GV_LOCAL void ScaleLine(Gv_Canvas canvas, Gv_Item *itemPtr, double originX, doub
                         double scaleX, double scaleY)
 {
     GvLineItem *linePtr = (GvLineItem *)itemPtr;
-    for (int i = 0; i < linePtr->numPoints; i++) {
-        double *c = linePtr->coordPtr + 2 * i;
-        c[0] = originX + scaleX * (c[0] - originX);
-        c[1] = originY + scaleY * (c[1] - originY);
-    }
+    GvScalePoints(linePtr->coordPtr, linePtr->numPoints, originX, originY, scaleX, scaleY);
     ConfigureArrows(canvas, linePtr);
     ComputeLineBbox(canvas, linePtr);
 }
@@ -633,10 +629,7 @@ GV_LOCAL void ScaleLine(Gv_Canvas canvas, Gv_Item *itemPtr, double originX, doub
 GV_LOCAL void TranslateLine(Gv_Canvas canvas, Gv_Item *itemPtr, double deltaX, double deltaY)
 {
     GvLineItem *linePtr = (GvLineItem *)itemPtr;
-    for (int i = 0; i < linePtr->numPoints; i++) {
-        linePtr->coordPtr[2 * i] += deltaX;
-        linePtr->coordPtr[2 * i + 1] += deltaY;
-    }
+    GvTranslatePoints(linePtr->coordPtr, linePtr->numPoints, deltaX, deltaY);
     ConfigureArrows(canvas, linePtr);
     ComputeLineBbox(canvas, linePtr);
 }

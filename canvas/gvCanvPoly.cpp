@@ -478,21 +478,14 @@ GV_LOCAL void ScalePolygon(Gv_Canvas canvas, Gv_Item *itemPtr, double originX, d
                            double scaleX, double scaleY)
 {
     GvPolygonItem *polyPtr = (GvPolygonItem *)itemPtr;
-    for (int i = 0; i < polyPtr->numPoints; i++) {
-        double *c = polyPtr->coordPtr + 2 * i;
-        c[0] = originX + scaleX * (c[0] - originX);
-        c[1] = originY + scaleY * (c[1] - originY);
-    }
+    GvScalePoints(polyPtr->coordPtr, polyPtr->numPoints, originX, originY, scaleX, scaleY);
     ComputePolygonBbox(canvas, polyPtr);
 }
 
 GV_LOCAL void TranslatePolygon(Gv_Canvas canvas, Gv_Item *itemPtr, double deltaX, double deltaY)
 {
     GvPolygonItem *polyPtr = (GvPolygonItem *)itemPtr;
-    for (int i = 0; i < polyPtr->numPoints; i++) {
-        polyPtr->coordPtr[2 * i] += deltaX;
-        polyPtr->coordPtr[2 * i + 1] += deltaY;
-    }
+    GvTranslatePoints(polyPtr->coordPtr, polyPtr->numPoints, deltaX, deltaY);
     ComputePolygonBbox(canvas, polyPtr);
 }
 

@@ -229,36 +229,13 @@ GV_LOCAL int TextCoords(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPtr, 
                         Tcl_Obj *const objv[])
 {
     GvTextItem *textPtr = (GvTextItem *)itemPtr;
-    if (objc == 0) {
-        Tcl_Obj *obj = Tcl_NewListObj(0, NULL);
-        Tcl_ListObjAppendElement(NULL, obj, Tcl_NewDoubleObj(textPtr->x));
-        Tcl_ListObjAppendElement(NULL, obj, Tcl_NewDoubleObj(textPtr->y));
-        Tcl_SetObjResult(interp, obj);
-        return TCL_OK;
-    }
-    if (objc > 2) {
-        Tcl_SetObjResult(interp,
-                         Tcl_ObjPrintf("wrong # coordinates: expected 0 or 2, got %d", objc));
+    int set;
+    if (GvPointCoords(interp, canvas, objc, objv, &textPtr->x, &textPtr->y, &set) != TCL_OK) {
         return TCL_ERROR;
     }
-    if (objc == 1) {
-        if (Tcl_ListObjGetElements(interp, objv[0], &objc, (Tcl_Obj ***)&objv) != TCL_OK) {
-            return TCL_ERROR;
-        }
-        if (objc != 2) {
-            Tcl_SetObjResult(interp,
-                             Tcl_ObjPrintf("wrong # coordinates: expected 2, got %d", objc));
-            return TCL_ERROR;
-        }
+    if (set) {
+        ComputeTextBbox(canvas, textPtr);
     }
-    double x, y;
-    if (Gv_CanvasGetCoordFromObj(interp, canvas, objv[0], &x) != TCL_OK ||
-        Gv_CanvasGetCoordFromObj(interp, canvas, objv[1], &y) != TCL_OK) {
-        return TCL_ERROR;
-    }
-    textPtr->x = x;
-    textPtr->y = y;
-    ComputeTextBbox(canvas, textPtr);
     return TCL_OK;
 }
 

@@ -1309,12 +1309,22 @@ void GvAnchorBox(double x, double y, int anchor, int width, int height, int box[
 
 /*
  * GvPointCoords --
- *	Reads one point: two words or one list of two. Returns TCL_OK or TCL_ERROR with the
- *	count message or the parser's.
+ *	The coords of an item placed by one point. No arguments: the point as a list in the
+ *	result, *setPtr 0. Two words or one list of two: the point read into *xPtr and *yPtr
+ *	(both or neither), *setPtr 1. Returns TCL_OK or TCL_ERROR with the count message or the
+ *	parser's.
  */
 int GvPointCoords(Tcl_Interp *interp, Gv_Canvas canvas, int objc, Tcl_Obj *const objv[],
-                  double *xPtr, double *yPtr)
+                  double *xPtr, double *yPtr, int *setPtr)
 {
+    *setPtr = 0;
+    if (objc == 0) {
+        Tcl_Obj *obj = Tcl_NewListObj(0, NULL);
+        Tcl_ListObjAppendElement(NULL, obj, Tcl_NewDoubleObj(*xPtr));
+        Tcl_ListObjAppendElement(NULL, obj, Tcl_NewDoubleObj(*yPtr));
+        Tcl_SetObjResult(interp, obj);
+        return TCL_OK;
+    }
     if (objc > 2) {
         Tcl_SetObjResult(interp,
                          Tcl_ObjPrintf("wrong # coordinates: expected 0 or 2, got %d", objc));
@@ -1337,6 +1347,7 @@ int GvPointCoords(Tcl_Interp *interp, Gv_Canvas canvas, int objc, Tcl_Obj *const
     }
     *xPtr = x;
     *yPtr = y;
+    *setPtr = 1;
     return TCL_OK;
 }
 
@@ -1402,6 +1413,26 @@ double GvOutlineWidth(Gv_Canvas canvas, Gv_Item *itemPtr, Gv_Outline *outline)
         }
     }
     return width;
+}
+
+/* Scales n points (x y pairs) about the origin. */
+void GvScalePoints(double *coordPtr, int n, double originX, double originY, double scaleX,
+                   double scaleY)
+{
+    for (int i = 0; i < n; i++) {
+        double *c = coordPtr + 2 * i;
+        c[0] = originX + scaleX * (c[0] - originX);
+        c[1] = originY + scaleY * (c[1] - originY);
+    }
+}
+
+/* Moves n points (x y pairs) by deltaX, deltaY. */
+void GvTranslatePoints(double *coordPtr, int n, double deltaX, double deltaY)
+{
+    for (int i = 0; i < n; i++) {
+        coordPtr[2 * i] += deltaX;
+        coordPtr[2 * i + 1] += deltaY;
+    }
 }
 
 /*

@@ -131,17 +131,13 @@ GV_LOCAL int WinItemCoords(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPt
                            Tcl_Obj *const objv[])
 {
     GvWindowItem *winItemPtr = (GvWindowItem *)itemPtr;
-    if (objc == 0) {
-        Tcl_Obj *obj = Tcl_NewListObj(0, NULL);
-        Tcl_ListObjAppendElement(NULL, obj, Tcl_NewDoubleObj(winItemPtr->x));
-        Tcl_ListObjAppendElement(NULL, obj, Tcl_NewDoubleObj(winItemPtr->y));
-        Tcl_SetObjResult(interp, obj);
-        return TCL_OK;
-    }
-    if (GvPointCoords(interp, canvas, objc, objv, &winItemPtr->x, &winItemPtr->y) != TCL_OK) {
+    int set;
+    if (GvPointCoords(interp, canvas, objc, objv, &winItemPtr->x, &winItemPtr->y, &set) != TCL_OK) {
         return TCL_ERROR;
     }
-    ComputeWindowBbox(canvas, winItemPtr);
+    if (set) {
+        ComputeWindowBbox(canvas, winItemPtr);
+    }
     return TCL_OK;
 }
 

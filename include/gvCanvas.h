@@ -353,7 +353,7 @@ extern "C" Gv_ItemType gvWindowType;
 /* Shared by the items placed by one anchor point (canvas/gvCanvUtil.cpp). */
 GV_INTERN void GvAnchorBox(double x, double y, int anchor, int width, int height, int box[4]);
 GV_INTERN int GvPointCoords(Tcl_Interp *interp, Gv_Canvas canvas, int objc, Tcl_Obj *const objv[],
-                            double *xPtr, double *yPtr);
+                            double *xPtr, double *yPtr, int *setPtr);
 GV_INTERN int GvPointCreateSplit(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPtr, int objc,
                                  Tcl_Obj *const objv[]);
 GV_INTERN double GvBoxToPoint(Gv_Canvas canvas, Gv_Item *itemPtr, double *pointPtr);
@@ -372,6 +372,9 @@ typedef struct GvItemFill {
 GV_INTERN int GvBoxCoords(Tcl_Interp *interp, Gv_Canvas canvas, int objc, Tcl_Obj *const objv[],
                           double box[4], const char *listExpect, int *setPtr);
 GV_INTERN double GvOutlineWidth(Gv_Canvas canvas, Gv_Item *itemPtr, Gv_Outline *outline);
+GV_INTERN void GvScalePoints(double *coordPtr, int n, double originX, double originY, double scaleX,
+                             double scaleY);
+GV_INTERN void GvTranslatePoints(double *coordPtr, int n, double deltaX, double deltaY);
 GV_INTERN void GvShownFill(Gv_Canvas canvas, Gv_Item *itemPtr, int state, const GvItemFill *fill,
                            XColor **colorPtr, Pixmap *stipplePtr);
 GV_INTERN void GvReplaceFillGC(Gv_Canvas canvas, GC *gcPtr, XColor *color, Pixmap stipple,
