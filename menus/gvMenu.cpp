@@ -265,9 +265,22 @@ static const GvClassProcs menuClassProcs = {NULL, MenuWorldChanged, NULL};
 
 TCL_DECLARE_MUTEX(menuInitMutex)
 static int menusInitialized = 0;
+/*
+ * CloneFrame: one menu being cloned by CloneMenu, on the C stack of that call, linked to the
+ * frames of the calls around it (the cascades above it). A cascade whose menu is already
+ * being cloned further out gets that clone instead of a new one, so that a cycle of cascades
+ * gives a cycle of clones and cloning ends. NULL: no cloning under way in this thread.
+ */
+typedef struct CloneFrame {
+    GvMenuRec *source; /* the menu whose clone is being made */
+    GvMenuRec *clone;  /* that clone once made; NULL before */
+    struct CloneFrame *outer;
+} CloneFrame;
+
 typedef struct MenuThreadData {
     int initialized;
     int preparePass;
+    CloneFrame *cloning; /* the innermost CloneMenu call under way, or NULL */
 } MenuThreadData;
 static Tcl_ThreadDataKey menuDataKey;
 
@@ -1312,6 +1325,22 @@ GV_LOCAL Tcl_Obj *NewMenuName(Tcl_Interp *interp, Tcl_Obj *parentObj, GvMenuRec 
 }
 
 /*
+ * CloneInProgress --
+ *	The clone being made, by one of the CloneMenu calls from frame outwards, of the menu
+ *	family that sub belongs to; NULL when none is.
+ */
+GV_LOCAL GvMenuRec *CloneInProgress(CloneFrame *frame, GvMenuRec *sub)
+{
+    for (; frame != NULL; frame = frame->outer) {
+        if (frame->source->chainHead == sub->chainHead && frame->clone != NULL &&
+            frame->clone->window != NULL) {
+            return frame->clone;
+        }
+    }
+    return NULL;
+}
+
+/*
  * CloneMenu --
  *	Makes a clone of menu named newName through gvMenuDup and links it into the chain,
  *	cloning the submenus of its cascades too. Result: TCL_OK or the script's error.
@@ -1364,41 +1393,96 @@ GV_LOCAL int CloneMenu(GvMenuRec *menuPtr, Tcl_Obj *newNameObj, Tcl_Obj *typeObj
     Tcl_DecrRefCount(script);
     Tcl_ResetResult(interp);
 
+    MenuThreadData *tsdPtr =
+        (MenuThreadData *)Tcl_GetThreadData(&menuDataKey, (int)sizeof(MenuThreadData));
+    CloneFrame frame = {menuPtr, newPtr, tsdPtr->cloning};
+    tsdPtr->cloning = &frame;
     for (int i = 0; i < menuPtr->entryCount && i < newPtr->entryCount; i++) {
         GvMenuEntryRec *e = menuPtr->entryList[i];
-        if (e->type == GV_MENU_CASCADE && e->submenuLink != NULL && e->submenuLink->menu != NULL) {
+        if (e->type == GV_MENU_CASCADE && e->submenuLink != NULL && e->submenuLink->menu != NULL &&
+            newPtr->window != NULL && i < newPtr->entryCount) {
             GvMenuRec *sub = e->submenuLink->menu;
+            GvMenuRec *ancestor = CloneInProgress(&frame, sub);
             Tcl_Obj *nameObj =
-                NewMenuName(interp, Tcl_NewStringObj(Gv_PathName(newPtr->window), -1), sub);
-            if (CloneMenu(sub, nameObj, NULL) == TCL_OK) {
+                (ancestor != NULL)
+                    ? Tcl_NewStringObj(Gv_PathName(ancestor->window), -1)
+                    : NewMenuName(interp, Tcl_NewStringObj(Gv_PathName(newPtr->window), -1), sub);
+            if (ancestor != NULL) {
+                Tcl_IncrRefCount(nameObj);
+            }
+            if (ancestor != NULL || CloneMenu(sub, nameObj, NULL) == TCL_OK) {
                 Tcl_Obj *cw[2] = {Tcl_NewStringObj("-menu", -1), nameObj};
                 Tcl_IncrRefCount(cw[0]);
-                ApplyEntryOptions(interp, newPtr->entryList[i], 2, cw);
+                if (i < newPtr->entryCount) {
+                    ApplyEntryOptions(interp, newPtr->entryList[i], 2, cw);
+                }
                 Tcl_DecrRefCount(cw[0]);
             }
             Tcl_DecrRefCount(nameObj);
         }
     }
+    tsdPtr->cloning = frame.outer;
     Tcl_Release((ClientData)menuPtr);
     Tcl_ResetResult(interp);
     return TCL_OK;
 }
 
-/* Destroys a clone and the clones its cascades name. */
-GV_LOCAL void DestroyCloneTree(GvMenuRec *menuPtr)
+/*
+ * VisitFrame: one clone that DestroyCloneTreeIn is tearing down, on the C stack, linked to
+ * the clones above it, so that a cycle of cascades among clones is walked once.
+ */
+typedef struct VisitFrame {
+    GvMenuRec *menu;
+    struct VisitFrame *outer;
+} VisitFrame;
+
+/*
+ * IsInsideMenu --
+ *	1 when sub's window lies inside menuPtr's (the clones made for a clone's cascades are
+ *	named inside it; a cascade of a cycle names a clone further out, which is not).
+ */
+GV_LOCAL int IsInsideMenu(GvMenuRec *sub, GvMenuRec *menuPtr)
 {
+    if (sub->window == NULL || menuPtr->window == NULL) {
+        return 0;
+    }
+    const char *outer = Gv_PathName(menuPtr->window);
+    const char *inner = Gv_PathName(sub->window);
+    size_t len = strlen(outer);
+    return strncmp(inner, outer, len) == 0 && inner[len] == '.';
+}
+
+/*
+ * Destroys a clone and the clones its cascades name inside it, skipping those above it
+ * (outer).
+ */
+GV_LOCAL void DestroyCloneTreeIn(GvMenuRec *menuPtr, VisitFrame *outer)
+{
+    for (VisitFrame *v = outer; v != NULL; v = v->outer) {
+        if (v->menu == menuPtr) {
+            return;
+        }
+    }
+    VisitFrame frame = {menuPtr, outer};
     Tcl_Preserve((ClientData)menuPtr);
     for (int i = 0; i < menuPtr->entryCount; i++) {
         GvMenuEntryRec *e = menuPtr->entryList[i];
         if (e->type == GV_MENU_CASCADE && e->submenuLink != NULL && e->submenuLink->menu != NULL &&
-            e->submenuLink->menu->chainHead != e->submenuLink->menu) {
-            DestroyCloneTree(e->submenuLink->menu);
+            e->submenuLink->menu->chainHead != e->submenuLink->menu &&
+            IsInsideMenu(e->submenuLink->menu, menuPtr)) {
+            DestroyCloneTreeIn(e->submenuLink->menu, &frame);
         }
     }
     if (menuPtr->window != NULL) {
         Gv_DestroyWindow(menuPtr->window);
     }
     Tcl_Release((ClientData)menuPtr);
+}
+
+/* Destroys a clone and the clones its cascades name. */
+GV_LOCAL void DestroyCloneTree(GvMenuRec *menuPtr)
+{
+    DestroyCloneTreeIn(menuPtr, NULL);
 }
 
 /*

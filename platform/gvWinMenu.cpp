@@ -557,10 +557,60 @@ GV_LOCAL GvMenuEntryRec *EntryAtPosition(GvMenuRec *menuPtr, int position)
 }
 
 /*
+ * MenuTree: the menus reachable from one menu through cascades, each once, in depth-first
+ * order (the menu first). Filled by CollectMenuTree; the caller frees menus with Tcl_Free.
+ */
+typedef struct MenuTree {
+    GvMenuRec **menus;
+    int count, space;
+} MenuTree;
+
+/* Adds menuPtr and, depth first, the menus its cascades name that the tree does not hold. */
+GV_LOCAL void CollectMenuTree(MenuTree *tree, GvMenuRec *menuPtr)
+{
+    for (int j = 0; j < tree->count; j++) {
+        if (tree->menus[j] == menuPtr) {
+            return;
+        }
+    }
+    if (tree->count == tree->space) {
+        tree->space = (tree->space == 0) ? 16 : 2 * tree->space;
+        tree->menus = (GvMenuRec **)Tcl_Realloc((char *)tree->menus,
+                                                (unsigned)tree->space * sizeof(GvMenuRec *));
+    }
+    tree->menus[tree->count++] = menuPtr;
+    for (int i = 0; i < menuPtr->entryCount; i++) {
+        GvMenuEntryRec *e = menuPtr->entryList[i];
+        if (e->type == GV_MENU_CASCADE && e->submenuLink != NULL && e->submenuLink->menu != NULL) {
+            CollectMenuTree(tree, e->submenuLink->menu);
+        }
+    }
+}
+
+/*
+ * CascadeClosesCycle --
+ *	1 when giving menuPtr a native submenu sub would make the native menus a cycle: sub is
+ *	menuPtr, or menuPtr is reached from sub through cascades. Windows' menu code walks
+ *	submenus without end in a cycle, so such a cascade is shown without its submenu.
+ */
+GV_LOCAL int CascadeClosesCycle(GvMenuRec *menuPtr, GvMenuRec *sub)
+{
+    MenuTree tree = {NULL, 0, 0};
+    CollectMenuTree(&tree, sub);
+    int found = 0;
+    for (int j = 0; j < tree.count && !found; j++) {
+        found = (tree.menus[j] == menuPtr);
+    }
+    Tcl_Free((char *)tree.menus);
+    return found;
+}
+
+/*
  * RebuildNativeMenu --
  *	Removes the native items (a system menu keeps Windows' own) and appends one per entry:
  *	plain text in menubars and system menus, an owner-drawn item with the entry as its data
- *	everywhere else; state, check mark, column break, and a cascade's submenu handle. A
+ *	everywhere else; state, check mark, column break, and a cascade's submenu handle (none
+ *	when it would close a cycle of menus). A
  *	menubar skips its tear-off entry and the cascade to the toplevel's system menu, whose
  *	entries go below the standard items of the window's system menu instead.
  */
@@ -612,7 +662,8 @@ GV_LOCAL void RebuildNativeMenu(GvMenuRec *menuPtr)
                 flags |= MF_CHECKED;
             }
             if (e->type == GV_MENU_CASCADE && e->submenuLink != NULL &&
-                e->submenuLink->menu != NULL && e->submenuLink->menu->nativeHandle != NULL) {
+                e->submenuLink->menu != NULL && e->submenuLink->menu->nativeHandle != NULL &&
+                !CascadeClosesCycle(menuPtr, e->submenuLink->menu)) {
                 flags |= MF_POPUP;
                 id = (UINT_PTR)e->submenuLink->menu->nativeHandle;
                 RebuildNow(e->submenuLink->menu);
@@ -758,20 +809,30 @@ GV_LOCAL void QueueMenuSelect(GvMenuRec *menuPtr)
     Gv_QueueWindowEvent(&event, TCL_QUEUE_TAIL);
 }
 
-/* Deactivates a menu and every submenu reachable from it, queueing <<MenuSelect>> on each. */
-GV_LOCAL void DeactivateMenuTree(GvMenuRec *menuPtr, int depth)
+/*
+ * Deactivates a menu and every submenu reachable from it (each once, also in a cycle of
+ * cascades), queueing <<MenuSelect>> on each.
+ */
+GV_LOCAL void DeactivateMenuTree(GvMenuRec *menuPtr)
 {
-    if (depth > 32 || menuPtr == NULL) {
+    if (menuPtr == NULL) {
         return;
     }
-    GvActivateMenuEntry(menuPtr, -1);
-    QueueMenuSelect(menuPtr);
-    for (int i = 0; i < menuPtr->entryCount; i++) {
-        GvMenuEntryRec *e = menuPtr->entryList[i];
-        if (e->type == GV_MENU_CASCADE && e->submenuLink != NULL) {
-            DeactivateMenuTree(e->submenuLink->menu, depth + 1);
+    MenuTree tree = {NULL, 0, 0};
+    CollectMenuTree(&tree, menuPtr);
+    for (int j = 0; j < tree.count; j++) {
+        Tcl_Preserve((ClientData)tree.menus[j]);
+    }
+    for (int j = 0; j < tree.count; j++) {
+        if (tree.menus[j]->window != NULL) {
+            GvActivateMenuEntry(tree.menus[j], -1);
+            QueueMenuSelect(tree.menus[j]);
         }
     }
+    for (int j = 0; j < tree.count; j++) {
+        Tcl_Release((ClientData)tree.menus[j]);
+    }
+    Tcl_Free((char *)tree.menus);
 }
 
 /* Invokes the entry of a command id; errors go to the background. */
@@ -925,7 +986,7 @@ extern "C" int GvWinHandleMenuEvent(HWND *hwndPtr, UINT *messagePtr, WPARAM *wPa
         if (flags == 0xFFFF && hMenu == NULL) {
             Tcl_SetServiceMode(tsdPtr->savedServiceMode);
             if (tsdPtr->loopMenu != NULL) {
-                DeactivateMenuTree(tsdPtr->loopMenu, 0);
+                DeactivateMenuTree(tsdPtr->loopMenu);
                 tsdPtr->loopMenu = NULL;
             }
             return 1;
