@@ -273,38 +273,7 @@ GV_LOCAL int BitmapToPostscript(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *i
     int width = 0, height = 0;
     Gv_SizeOfBitmap(canvas->display, bmapPtr->bitmap, &width, &height);
     double x = bmapPtr->x, y = Gv_CanvasPsY(canvas, bmapPtr->y);
-    switch (bmapPtr->anchor) {
-    case GV_ANCHOR_N:
-        x -= width / 2.0;
-        y -= height;
-        break;
-    case GV_ANCHOR_NE:
-        x -= width;
-        y -= height;
-        break;
-    case GV_ANCHOR_E:
-        x -= width;
-        y -= height / 2.0;
-        break;
-    case GV_ANCHOR_SE:
-        x -= width;
-        break;
-    case GV_ANCHOR_S:
-        x -= width / 2.0;
-        break;
-    case GV_ANCHOR_SW:
-        break;
-    case GV_ANCHOR_W:
-        y -= height / 2.0;
-        break;
-    case GV_ANCHOR_NW:
-        y -= height;
-        break;
-    default:
-        x -= width / 2.0;
-        y -= height / 2.0;
-        break;
-    }
+    GvPsAnchorCorner(bmapPtr->anchor, width, height, &x, &y);
     char buf[300];
     if (bmapPtr->bgColor != NULL) {
         snprintf(buf, sizeof(buf), "%.15g %.15g moveto %d 0 rlineto 0 %d rlineto %d %s\n", x, y,

@@ -256,38 +256,7 @@ GV_LOCAL int ImageToPostscript(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *it
     int width = 0, height = 0;
     Gv_SizeOfImage(image, &width, &height);
     double x = imgPtr->x, y = Gv_CanvasPsY(canvas, imgPtr->y);
-    switch (imgPtr->anchor) {
-    case GV_ANCHOR_N:
-        x -= width / 2.0;
-        y -= height;
-        break;
-    case GV_ANCHOR_NE:
-        x -= width;
-        y -= height;
-        break;
-    case GV_ANCHOR_E:
-        x -= width;
-        y -= height / 2.0;
-        break;
-    case GV_ANCHOR_SE:
-        x -= width;
-        break;
-    case GV_ANCHOR_S:
-        x -= width / 2.0;
-        break;
-    case GV_ANCHOR_SW:
-        break;
-    case GV_ANCHOR_W:
-        y -= height / 2.0;
-        break;
-    case GV_ANCHOR_NW:
-        y -= height;
-        break;
-    default:
-        x -= width / 2.0;
-        y -= height / 2.0;
-        break;
-    }
+    GvPsAnchorCorner(imgPtr->anchor, width, height, &x, &y);
     if (!prepass) {
         char buf[100];
         snprintf(buf, sizeof(buf), "%.15g %.15g translate\n", x, y);

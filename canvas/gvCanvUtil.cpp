@@ -1308,6 +1308,47 @@ void GvAnchorBox(double x, double y, int anchor, int width, int height, int box[
 }
 
 /*
+ * GvPsAnchorCorner --
+ *	Moves the PostScript point (*xPtr, *yPtr; y grows upwards) of an item placed by its
+ *	anchor to the lower-left corner of its width x height box.
+ */
+void GvPsAnchorCorner(int anchor, int width, int height, double *xPtr, double *yPtr)
+{
+    switch (anchor) {
+    case GV_ANCHOR_N:
+        *xPtr -= width / 2.0;
+        *yPtr -= height;
+        break;
+    case GV_ANCHOR_NE:
+        *xPtr -= width;
+        *yPtr -= height;
+        break;
+    case GV_ANCHOR_E:
+        *xPtr -= width;
+        *yPtr -= height / 2.0;
+        break;
+    case GV_ANCHOR_SE:
+        *xPtr -= width;
+        break;
+    case GV_ANCHOR_S:
+        *xPtr -= width / 2.0;
+        break;
+    case GV_ANCHOR_SW:
+        break;
+    case GV_ANCHOR_W:
+        *yPtr -= height / 2.0;
+        break;
+    case GV_ANCHOR_NW:
+        *yPtr -= height;
+        break;
+    default:
+        *xPtr -= width / 2.0;
+        *yPtr -= height / 2.0;
+        break;
+    }
+}
+
+/*
  * GvPointCoords --
  *	The coords of an item placed by one point. No arguments: the point as a list in the
  *	result, *setPtr 0. Two words or one list of two: the point read into *xPtr and *yPtr

@@ -352,6 +352,7 @@ extern "C" Gv_ItemType gvWindowType;
 
 /* Shared by the items placed by one anchor point (canvas/gvCanvUtil.cpp). */
 GV_INTERN void GvAnchorBox(double x, double y, int anchor, int width, int height, int box[4]);
+GV_INTERN void GvPsAnchorCorner(int anchor, int width, int height, double *xPtr, double *yPtr);
 GV_INTERN int GvPointCoords(Tcl_Interp *interp, Gv_Canvas canvas, int objc, Tcl_Obj *const objv[],
                             double *xPtr, double *yPtr, int *setPtr);
 GV_INTERN int GvPointCreateSplit(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPtr, int objc,
