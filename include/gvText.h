@@ -137,6 +137,8 @@ typedef struct GvBTreeNode {
     int numChildren;
     int numLines;
     int numChars; /* the sum of the numChars of the lines below */
+    int indexed;  /* level > 0: 1 when the record's copy of its children (GvBTreeUpper) is
+                   * current; 0 at level 0 and while a split leaves too many children */
 } GvBTreeNode;
 
 /*

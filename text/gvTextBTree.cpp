@@ -16,7 +16,7 @@
 int gvBTreeDebug = 0;
 
 /* Fan-out limits of a node. */
-constexpr int MAX_CHILDREN = 12;
+constexpr int MAX_CHILDREN = GV_BTREE_MAX_CHILDREN;
 constexpr int MIN_CHILDREN = 6;
 
 GV_LOCAL GvTextSegment *CharSplitProc(GvTextSegment *segPtr, int index);
@@ -284,18 +284,72 @@ GV_LOCAL void MarkCheckProc(GvTextSegment *segPtr, GvTextLine *linePtr)
  *----------------------------------------------------------------------------------------------
  */
 
-/* Nodes and lines come from the pool (gvTextPool.cpp), and go back there. */
+/*
+ * Nodes and lines come from the pool (gvTextPool.cpp), and go back there. A node above level 0
+ * is a GvBTreeUpper (its level never changes).
+ */
+GV_LOCAL size_t NodeSize(int level)
+{
+    return level > 0 ? sizeof(GvBTreeUpper) : sizeof(GvBTreeNode);
+}
+
 GV_LOCAL GvBTreeNode *NewNode(int level)
 {
-    GvBTreeNode *n = (GvBTreeNode *)GvpTextPoolAlloc(GvpTextPoolGet(), sizeof(GvBTreeNode));
-    memset(n, 0, sizeof(*n));
+    GvBTreeNode *n = (GvBTreeNode *)GvpTextPoolAlloc(GvpTextPoolGet(), NodeSize(level));
+    memset(n, 0, NodeSize(level));
     n->level = level;
     return n;
 }
 
 GV_LOCAL void FreeNode(GvBTreeNode *nodePtr)
 {
-    GvpTextPoolFree(GvpTextPoolGet(), nodePtr, sizeof(GvBTreeNode));
+    GvpTextPoolFree(GvpTextPoolGet(), nodePtr, NodeSize(nodePtr->level));
+}
+
+/*
+ * Rebuilds the copy of an upper node's children (pointers and line counts) from its list of
+ * children; a level-0 node has none. More than GV_BTREE_MAX_CHILDREN children (in the middle
+ * of a split) leave it not indexed.
+ */
+GV_LOCAL void IndexNode(GvBTreeNode *nodePtr)
+{
+    if (nodePtr->level == 0) {
+        return;
+    }
+    GvBTreeUpper *u = GvpUpper(nodePtr);
+    int i = 0;
+    nodePtr->indexed = 0;
+    for (GvBTreeNode *c = nodePtr->children.node; c != NULL; c = c->next, i++) {
+        if (i == GV_BTREE_MAX_CHILDREN) {
+            return;
+        }
+        u->kids[i] = c;
+        u->kidLines[i] = c->numLines;
+    }
+    nodePtr->indexed = 1;
+}
+
+/*
+ * Adds lines and chars to the counts of nodePtr and of each of its ancestors, and the lines to
+ * the copy each ancestor keeps of the child on the way.
+ */
+GV_LOCAL void AddLines(GvBTreeNode *nodePtr, int lines, int chars)
+{
+    GvBTreeNode *child = NULL;
+    for (GvBTreeNode *n = nodePtr; n != NULL; child = n, n = n->parent) {
+        n->numLines += lines;
+        n->numChars += chars;
+        if (child != NULL && n->indexed) {
+            GvBTreeUpper *u = GvpUpper(n);
+            int i = 0;
+            while (u->kids[i] != child) {
+                if (++i == n->numChildren) {
+                    Tcl_Panic("AddLines couldn't find a node in its parent");
+                }
+            }
+            u->kidLines[i] += lines;
+        }
+    }
 }
 
 GV_LOCAL GvTextLine *NewLine(GvTextPool *pool, GvBTreeNode *parent)
@@ -594,10 +648,7 @@ void GvBTreeInsertChars(GvTextIndex *indexPtr, const char *string)
         indexPtr->tree->lastLine = NULL;
         GvBTreeNode *nodePtr = linePtr->parent;
         nodePtr->numChildren += newLines;
-        for (GvBTreeNode *n = nodePtr; n != NULL; n = n->parent) {
-            n->numLines += newLines;
-            n->numChars += newChars;
-        }
+        AddLines(nodePtr, newLines, newChars);
         if (nodePtr->numChildren > MAX_CHILDREN) {
             RebalanceNode(indexPtr->tree, nodePtr);
         }
@@ -630,10 +681,7 @@ GV_LOCAL GvBTreeNode *RemoveLine(GvTextLine *linePtr)
 {
     GvBTreeNode *nodePtr = linePtr->parent;
     UnlinkLine(linePtr);
-    for (GvBTreeNode *n = nodePtr; n != NULL; n = n->parent) {
-        n->numLines--;
-        n->numChars -= linePtr->numChars;
-    }
+    AddLines(nodePtr, -1, -linePtr->numChars);
     nodePtr->numChildren--;
     FreeLine(GvpTextPoolGet(), linePtr);
     return nodePtr;
@@ -679,6 +727,7 @@ void GvBTreeDeleteChars(GvTextIndex *index1Ptr, GvTextIndex *index2Ptr)
                         p->next = nodePtr->next;
                     }
                     parent->numChildren--;
+                    IndexNode(parent);
                     FreeSummaries(nodePtr);
                     FreeNode(nodePtr);
                     nodePtr = parent;
@@ -834,6 +883,7 @@ GV_LOCAL void RecountNode(GvBTreeNode *nodePtr)
         *link = s->next;
         Tcl_Free((char *)s);
     }
+    IndexNode(nodePtr);
 }
 
 /* Unlinks child from parent's list of children (counts unchanged). */
@@ -913,6 +963,7 @@ GV_LOCAL void RebalanceNode(GvBTree *tree, GvBTreeNode *nodePtr)
                 RecountNode(owner[g]);
             }
             nodePtr->parent->numChildren += k - 1;
+            IndexNode(nodePtr->parent);
             nodePtr = owner[k - 1];
             if (owner != owners) {
                 Tcl_Free((char *)owner);
@@ -974,6 +1025,7 @@ GV_LOCAL void RebalanceNode(GvBTree *tree, GvBTreeNode *nodePtr)
                 RecountNode(left);
                 UnlinkChild(parent, right);
                 parent->numChildren--;
+                IndexNode(parent);
                 FreeSummaries(right);
                 FreeNode(right);
             } else {
@@ -994,6 +1046,7 @@ GV_LOCAL void RebalanceNode(GvBTree *tree, GvBTreeNode *nodePtr)
                 }
                 RecountNode(left);
                 RecountNode(right);
+                IndexNode(parent);
             }
             nodePtr = left;
         }
@@ -1167,6 +1220,19 @@ GvTextLine *GvBTreeFindLine(GvBTree *tree, int lineNumber)
     }
     int wanted = lineNumber;
     while (nodePtr->level > 0) {
+        if (nodePtr->indexed) {
+            /* one scan of the node's own record */
+            const GvBTreeUpper *u = GvpUpper(nodePtr);
+            int i = 0;
+            while (lineNumber >= u->kidLines[i]) {
+                lineNumber -= u->kidLines[i];
+                if (++i == nodePtr->numChildren) {
+                    Tcl_Panic("GvBTreeFindLine ran out of nodes");
+                }
+            }
+            nodePtr = u->kids[i];
+            continue;
+        }
         GvBTreeNode *c = nodePtr->children.node;
         while (c != NULL && lineNumber >= c->numLines) {
             lineNumber -= c->numLines;
@@ -1264,6 +1330,16 @@ int GvBTreeLineIndex(GvTextLine *linePtr)
     }
     for (GvBTreeNode *parent = nodePtr->parent; parent != NULL;
          nodePtr = parent, parent = parent->parent) {
+        if (parent->indexed) {
+            const GvBTreeUpper *u = GvpUpper(parent);
+            for (int i = 0; u->kids[i] != nodePtr; i++) {
+                if (i + 1 == parent->numChildren) {
+                    Tcl_Panic("GvBTreeLineIndex couldn't find node");
+                }
+                index += u->kidLines[i];
+            }
+            continue;
+        }
         for (GvBTreeNode *c = parent->children.node; c != nodePtr; c = c->next) {
             if (c == NULL) {
                 Tcl_Panic("GvBTreeLineIndex couldn't find node");

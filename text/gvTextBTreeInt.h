@@ -85,6 +85,29 @@ static inline void GvpTextPoolFree(GvTextPool *pool, void *p, size_t size)
     }
 }
 
+/* The most children a node has when the tree is at rest. */
+#define GV_BTREE_MAX_CHILDREN 12
+
+/*
+ * GvBTreeUpper: the record of a node above level 0. It starts with the node and carries a copy
+ * of its children's pointers and line counts in order, so that the way down to a line reads one
+ * record per level instead of every child on the way. Allocated and freed with the node
+ * (NewNode/FreeNode, by level). The copy is current when node.indexed is 1, which holds
+ * whenever the tree is at rest (the checker verifies it); edits keep it through AddLines and
+ * IndexNode.
+ */
+typedef struct GvBTreeUpper {
+    GvBTreeNode node;
+    GvBTreeNode *kids[GV_BTREE_MAX_CHILDREN]; /* the children, first to last */
+    int kidLines[GV_BTREE_MAX_CHILDREN];      /* their numLines */
+} GvBTreeUpper;
+
+/* The upper record of a node of level > 0. */
+static inline GvBTreeUpper *GvpUpper(GvBTreeNode *nodePtr)
+{
+    return (GvBTreeUpper *)nodePtr;
+}
+
 extern "C" {
 GvTextSegment *GvpTextNewToggle(GvTextTag *tag, int on);
 GvTextSegment *GvpSplitSeg(GvTextIndex *indexPtr);

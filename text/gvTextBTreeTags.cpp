@@ -647,7 +647,15 @@ GV_LOCAL int CheckNodeConsistency(GvBTreeNode *nodePtr)
             numChars += chars;
         }
     } else {
+        if (!nodePtr->indexed) {
+            return Fail("CheckNodeConsistency: node's copy of its children not current");
+        }
+        const GvBTreeUpper *u = GvpUpper(nodePtr);
         for (GvBTreeNode *c = nodePtr->children.node; c != NULL; c = c->next) {
+            if (numChildren < GV_BTREE_MAX_CHILDREN &&
+                (u->kids[numChildren] != c || u->kidLines[numChildren] != c->numLines)) {
+                return Fail("CheckNodeConsistency: mismatch in the copy of child %d", numChildren);
+            }
             if (c->parent != nodePtr) {
                 return Fail("CheckNodeConsistency: node doesn't point to parent");
             }

@@ -24,6 +24,8 @@
  *	  gvtest::btree line H N                     the characters of line N (0-based), as
  *	                                             GvBTreeFindLine finds it ("" if none); the
  *	                                             other subcommands leave the line cache alone
+ *	  gvtest::btree lineof H OFFSET              the number of the line holding OFFSET
+ *	                                             (GvBTreeLineIndex, without the cache)
  *	  gvtest::btree destroy H
  *	  gvtest::btree pool                         {liveBlocks chunkBytes} of the thread's
  *	                                             allocator of lines, segments and nodes
@@ -145,10 +147,10 @@ static void FreeText(GvText *text)
 
 static int BtreeCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
 {
-    static const char *const subs[] = {"new",      "insert",  "delete", "get",     "check",
-                                       "tag",      "tagged",  "tags",   "ranges",  "toggles",
-                                       "elide",    "elided",  "mark",   "markpos", "shape",
-                                       "findline", "destroy", "pool",   "line",    NULL};
+    static const char *const subs[] = {
+        "new",   "insert",   "delete",  "get",   "check",  "tag",    "tagged",
+        "tags",  "ranges",   "toggles", "elide", "elided", "mark",   "markpos",
+        "shape", "findline", "destroy", "pool",  "line",   "lineof", NULL};
     enum {
         NEW,
         INSERT,
@@ -168,7 +170,8 @@ static int BtreeCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const obj
         FINDLINE,
         DESTROY,
         POOL,
-        LINE
+        LINE,
+        LINEOF
     };
     int sub;
     if (objc < 2) {
@@ -210,7 +213,7 @@ static int BtreeCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const obj
     }
     GvText *text = (GvText *)Tcl_GetHashValue(he);
     GvBTree *tree = text->tree;
-    static const int argc[] = {2, 5, 5, 3, 3, 7, 5, 4, 4, 6, 5, 4, 6, 4, 3, 4, 3, 2, 4};
+    static const int argc[] = {2, 5, 5, 3, 3, 7, 5, 4, 4, 6, 5, 4, 6, 4, 3, 4, 3, 2, 4, 4};
     if (objc != argc[sub] && !(sub == RANGES && objc == 6)) {
         Tcl_WrongNumArgs(interp, 3, objv, "...");
         return TCL_ERROR;
@@ -405,6 +408,12 @@ static int BtreeCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const obj
         }
         break;
     }
+    case LINEOF:
+        if (OffsetToIndex(interp, tree, objv[3], &i1) != TCL_OK) {
+            return TCL_ERROR;
+        }
+        r = Tcl_NewIntObj(GvBTreeLineIndex(i1.linePtr));
+        break;
     case DESTROY:
         FreeText(text);
         Tcl_DeleteHashEntry(he);
