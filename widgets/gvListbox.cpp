@@ -1260,6 +1260,24 @@ GV_LOCAL int ListboxScan(Tcl_Interp *interp, GvListboxRec *listPtr, int objc, Tc
 }
 
 /*
+ * QueryOption --
+ *	Sets the result of cget (the value of the option nameObj) or of a configure that sets
+ *	nothing (the description of nameObj, or of every option when NULL) for a record of the
+ *	option table. TCL_ERROR with the message for an unknown option.
+ */
+GV_LOCAL int QueryOption(Tcl_Interp *interp, char *recordPtr, Gv_OptionTable table,
+                         Tcl_Obj *nameObj, int cget, Gv_Window gvwin)
+{
+    Tcl_Obj *objPtr = cget ? Gv_GetOptionValue(interp, recordPtr, table, nameObj, gvwin)
+                           : Gv_GetOptionInfo(interp, recordPtr, table, nameObj, gvwin);
+    if (objPtr == NULL) {
+        return TCL_ERROR;
+    }
+    Tcl_SetObjResult(interp, objPtr);
+    return TCL_OK;
+}
+
+/*
  * ListboxItemConfig --
  *	itemcget (cget 1) and itemconfigure: reads or sets the colour overrides of one element,
  *	creating its attribute record first when missing.
@@ -1297,23 +1315,9 @@ GV_LOCAL int ListboxItemConfig(Tcl_Interp *interp, GvListboxRec *listPtr, int ob
     } else {
         attrPtr = (GvListboxItemAttrs *)Tcl_GetHashValue(entryPtr);
     }
-    if (cget) {
-        Tcl_Obj *objPtr = Gv_GetOptionValue(interp, (char *)attrPtr, listPtr->itemOptionTable,
-                                            objv[3], listPtr->window);
-        if (objPtr == NULL) {
-            return TCL_ERROR;
-        }
-        Tcl_SetObjResult(interp, objPtr);
-        return TCL_OK;
-    }
-    if (objc <= 4) {
-        Tcl_Obj *objPtr = Gv_GetOptionInfo(interp, (char *)attrPtr, listPtr->itemOptionTable,
-                                           (objc == 4) ? objv[3] : NULL, listPtr->window);
-        if (objPtr == NULL) {
-            return TCL_ERROR;
-        }
-        Tcl_SetObjResult(interp, objPtr);
-        return TCL_OK;
+    if (cget || objc <= 4) {
+        return QueryOption(interp, (char *)attrPtr, listPtr->itemOptionTable,
+                           (objc == 4) ? objv[3] : NULL, cget, listPtr->window);
     }
     Gv_SavedOptions saved;
     if (Gv_SetOptions(interp, (char *)attrPtr, listPtr->itemOptionTable, objc - 3, objv + 3,
@@ -1335,22 +1339,12 @@ GV_LOCAL int ListboxConfigCmd(Tcl_Interp *interp, GvListboxRec *listPtr, int obj
             Tcl_WrongNumArgs(interp, 2, objv, "option");
             return TCL_ERROR;
         }
-        Tcl_Obj *objPtr = Gv_GetOptionValue(interp, (char *)listPtr, listPtr->optionTable, objv[2],
-                                            listPtr->window);
-        if (objPtr == NULL) {
-            return TCL_ERROR;
-        }
-        Tcl_SetObjResult(interp, objPtr);
-        return TCL_OK;
+        return QueryOption(interp, (char *)listPtr, listPtr->optionTable, objv[2], 1,
+                           listPtr->window);
     }
     if (objc <= 3) {
-        Tcl_Obj *objPtr = Gv_GetOptionInfo(interp, (char *)listPtr, listPtr->optionTable,
-                                           (objc == 3) ? objv[2] : NULL, listPtr->window);
-        if (objPtr == NULL) {
-            return TCL_ERROR;
-        }
-        Tcl_SetObjResult(interp, objPtr);
-        return TCL_OK;
+        return QueryOption(interp, (char *)listPtr, listPtr->optionTable,
+                           (objc == 3) ? objv[2] : NULL, 0, listPtr->window);
     }
     return ConfigureListbox(interp, listPtr, objc - 2, objv + 2);
 }
