@@ -100,6 +100,9 @@ typedef struct GvEntryRec {
     char *takeFocus;              /* -takefocus, or NULL */
     int width;                    /* -width in average characters */
     char *xScrollCommand;         /* -xscrollcommand prefix, or NULL */
+    char *reportedCommand;        /* the prefix last told the view (Tcl_Alloc'd), or NULL */
+    double reportedFirst;         /* the first fraction it was told */
+    double reportedLast;          /* the last fraction it was told */
     int byteCount;                /* bytes in value */
     int charCount;                /* characters in value */
     char *shownText;              /* the text laid out: value, or an owned string */
@@ -1442,7 +1445,12 @@ GV_LOCAL void EntryVisibleRange(GvEntryRec *entryPtr, double *firstPtr, double *
     }
 }
 
-/* Tells -xscrollcommand the visible fractions; errors go to the background. */
+/*
+ * EntryUpdateScrollbar --
+ *	Tells -xscrollcommand the visible fractions when they (or the command) changed since it
+ *	was last told; errors go to the background. Telling it an unchanged view again would let
+ *	a command that configures the entry (and so marks the view stale) run for ever.
+ */
 GV_LOCAL void EntryUpdateScrollbar(GvEntryRec *entryPtr)
 {
     if (entryPtr->xScrollCommand == NULL) {
@@ -1451,6 +1459,19 @@ GV_LOCAL void EntryUpdateScrollbar(GvEntryRec *entryPtr)
     Tcl_Interp *interp = entryPtr->interp;
     double first, last;
     EntryVisibleRange(entryPtr, &first, &last);
+    if (entryPtr->reportedCommand != NULL &&
+        strcmp(entryPtr->reportedCommand, entryPtr->xScrollCommand) == 0 &&
+        first == entryPtr->reportedFirst && last == entryPtr->reportedLast) {
+        return;
+    }
+    if (entryPtr->reportedCommand != NULL) {
+        Tcl_Free(entryPtr->reportedCommand);
+    }
+    size_t length = strlen(entryPtr->xScrollCommand);
+    entryPtr->reportedCommand = (char *)Tcl_Alloc((unsigned)length + 1);
+    memcpy(entryPtr->reportedCommand, entryPtr->xScrollCommand, length + 1);
+    entryPtr->reportedFirst = first;
+    entryPtr->reportedLast = last;
     char buf[TCL_DOUBLE_SPACE * 2 + 4];
     snprintf(buf, sizeof(buf), " %g %g", first, last);
     Tcl_DString ds;
@@ -1990,6 +2011,10 @@ GV_LOCAL void DestroyEntry(GvEntryRec *entryPtr)
     }
     entryPtr->flags |= GV_ENTRY_GONE;
     GvDeleteWidgetCommand(entryPtr->interp, &entryPtr->instanceCmd);
+    if (entryPtr->reportedCommand != NULL) {
+        Tcl_Free(entryPtr->reportedCommand);
+        entryPtr->reportedCommand = NULL;
+    }
     if (entryPtr->flags & GV_ENTRY_REDRAW_QUEUED) {
         Tcl_CancelIdleCall(DisplayEntry, (ClientData)entryPtr);
         entryPtr->flags &= ~GV_ENTRY_REDRAW_QUEUED;
