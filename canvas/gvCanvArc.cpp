@@ -146,20 +146,8 @@ GV_LOCAL int CreateArc(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPtr, i
     arcPtr->style = PIESLICE_STYLE;
     arcPtr->fillGC = None;
 
-    int i;
-    if (objc == 1) {
-        i = 1;
-    } else if (objc > 1) {
-        const char *s = Tcl_GetString(objv[1]);
-        i = (s[0] == '-' && s[1] >= 'a' && s[1] <= 'z') ? 1 : 4;
-    } else {
-        i = 4;
-    }
-    if (objc < i || objc == 0) {
-        Tcl_ResetResult(interp);
-        Tcl_AppendResult(interp, "wrong # args: should be \"", Gv_PathName(canvas->window),
-                         " create ", itemPtr->typePtr->name, " x1 y1 x2 y2 ?options?\"",
-                         (char *)NULL);
+    int i = GvBoxCreateSplit(interp, canvas, itemPtr, objc, objv);
+    if (i < 0) {
         goto error;
     }
     if (ArcCoords(interp, canvas, itemPtr, i, objv) != TCL_OK) {

@@ -159,13 +159,7 @@ GV_LOCAL int CreateLine(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPtr, 
     linePtr->smooth = NULL;
     linePtr->splineSteps = 12;
 
-    int i;
-    for (i = 0; i < objc; i++) {
-        const char *s = Tcl_GetString(objv[i]);
-        if (s[0] == '-' && s[1] >= 'a' && s[1] <= 'z') {
-            break;
-        }
-    }
+    int i = GvLeadingCoords(objc, objv);
     if (i > 0 && LineCoords(interp, canvas, itemPtr, i, objv) != TCL_OK) {
         goto error;
     }

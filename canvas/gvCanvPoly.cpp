@@ -133,13 +133,7 @@ GV_LOCAL int CreatePolygon(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPt
     polyPtr->splineSteps = 12;
     polyPtr->autoClosed = 0;
 
-    int i;
-    for (i = 0; i < objc; i++) {
-        const char *s = Tcl_GetString(objv[i]);
-        if (s[0] == '-' && s[1] >= 'a' && s[1] <= 'z') {
-            break;
-        }
-    }
+    int i = GvLeadingCoords(objc, objv);
     if (i > 0 && PolygonCoords(interp, canvas, itemPtr, i, objv) != TCL_OK) {
         goto error;
     }

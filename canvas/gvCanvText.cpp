@@ -111,19 +111,8 @@ GV_LOCAL int CreateText(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPtr, 
     textPtr->leftEdge = textPtr->rightEdge = 0;
     textPtr->gc = textPtr->selTextGC = textPtr->cursorOffGC = None;
 
-    int i;
-    if (objc == 1) {
-        i = 1;
-    } else if (objc > 1) {
-        const char *s = Tcl_GetString(objv[1]);
-        i = (s[0] == '-' && s[1] >= 'a' && s[1] <= 'z') ? 1 : 2;
-    } else {
-        i = 2;
-    }
-    if (objc < i) {
-        Tcl_ResetResult(interp);
-        Tcl_AppendResult(interp, "wrong # args: should be \"", Gv_PathName(canvas->window),
-                         " create ", itemPtr->typePtr->name, " x y ?options?\"", (char *)NULL);
+    int i = GvPointCreateSplit(interp, canvas, itemPtr, objc, objv);
+    if (i < 0) {
         goto error;
     }
     if (TextCoords(interp, canvas, itemPtr, i, objv) != TCL_OK) {

@@ -1532,6 +1532,23 @@ void GvReplaceFillGC(Gv_Canvas canvas, GC *gcPtr, XColor *color, Pixmap stipple,
     *gcPtr = newGC;
 }
 
+/* 1 when the word starts an option: "-" and a lower-case letter. */
+int GvIsOptionWord(Tcl_Obj *obj)
+{
+    const char *s = Tcl_GetString(obj);
+    return s[0] == '-' && s[1] >= 'a' && s[1] <= 'z';
+}
+
+/* How many leading creation words come before the first option word. */
+int GvLeadingCoords(int objc, Tcl_Obj *const objv[])
+{
+    int i = 0;
+    while (i < objc && !GvIsOptionWord(objv[i])) {
+        i++;
+    }
+    return i;
+}
+
 /*
  * GvPointCreateSplit --
  *	How many leading creation words are the point (1 for a list, 2 for two words), or -1
@@ -1541,18 +1558,35 @@ int GvPointCreateSplit(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPtr, i
                        Tcl_Obj *const objv[])
 {
     int i = 2;
-    if (objc == 1) {
+    if (objc == 1 || (objc > 1 && GvIsOptionWord(objv[1]))) {
         i = 1;
-    } else if (objc > 1) {
-        const char *s = Tcl_GetString(objv[1]);
-        if (s[0] == '-' && s[1] >= 'a' && s[1] <= 'z') {
-            i = 1;
-        }
     }
     if (objc < i) {
         Tcl_ResetResult(interp);
         Tcl_AppendResult(interp, "wrong # args: should be \"", Gv_PathName(canvas->window),
                          " create ", itemPtr->typePtr->name, " x y ?options?\"", (char *)NULL);
+        return -1;
+    }
+    return i;
+}
+
+/*
+ * GvBoxCreateSplit --
+ *	How many leading creation words are the box (1 for a list, 4 for four words), or -1
+ *	with the wrong-args message when there are too few or none.
+ */
+int GvBoxCreateSplit(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPtr, int objc,
+                     Tcl_Obj *const objv[])
+{
+    int i = 4;
+    if (objc == 1 || (objc > 1 && GvIsOptionWord(objv[1]))) {
+        i = 1;
+    }
+    if (objc < i || objc == 0) {
+        Tcl_ResetResult(interp);
+        Tcl_AppendResult(interp, "wrong # args: should be \"", Gv_PathName(canvas->window),
+                         " create ", itemPtr->typePtr->name, " x1 y1 x2 y2 ?options?\"",
+                         (char *)NULL);
         return -1;
     }
     return i;

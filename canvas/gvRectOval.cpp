@@ -128,13 +128,6 @@ Gv_ItemType gvOvalType = {
     NULL,
 };
 
-/* 1 when the word starts an option: "-" and a lower-case letter. */
-GV_LOCAL int IsOptionWord(Tcl_Obj *obj)
-{
-    const char *s = Tcl_GetString(obj);
-    return s[0] == '-' && s[1] >= 'a' && s[1] <= 'z';
-}
-
 /*
  * CreateRectOval --
  *	Reads the four coordinates (four words, or one list) and the options. Returns TCL_OK, or
@@ -153,19 +146,8 @@ GV_LOCAL int CreateRectOval(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemP
     rectOvalPtr->fillGC = None;
     memset(rectOvalPtr->bbox, 0, sizeof(rectOvalPtr->bbox));
 
-    int i;
-    if (objc == 1) {
-        i = 1;
-    } else if (objc > 1 && IsOptionWord(objv[1])) {
-        i = 1;
-    } else {
-        i = 4;
-    }
-    if (objc < i || objc == 0) {
-        Tcl_ResetResult(interp);
-        Tcl_AppendResult(interp, "wrong # args: should be \"", Gv_PathName(canvas->window),
-                         " create ", itemPtr->typePtr->name, " x1 y1 x2 y2 ?options?\"",
-                         (char *)NULL);
+    int i = GvBoxCreateSplit(interp, canvas, itemPtr, objc, objv);
+    if (i < 0) {
         goto error;
     }
     if (RectOvalCoords(interp, canvas, itemPtr, i, objv) != TCL_OK) {

@@ -357,6 +357,10 @@ GV_INTERN int GvPointCoords(Tcl_Interp *interp, Gv_Canvas canvas, int objc, Tcl_
                             double *xPtr, double *yPtr, int *setPtr);
 GV_INTERN int GvPointCreateSplit(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPtr, int objc,
                                  Tcl_Obj *const objv[]);
+GV_INTERN int GvBoxCreateSplit(Tcl_Interp *interp, Gv_Canvas canvas, Gv_Item *itemPtr, int objc,
+                               Tcl_Obj *const objv[]);
+GV_INTERN int GvIsOptionWord(Tcl_Obj *obj);
+GV_INTERN int GvLeadingCoords(int objc, Tcl_Obj *const objv[]);
 GV_INTERN double GvBoxToPoint(Gv_Canvas canvas, Gv_Item *itemPtr, double *pointPtr);
 GV_INTERN int GvBoxToArea(Gv_Canvas canvas, Gv_Item *itemPtr, double *rectPtr);
 
