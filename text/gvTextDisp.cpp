@@ -826,7 +826,10 @@ void GvTextSetYView(GvText *text, GvTextIndex *indexPtr, int pickPlace)
     if (dl != NULL && dl->y + dl->height > d->maxY) {
         dl = NULL;
     }
-    if (dl != NULL && dl->index.linePtr == idx.linePtr && dl->index.byteIndex <= idx.byteIndex) {
+    /* visible: the index lies in a whole display line on the screen (the last one shown of a
+     * wrapped line stands for the rest of that line too, so the index must be inside it) */
+    if (dl != NULL && dl->index.linePtr == idx.linePtr && dl->index.byteIndex <= idx.byteIndex &&
+        idx.byteIndex < dl->index.byteIndex + dl->byteCount) {
         return;
     }
     GvFontMetrics fm;
