@@ -307,7 +307,8 @@ GV_LOCAL void FreeNode(GvBTreeNode *nodePtr)
 }
 
 /*
- * Rebuilds the copy of an upper node's children (pointers and line counts) from its list of
+ * Rebuilds the copy of an upper node's children (pointers, line counts and, at level 1, first
+ * lines) from its list of
  * children; a level-0 node has none. More than GV_BTREE_MAX_CHILDREN children (in the middle
  * of a split) leave it not indexed.
  */
@@ -325,6 +326,7 @@ GV_LOCAL void IndexNode(GvBTreeNode *nodePtr)
         }
         u->kids[i] = c;
         u->kidLines[i] = c->numLines;
+        u->kidFirst[i] = nodePtr->level == 1 ? c->children.line : NULL;
     }
     nodePtr->indexed = 1;
 }
@@ -664,6 +666,17 @@ GV_LOCAL void UnlinkLine(GvTextLine *linePtr)
     GvBTreeNode *nodePtr = linePtr->parent;
     if (nodePtr->children.line == linePtr) {
         nodePtr->children.line = linePtr->next;
+        GvBTreeNode *parent = nodePtr->parent;
+        if (parent != NULL && parent->indexed) {
+            GvBTreeUpper *u = GvpUpper(parent);
+            int i = 0;
+            while (u->kids[i] != nodePtr) {
+                if (++i == parent->numChildren) {
+                    Tcl_Panic("GvBTreeDeleteChars couldn't find a node in its parent");
+                }
+            }
+            u->kidFirst[i] = nodePtr->children.line;
+        }
         return;
     }
     GvTextLine *p = nodePtr->children.line;
@@ -1219,9 +1232,10 @@ GvTextLine *GvBTreeFindLine(GvBTree *tree, int lineNumber)
         }
     }
     int wanted = lineNumber;
+    GvTextLine *l = NULL;
     while (nodePtr->level > 0) {
         if (nodePtr->indexed) {
-            /* one scan of the node's own record */
+            /* one scan of the node's own record; at level 1 it holds the first lines too */
             const GvBTreeUpper *u = GvpUpper(nodePtr);
             int i = 0;
             while (lineNumber >= u->kidLines[i]) {
@@ -1229,6 +1243,10 @@ GvTextLine *GvBTreeFindLine(GvBTree *tree, int lineNumber)
                 if (++i == nodePtr->numChildren) {
                     Tcl_Panic("GvBTreeFindLine ran out of nodes");
                 }
+            }
+            if (nodePtr->level == 1) {
+                l = u->kidFirst[i];
+                break;
             }
             nodePtr = u->kids[i];
             continue;
@@ -1243,7 +1261,9 @@ GvTextLine *GvBTreeFindLine(GvBTree *tree, int lineNumber)
         }
         nodePtr = c;
     }
-    GvTextLine *l = nodePtr->children.line;
+    if (l == NULL) {
+        l = nodePtr->children.line;
+    }
     while (l != NULL && lineNumber > 0) {
         l = l->next;
         lineNumber--;

@@ -93,13 +93,15 @@ static inline void GvpTextPoolFree(GvTextPool *pool, void *p, size_t size)
  * of its children's pointers and line counts in order, so that the way down to a line reads one
  * record per level instead of every child on the way. Allocated and freed with the node
  * (NewNode/FreeNode, by level). The copy is current when node.indexed is 1, which holds
- * whenever the tree is at rest (the checker verifies it); edits keep it through AddLines and
- * IndexNode.
+ * whenever the tree is at rest (the checker verifies it); edits keep it through AddLines,
+ * UnlinkLine and IndexNode.
  */
 typedef struct GvBTreeUpper {
     GvBTreeNode node;
-    GvBTreeNode *kids[GV_BTREE_MAX_CHILDREN]; /* the children, first to last */
-    int kidLines[GV_BTREE_MAX_CHILDREN];      /* their numLines */
+    int kidLines[GV_BTREE_MAX_CHILDREN];         /* the children's numLines, first to last */
+    GvTextLine *kidFirst[GV_BTREE_MAX_CHILDREN]; /* level 1: their first lines (so the way
+                                                  * down skips the level-0 record) */
+    GvBTreeNode *kids[GV_BTREE_MAX_CHILDREN];    /* the children */
 } GvBTreeUpper;
 
 /* The upper record of a node of level > 0. */

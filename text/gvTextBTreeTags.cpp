@@ -653,7 +653,8 @@ GV_LOCAL int CheckNodeConsistency(GvBTreeNode *nodePtr)
         const GvBTreeUpper *u = GvpUpper(nodePtr);
         for (GvBTreeNode *c = nodePtr->children.node; c != NULL; c = c->next) {
             if (numChildren < GV_BTREE_MAX_CHILDREN &&
-                (u->kids[numChildren] != c || u->kidLines[numChildren] != c->numLines)) {
+                (u->kids[numChildren] != c || u->kidLines[numChildren] != c->numLines ||
+                 (nodePtr->level == 1 && u->kidFirst[numChildren] != c->children.line))) {
                 return Fail("CheckNodeConsistency: mismatch in the copy of child %d", numChildren);
             }
             if (c->parent != nodePtr) {
