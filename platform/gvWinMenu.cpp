@@ -590,11 +590,22 @@ GV_LOCAL void CollectMenuTree(MenuTree *tree, GvMenuRec *menuPtr)
 /*
  * CascadeClosesCycle --
  *	1 when giving menuPtr a native submenu sub would make the native menus a cycle: sub is
- *	menuPtr, or menuPtr is reached from sub through cascades. Windows' menu code walks
- *	submenus without end in a cycle, so such a cascade is shown without its submenu.
+ *	menuPtr, or menuPtr is reached from sub through cascades, and sub is not named inside
+ *	menuPtr. Windows' menu code walks submenus without end in a cycle, so such a cascade is
+ *	shown without its submenu.
  */
 GV_LOCAL int CascadeClosesCycle(GvMenuRec *menuPtr, GvMenuRec *sub)
 {
+    /* Cascades down the window hierarchy (to a menu named inside this one) cannot form a
+     * cycle on their own; every cycle has another kind of cascade, and that one is cut. */
+    if (sub != menuPtr && sub->window != NULL && menuPtr->window != NULL) {
+        const char *outer = Gv_PathName(menuPtr->window);
+        const char *inner = Gv_PathName(sub->window);
+        size_t len = strlen(outer);
+        if (strncmp(inner, outer, len) == 0 && inner[len] == '.') {
+            return 0;
+        }
+    }
     MenuTree tree = {NULL, 0, 0};
     CollectMenuTree(&tree, sub);
     int found = 0;
