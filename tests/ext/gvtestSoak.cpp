@@ -11,7 +11,7 @@
  *	                               and gdikinds: a list of kind count), kernel handles, the
  *	                               thread's native windows (top-level and their
  *	                               descendants), entries of the thread's handle table and of
- *	                               the application's window-id table; heapblocks B
+ *	                               the display's window-id table; heapblocks B
  *	                               heapkb K: busy blocks and their KB over all the
  *	                               process's heaps (HeapWalk)
  *	  gvtest::barewindow show|hide ?W H?
