@@ -414,11 +414,18 @@ proc fzNextCall {} {
     }
     if {$r < 0.72} {
         set w [fzWindow]
-        return "[list event generate $w [fzPick {<Button-1> <ButtonRelease-1> <Configure> <Map>
-            <Unmap> <Destroy> <Expose> <Enter> <Leave> <KeyPress-a> <<Fuzz>> <FocusIn> <Motion>
-            <Button-3> <MouseWheel> <Property> <Visibility> <Reparent>}]] [join [fzArgs \
-            [expr {int(rand() * 4)}] {-x -y -when -state -width -height -button -keysym -data
-            -detail -root -rootx -above -borderwidth -count -sendevent -override}] { }]"
+        set event [fzPick {<Button-1> <ButtonRelease-1> <Configure> <Map> <Unmap> <Destroy>
+            <Expose> <Enter> <Leave> <KeyPress-a> <<Fuzz>> <FocusIn> <Motion> <Button-3>
+            <MouseWheel> <Property> <Visibility> <Reparent>}]
+        # A press at a menubutton or menu posts a native menu, which waits for the user like
+        # a dialog (until a real click elsewhere): such presses are not made.
+        if {$event in {<Button-1> <Button-3>} && ![catch {winfo class $w} class]
+                && $class in {Menubutton Menu}} {
+            set event <ButtonRelease-1>
+        }
+        return "[list event generate $w $event] [join [fzArgs [expr {int(rand() * 4)}] \
+            {-x -y -when -state -width -height -button -keysym -data -detail -root -rootx
+            -above -borderwidth -count -sendevent -override}] { }]"
     }
     set cmd [fzPick $::fzCommands]
     if {$cmd eq "registry"} {
