@@ -434,6 +434,7 @@ typedef struct KeysLater {
     WORD keys[32];
     int click; /* 1: instead of keys, a left click at x, y (screen coordinates) */
     int x, y;
+    int inMenu; /* 1: after the delay, wait (3 s at most) until the thread is in a menu loop */
 } KeysLater;
 
 static BOOL CALLBACK CancelModeProc(HWND hwnd, LPARAM)
@@ -442,10 +443,31 @@ static BOOL CALLBACK CancelModeProc(HWND hwnd, LPARAM)
     return TRUE;
 }
 
+/* Finds a shown popup menu window (class "#32768") among a thread's windows. */
+static BOOL CALLBACK FindMenuPopupProc(HWND hwnd, LPARAM data)
+{
+    char cls[16];
+    if (IsWindowVisible(hwnd) && GetClassNameA(hwnd, cls, sizeof(cls)) > 0 &&
+        strcmp(cls, "#32768") == 0) {
+        *(HWND *)data = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 static DWORD WINAPI KeysLaterThread(LPVOID arg)
 {
     KeysLater *k = (KeysLater *)arg;
     Sleep(k->delay);
+    for (int waited = 0; k->inMenu && waited < 3000; waited += 20) {
+        HWND shown = NULL;
+        EnumThreadWindows(k->threadId, FindMenuPopupProc, (LPARAM)&shown);
+        if (shown != NULL) {
+            Sleep(50);
+            break;
+        }
+        Sleep(20);
+    }
     if (k->click) {
         INPUT input;
         memset(&input, 0, sizeof(input));
@@ -480,23 +502,30 @@ static DWORD WINAPI KeysLaterThread(LPVOID arg)
 }
 
 /*
- * "gvtest::keyslater MS VK ?VK ...?": presses and releases the keys MS ms from now; 1.5 s
- * later every window of this thread gets WM_CANCELMODE, which ends a menu loop the keys
- * did not end.
+ * "gvtest::keyslater ?-inmenu? MS VK ?VK ...?": presses and releases the keys MS ms from
+ * now (with -inmenu: once the thread has also entered a menu loop, or 3 s later, so that a
+ * slow machine cannot send them before the menu is open); 1.5 s later every window of this
+ * thread gets WM_CANCELMODE, which ends a menu loop the keys did not end.
  */
 static int KeysLaterCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
 {
-    int ms;
-    if (objc < 3 || objc > 34 || Tcl_GetIntFromObj(interp, objv[1], &ms) != TCL_OK) {
-        if (objc < 3 || objc > 34) {
-            Tcl_WrongNumArgs(interp, 1, objv, "ms vk ?vk ...?");
+    int ms, first = 1, inMenu = 0;
+    if (objc > 1 && strcmp(Tcl_GetString(objv[1]), "-inmenu") == 0) {
+        inMenu = 1;
+        first = 2;
+    }
+    if (objc < first + 2 || objc > first + 33 ||
+        Tcl_GetIntFromObj(interp, objv[first], &ms) != TCL_OK) {
+        if (objc < first + 2 || objc > first + 33) {
+            Tcl_WrongNumArgs(interp, 1, objv, "?-inmenu? ms vk ?vk ...?");
         }
         return TCL_ERROR;
     }
     KeysLater *k = (KeysLater *)HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, sizeof(KeysLater));
     k->delay = (DWORD)(ms < 0 ? 0 : ms);
     k->threadId = GetCurrentThreadId();
-    for (int i = 2; i < objc; i++) {
+    k->inMenu = inMenu;
+    for (int i = first + 1; i < objc; i++) {
         int vk;
         if (Tcl_GetIntFromObj(interp, objv[i], &vk) != TCL_OK) {
             HeapFree(GetProcessHeap(), 0, k);
