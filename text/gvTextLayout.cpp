@@ -337,27 +337,54 @@ GvTextDLine *GvTextLayoutDLine(GvText *text, const GvTextIndex *indexPtr)
                 breakCount = byteCount;
                 continue;
             }
-            const char *q = p;
-            while (q < end && *q != '\n' && *q != '\t') {
-                q++;
-            }
-            int runLen = (int)(q - p), w;
+            /*
+             * With wrapping, only a window of the run is scanned and measured, widened while
+             * it all fits: a display line then costs its own length and not the rest of a
+             * very long text line. The result is the same as measuring the whole run.
+             */
             int room = maxX == INT_MAX ? -1 : maxX - x;
-            int fit;
-            if (room < 0 && maxX != INT_MAX) {
-                fit = 0;
-                w = 0;
-            } else {
-                fit = Gv_MeasureChars(st.font, p, runLen, room, 0, &w);
-            }
-            int overflow = fit < runLen;
-            if (overflow && wrap == GV_WRAP_WORD && IsSpace(p[fit])) {
-                /* spaces at the break hang past the margin */
-                while (fit < runLen && p[fit] == ' ') {
-                    fit++;
+            size_t window =
+                maxX == INT_MAX ? (size_t)(end - p) : 256 + 8 * (size_t)(room > 0 ? room : 0);
+            int runLen, w, fit, overflow, hung;
+            for (;;) {
+                hung = 0;
+                const char *lim = (size_t)(end - p) > window ? p + window : end;
+                const char *q = p;
+                while (q < lim && *q != '\n' && *q != '\t') {
+                    q++;
                 }
-                w = Gv_TextWidth(st.font, p, fit);
-            } else if (overflow && wrap == GV_WRAP_WORD) {
+                int cut = q == lim && lim < end && *q != '\n' && *q != '\t';
+                while (cut && q > p && (*q & 0xC0) == 0x80) {
+                    q--; /* end the window on a character boundary */
+                }
+                runLen = (int)(q - p);
+                if (room < 0 && maxX != INT_MAX) {
+                    fit = 0;
+                    w = 0;
+                } else {
+                    fit = Gv_MeasureChars(st.font, p, runLen, room, 0, &w);
+                }
+                overflow = fit < runLen;
+                if (overflow && wrap == GV_WRAP_WORD && IsSpace(p[fit])) {
+                    /* spaces at the break hang past the margin */
+                    while (fit < runLen && p[fit] == ' ') {
+                        fit++;
+                    }
+                    w = Gv_TextWidth(st.font, p, fit);
+                    hung = 1;
+                    if (cut && fit >= runLen) {
+                        window *= 2;
+                        continue;
+                    }
+                    break;
+                }
+                if (cut && !overflow && runLen > 0) {
+                    window *= 2;
+                    continue;
+                }
+                break;
+            }
+            if (overflow && wrap == GV_WRAP_WORD && !hung) {
                 /* break after the last space seen, in this run or before it */
                 int lastSpace = -1;
                 for (int i = fit - 1; i >= 0; i--) {
@@ -630,17 +657,16 @@ void GvTextBackUpLines(GvText *text, const GvTextIndex *indexPtr, int n, GvTextI
             }
         }
         /* walk them from the lowest up */
-        for (int i = num - 1; i >= 0; i--) {
+        if (count + num >= n) {
             GvTextDLine *dl = list;
-            for (int j = 0; j < i; j++) {
+            for (int j = 0; j < num - 1 - (n - count - 1); j++) {
                 dl = dl->next;
             }
-            if (++count == n) {
-                *resultPtr = dl->index;
-                GvTextFreeDLineList(list);
-                return;
-            }
+            *resultPtr = dl->index;
+            GvTextFreeDLineList(list);
+            return;
         }
+        count += num;
         GvTextFreeDLineList(list);
     }
     GvTextMakeByteIndex(text->tree, 0, 0, resultPtr);
