@@ -1231,6 +1231,11 @@ int GvTextDLineInfo(GvText *text, GvTextIndex *indexPtr, int *xPtr, int *yPtr, i
         dl->index.byteIndex > indexPtr->byteIndex || dl->y >= d->maxY) {
         return -1;
     }
+    /* the last display line shown does not stand for the unshown rest of its text line */
+    if (dl->next == NULL && dl->byteCount > 0 &&
+        indexPtr->byteIndex >= dl->index.byteIndex + dl->byteCount) {
+        return -1;
+    }
     int cx = dl->numChunks > 0 ? dl->chunks[0].x : 0;
     *xPtr = d->x - d->xPixelOffset + cx;
     *widthPtr = dl->length - cx;
