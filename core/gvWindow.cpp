@@ -304,6 +304,7 @@ void Gv_MakeWindowExist(Gv_Window winPtr)
         return;
     }
     Window parent;
+    int underRoot = 0; /* 1: a dying window put under the root, away from its siblings */
     if (winPtr->parent == NULL || (winPtr->flags & GV_WIN_TOPLEVEL)) {
         parent = XRootWindow(winPtr->xDisplay, winPtr->screen);
     } else {
@@ -326,9 +327,12 @@ void Gv_MakeWindowExist(Gv_Window winPtr)
          * A window being destroyed still gets a native window (its DestroyNotify needs an
          * id), under the root when its parent went meanwhile.
          */
-        parent = (winPtr->parent != NULL && winPtr->parent->xid != None)
-                     ? winPtr->parent->xid
-                     : XRootWindow(winPtr->xDisplay, winPtr->screen);
+        if (winPtr->parent != NULL && winPtr->parent->xid != None) {
+            parent = winPtr->parent->xid;
+        } else {
+            parent = XRootWindow(winPtr->xDisplay, winPtr->screen);
+            underRoot = 1;
+        }
     }
 
     if (winPtr->classProcs != NULL && winPtr->classProcs->createProc != NULL) {
@@ -344,7 +348,7 @@ void Gv_MakeWindowExist(Gv_Window winPtr)
     winPtr->changesMask = 0;
 
     if (!(winPtr->flags & GV_WIN_TOPLEVEL)) {
-        GvWindowRec *above = NearestNativeSiblingAbove(winPtr);
+        GvWindowRec *above = underRoot ? NULL : NearestNativeSiblingAbove(winPtr);
         if (above != NULL) {
             XWindowChanges changes;
             changes.sibling = above->xid;
@@ -903,8 +907,13 @@ void Gv_DestroyWindow(Gv_Window winPtr)
         childPtr->flags |= GV_WIN_KEEP_NATIVE;
         Gv_DestroyWindow(childPtr);
         if (winPtr->firstChild == childPtr) {
-            /* It was dead already: unlink it by hand. */
+            /*
+             * It was dead already: unlink it by hand. Its sibling link goes too: the
+             * siblings are freed here, and the child, still being destroyed further up
+             * the stack, may yet make a native window and look for one to stack below.
+             */
             winPtr->firstChild = childPtr->nextSibling;
+            childPtr->nextSibling = NULL;
             childPtr->parent = NULL;
         }
     }
