@@ -151,7 +151,7 @@ GV_LOCAL void ContainerEventProc(ClientData clientData, XEvent *eventPtr)
  * GvpUseWindow --
  *	Makes a new toplevel (whose native window does not exist yet) embedded in the native
  *	window the string names. TCL_ERROR with a message (when interp is given) for a malformed
- *	handle or one that is no window.
+ *	handle, one that is no window, or one that already has a toplevel embedded in it.
  */
 extern "C" int GvpUseWindow(Tcl_Interp *interp, GvWindowRec *winPtr, const char *string)
 {
@@ -168,9 +168,17 @@ extern "C" int GvpUseWindow(Tcl_Interp *interp, GvWindowRec *winPtr, const char 
         }
         return TCL_ERROR;
     }
+    GvContainer *c = FindByHwnd(hwnd);
+    if (c != NULL && c->embeddedWindow != NULL) {
+        /* One toplevel per container: a second would take over the record of the first. */
+        if (interp != NULL) {
+            Tcl_AppendResult(interp, "window \"", string, "\" already has an embedded window",
+                             (char *)NULL);
+        }
+        return TCL_ERROR;
+    }
     winPtr->platformData = (intptr_t)hwnd;
     Gv_CreateEventHandler(winPtr, StructureNotifyMask, EmbeddedEventProc, (ClientData)winPtr);
-    GvContainer *c = FindByHwnd(hwnd);
     if (c != NULL && c->containerWindow != NULL) {
         winPtr->flags |= GV_WIN_LOCAL_EMBED;
         c->containerWindow->flags |= GV_WIN_LOCAL_EMBED;
