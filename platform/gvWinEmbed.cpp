@@ -148,6 +148,26 @@ GV_LOCAL void ContainerEventProc(ClientData clientData, XEvent *eventPtr)
 }
 
 /*
+ * CanHoldEmbedded --
+ *	1 when a toplevel may be embedded in the native window: a window of another program, or
+ *	one of this toolkit's own windows (the classes made in gvWinX.cpp and gvWinWm.cpp). The
+ *	embedded side talks to its container through WM_USER messages, which the window
+ *	procedures of other classes in this process (COM's apartment window, the input method's,
+ *	native controls) take for their own messages, with pointers in their arguments.
+ */
+GV_LOCAL int CanHoldEmbedded(HWND hwnd)
+{
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    if (pid != GetCurrentProcessId()) {
+        return 1;
+    }
+    char name[32];
+    int n = GetClassNameA(hwnd, name, (int)sizeof(name));
+    return n > 0 && (strcmp(name, "GvChild") == 0 || strcmp(name, "GvTopLevel") == 0);
+}
+
+/*
  * GvpUseWindow --
  *	Makes a new toplevel (whose native window does not exist yet) embedded in the native
  *	window the string names. TCL_ERROR with a message (when interp is given) for a malformed
@@ -165,6 +185,13 @@ extern "C" int GvpUseWindow(Tcl_Interp *interp, GvWindowRec *winPtr, const char 
     if (!IsWindow(hwnd)) {
         if (interp != NULL) {
             Tcl_AppendResult(interp, "window \"", string, "\" doesn't exist", (char *)NULL);
+        }
+        return TCL_ERROR;
+    }
+    if (!CanHoldEmbedded(hwnd)) {
+        if (interp != NULL) {
+            Tcl_AppendResult(interp, "window \"", string, "\" can't hold an embedded window",
+                             (char *)NULL);
         }
         return TCL_ERROR;
     }
