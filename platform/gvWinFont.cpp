@@ -1304,6 +1304,24 @@ GV_LOCAL int GvRunTableCharWidth(GvWinFont *fontPtr, Tcl_UniChar ch)
 }
 
 /*
+ * NextTableWidth: the width of the character at *pp from the font's widths tables, or -1
+ * when the tables cannot measure it; advances *pp past the character.
+ */
+static inline int NextTableWidth(GvWinFont *fontPtr, const char **pp)
+{
+    unsigned char c = (unsigned char)**pp;
+    if (c < 0x80) {
+        (*pp)++;
+        return (c >= GV_ASCII_FIRST && c <= GV_ASCII_LAST && fontPtr->asciiExact)
+                   ? fontPtr->widths[c]
+                   : -1;
+    }
+    Tcl_UniChar ch;
+    *pp += Tcl_UtfToUniChar(*pp, &ch);
+    return GvTableCharWidth(fontPtr, ch);
+}
+
+/*
  * GvTableRunWidth --
  *	Width of numBytes of UTF-8 text summed from the widths table, or -1 when the run holds a
  *	character the table does not measure (see GvTableCharWidth).
@@ -1317,18 +1335,7 @@ GV_LOCAL int GvTableRunWidth(GvWinFont *fontPtr, const char *source, int numByte
     const char *end = source + numBytes;
     int width = 0;
     while (p < end) {
-        unsigned char c = (unsigned char)*p;
-        int w;
-        if (c < 0x80) {
-            w = (c >= GV_ASCII_FIRST && c <= GV_ASCII_LAST && fontPtr->asciiExact)
-                    ? fontPtr->widths[c]
-                    : -1;
-            p++;
-        } else {
-            Tcl_UniChar ch;
-            p += Tcl_UtfToUniChar(p, &ch);
-            w = GvTableCharWidth(fontPtr, ch);
-        }
+        int w = NextTableWidth(fontPtr, &p);
         if (w < 0) {
             return -1;
         }
@@ -1578,18 +1585,7 @@ int GvpCharAdvances(Gv_Font gvfont, const char *source, int numBytes, int *advan
     const char *p = source;
     const char *end = source + numBytes;
     while (p < end) {
-        unsigned char c = (unsigned char)*p;
-        int w;
-        if (c < 0x80) {
-            w = (c >= GV_ASCII_FIRST && c <= GV_ASCII_LAST && fontPtr->asciiExact)
-                    ? fontPtr->widths[c]
-                    : -1;
-            p++;
-        } else {
-            Tcl_UniChar ch;
-            p += Tcl_UtfToUniChar(p, &ch);
-            w = GvTableCharWidth(fontPtr, ch);
-        }
+        int w = NextTableWidth(fontPtr, &p);
         if (w < 0) {
             return 0;
         }
