@@ -893,7 +893,7 @@ GV_LOCAL void CanvasEventProc(ClientData clientData, XEvent *eventPtr)
     case DestroyNotify:
         if (canvasPtr->window != NULL) {
             canvasPtr->window = NULL;
-            Tcl_DeleteCommandFromToken(canvasPtr->interp, canvasPtr->widgetCmd);
+            GvDeleteWidgetCommand(canvasPtr->interp, &canvasPtr->widgetCmd);
         }
         if (canvasPtr->flags & GV_CANVAS_REDRAW_PENDING) {
             Tcl_CancelIdleCall(DisplayCanvas, clientData);
@@ -943,6 +943,7 @@ GV_LOCAL void DestroyCanvas(char *memPtr)
 GV_LOCAL void CanvasCmdDeletedProc(ClientData clientData)
 {
     GvCanvasRec *canvasPtr = (GvCanvasRec *)clientData;
+    GvWidgetCommandDeleted(canvasPtr->interp, &canvasPtr->widgetCmd);
     Gv_Window gvwin = canvasPtr->window;
     if (gvwin != NULL) {
         canvasPtr->window = NULL;

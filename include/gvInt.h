@@ -440,6 +440,17 @@ static inline void GvDeleteWidgetCommand(Tcl_Interp *interp, Tcl_Command *tokenP
         Tcl_DeleteCommandFromToken(interp, cmd);
     }
 }
+/*
+ * GvWidgetCommandDeleted --
+ *	The first step of a widget command's delete procedure. Tcl runs that procedure while the
+ *	command's name still resolves, and the destruction it starts runs <Destroy> bindings that
+ *	could call the half torn-down widget by that name; deleting the command once more from
+ *	inside its deletion makes Tcl drop the name at once. Forgets the token.
+ */
+static inline void GvWidgetCommandDeleted(Tcl_Interp *interp, Tcl_Command *tokenPtr)
+{
+    GvDeleteWidgetCommand(interp, tokenPtr);
+}
 /* A border or highlight width kept within 0..GV_MAX_INSET (sums of a few stay in an int). */
 #define GV_MAX_INSET 32767
 static inline int GvClampInset(int width)

@@ -410,7 +410,7 @@ GV_LOCAL void TextEventProc(ClientData clientData, XEvent *eventPtr)
                 Gv_UnsetGrid(text->window);
             }
             text->window = NULL;
-            Tcl_DeleteCommandFromToken(text->interp, text->widgetCmd);
+            GvDeleteWidgetCommand(text->interp, &text->widgetCmd);
         }
         if (text->insertBlinkHandler != NULL) {
             Tcl_DeleteTimerHandler(text->insertBlinkHandler);
@@ -472,6 +472,7 @@ GV_LOCAL void TextBlinkProc(ClientData clientData)
 GV_LOCAL void TextCmdDeletedProc(ClientData clientData)
 {
     GvText *text = (GvText *)clientData;
+    GvWidgetCommandDeleted(text->interp, &text->widgetCmd);
     Gv_Window gvwin = text->window;
     if (gvwin != NULL) {
         if (text->setGrid) {

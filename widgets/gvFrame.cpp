@@ -508,7 +508,7 @@ GV_LOCAL void FrameEventProc(ClientData clientData, XEvent *eventPtr)
                                       ((framePtr->templateBit == TOPLEVEL) ? GV_ACTIVATE_MASK : 0),
                                   FrameEventProc, clientData);
             framePtr->window = NULL;
-            Tcl_DeleteCommandFromToken(framePtr->interp, framePtr->instanceCmd);
+            GvDeleteWidgetCommand(framePtr->interp, &framePtr->instanceCmd);
         }
         if (framePtr->flags & GV_FRAME_REDRAW_QUEUED) {
             Tcl_CancelIdleCall(DisplayFrame, clientData);
@@ -543,6 +543,7 @@ GV_LOCAL void DestroyFrame(char *memPtr)
 GV_LOCAL void FrameCmdDeletedProc(ClientData clientData)
 {
     GvFrameRec *framePtr = (GvFrameRec *)clientData;
+    GvWidgetCommandDeleted(framePtr->interp, &framePtr->instanceCmd);
     if (framePtr->menu != NULL) {
         Tcl_Free(framePtr->menu);
         framePtr->menu = NULL;

@@ -605,7 +605,7 @@ GV_LOCAL void MessageEventProc(ClientData clientData, XEvent *eventPtr)
         if (msgPtr->window != NULL) {
             Gv_DeleteEventHandler(msgPtr->window, EVENT_MASK, MessageEventProc, clientData);
             msgPtr->window = NULL;
-            Tcl_DeleteCommandFromToken(msgPtr->interp, msgPtr->instanceCmd);
+            GvDeleteWidgetCommand(msgPtr->interp, &msgPtr->instanceCmd);
         }
         if (msgPtr->flags & GV_MESSAGE_REDRAW_QUEUED) {
             Tcl_CancelIdleCall(DisplayMessage, clientData);
@@ -647,6 +647,7 @@ GV_LOCAL void DestroyMessage(char *memPtr)
 GV_LOCAL void MessageCmdDeletedProc(ClientData clientData)
 {
     GvMessageRec *msgPtr = (GvMessageRec *)clientData;
+    GvWidgetCommandDeleted(msgPtr->interp, &msgPtr->instanceCmd);
     Gv_Window gvwin = msgPtr->window;
     if (gvwin != NULL) {
         msgPtr->window = NULL;
