@@ -443,7 +443,12 @@ proc fzNextCall {} {
 }
 
 puts $fzLog "# calls"
-for {set fzN 0} {$fzN < $fzCalls} {incr fzN} {
+# fzAlive: whether "." still exists; a call may have destroyed it behind the hunt's back
+# (a binding, a renamed command), which ends the application and so the run.
+proc fzAlive {} {
+    expr {![catch {winfo exists .} alive] && $alive}
+}
+for {set fzN 0} {$fzN < $fzCalls && [fzAlive]} {incr fzN} {
     set script [fzNextCall]
     # Destroying "." ends the application (and the hunt): its windows are destroyed instead.
     if {[string match "destroy *" $script] && [catch {
@@ -453,9 +458,6 @@ for {set fzN 0} {$fzN < $fzCalls} {incr fzN} {
         set script [list destroy [fzVictim]]
     }
     fzLogged $script
-    if {[catch {winfo exists .} alive] || !$alive} {
-        break
-    }
     if {$fzN % 25 == 24} {
         fzLogged update
     }
