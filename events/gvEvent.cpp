@@ -80,6 +80,7 @@ typedef struct EventThreadData {
     int genericHandlersActive;
     int dispatchDepth;   /* nested dispatches running window handlers or bindings */
     int nestingReported; /* the limit was reported since dispatchDepth was last 0 */
+    int nestingTripped;  /* the limit was reached since dispatchDepth was last 0 */
     GvDispatchFrame *frames;
     GvGenericHandlerRec *genericList;
     GvGenericHandlerRec *lastGenericPtr;
@@ -341,15 +342,21 @@ GV_LOCAL void UpdateButtonState(XEvent *eventPtr)
 
 /*
  * GvEventNestingExceeded --
- *	Whether dispatching one more event now would pass the nesting limit; if so, and interp
- *	is not NULL, its result is the error that says so. For callers that can return a Tcl
- *	error instead of having the event dropped (event generate).
+ *	Whether a made-up event may not be dispatched now: one more would pass the nesting limit,
+ *	or the limit was reached since dispatch last started from the top. The second keeps the
+ *	unwinding short: bindings that each make several events again (at their own window and
+ *	through a shared tag) would otherwise branch at every level below the limit, and the
+ *	dispatches, with their background errors, grow exponentially. If so, and interp is not
+ *	NULL, its result is the error that says so. For callers that can return a Tcl error
+ *	instead of having the event dropped (event generate).
  */
 int GvEventNestingExceeded(Tcl_Interp *interp)
 {
-    if (GetEventData()->dispatchDepth < GV_DISPATCH_NESTING_LIMIT) {
+    EventThreadData *tsdPtr = GetEventData();
+    if (tsdPtr->dispatchDepth < GV_DISPATCH_NESTING_LIMIT && !tsdPtr->nestingTripped) {
         return 0;
     }
+    tsdPtr->nestingTripped = 1;
     if (interp != NULL) {
         Tcl_SetObjResult(interp, Tcl_NewStringObj(dispatchNestingMessage, -1));
     }
@@ -468,6 +475,7 @@ void Gv_HandleEvent(XEvent *eventPtr)
     {
         int bindings = 1;
         if (tsdPtr->dispatchDepth >= GV_DISPATCH_NESTING_LIMIT) {
+            tsdPtr->nestingTripped = 1;
             ReportNestingLimit(tsdPtr, interp);
             if (eventPtr->type != DestroyNotify || madeUpDestroy) {
                 goto release;
@@ -508,6 +516,7 @@ void Gv_HandleEvent(XEvent *eventPtr)
         tsdPtr->frames = frame.prevPtr;
         if (--tsdPtr->dispatchDepth == 0) {
             tsdPtr->nestingReported = 0;
+            tsdPtr->nestingTripped = 0;
         }
     }
 
