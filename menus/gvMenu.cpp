@@ -369,14 +369,18 @@ int GvFreeMenuReferences(GvMenuReferences *refPtr)
     return 0;
 }
 
-/* A pixel option of a menu, 0 when unset or bad. */
+/*
+ * A border width of a menu (-borderwidth, -activeborderwidth) in pixels: 0 when unset or bad,
+ * kept within 0..GV_MAX_INSET, so that the sizes and loops over a menu's width built from it
+ * stay in an int and in reason (cget still gives the value as set).
+ */
 int GvMenuPixels(GvMenuRec *menuPtr, Tcl_Obj *objPtr)
 {
     int pixels = 0;
     if (objPtr != NULL && menuPtr->window != NULL) {
         Gv_GetPixelsFromObj(NULL, menuPtr->window, objPtr, &pixels);
     }
-    return pixels;
+    return GvClampInset(pixels);
 }
 
 /* Frees the holder of an interpreter's compiled tables; the tables themselves belong to the

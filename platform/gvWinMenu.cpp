@@ -1426,9 +1426,14 @@ void GvpDrawMenuEntry(GvMenuEntryRec *e, Drawable d, Gv_Font font, const GvFontM
         }
         XPoint points[2];
         points[0].y = points[1].y = (short)(yc + hc / 2);
-        for (int i = x; i < x + width - 1; i += 12) {
+        /* Dashes only as far as the window goes: the entry may be far wider. */
+        int right = x + width - 1;
+        if (right > Gv_Width(gvwin)) {
+            right = Gv_Width(gvwin);
+        }
+        for (int i = x; i < right; i += 12) {
             int end = i + 6;
-            end = (end > x + width - 1) ? x + width - 1 : end;
+            end = (end > right) ? right : end;
             points[0].x = (short)i;
             points[1].x = (short)end;
             Gv_Draw3DPolygon(gvwin, d, menuBg, points, 2, 1, GV_RELIEF_RAISED);
