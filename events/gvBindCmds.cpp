@@ -790,9 +790,9 @@ GV_LOCAL int HandleEventGenerate(Tcl_Interp *interp, GvWindowRec *mainWin, int o
         if (GvEventNestingExceeded(interp)) {
             return TCL_ERROR;
         }
-        Gv_HandleEvent(&event);
+        GvHandleMadeUpEvent(&event);
     } else {
-        Gv_QueueWindowEvent(&event, (Tcl_QueuePosition)position);
+        GvQueueMadeUpEvent(&event, (Tcl_QueuePosition)position);
     }
     GvDisplayRec *dispPtr = mainWin->displayRec;
     if (warp && Gv_IsMapped(gvwin) && !(gvwin->flags & GV_WIN_DEAD)) {

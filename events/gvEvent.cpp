@@ -43,13 +43,14 @@ typedef struct GvDispatchFrame {
 } GvDispatchFrame;
 
 /*
- * GvWindowEventRec: a queued window event. Allocated by Gv_QueueWindowEvent with Tcl_Alloc;
- * Tcl frees it after the event procedure returns 1. A display's delayed motion event is one
- * of these held back from the queue.
+ * GvWindowEventRec: a queued window event. Allocated by Gv_QueueWindowEvent (or, for a
+ * script's event, GvQueueMadeUpEvent) with Tcl_Alloc; Tcl frees it after the event procedure
+ * returns 1. A display's delayed motion event is one of these held back from the queue.
  */
 typedef struct GvWindowEventRec {
     Tcl_Event header;
     XEvent event;
+    int madeUp; /* a structure event that a script made up: its bindings see it, no handler */
 } GvWindowEventRec;
 
 /*
@@ -81,6 +82,7 @@ typedef struct EventThreadData {
     int dispatchDepth;   /* nested dispatches running window handlers or bindings */
     int nestingReported; /* the limit was reported since dispatchDepth was last 0 */
     int nestingTripped;  /* the limit was reached since dispatchDepth was last 0 */
+    XEvent *madeUpEvent; /* the made-up structure event being dispatched, or NULL */
     GvDispatchFrame *frames;
     GvGenericHandlerRec *genericList;
     GvGenericHandlerRec *lastGenericPtr;
@@ -432,6 +434,15 @@ void Gv_HandleEvent(XEvent *eventPtr)
      * which must happen once, when the window really goes.
      */
     int madeUpDestroy = 0;
+    /*
+     * The same holds for the other structure events that a script makes up (Configure, Map,
+     * Unmap, ...): they are no change of the window, and handlers that took them as one
+     * unmapped a master's slaves while the master stayed mapped, or laid out again, so
+     * that bindings making such events from Expose kept the application busy for ever.
+     */
+    int madeUpStructure =
+        (eventPtr == tsdPtr->madeUpEvent) &&
+        (mask & (StructureNotifyMask | SubstructureNotifyMask)) != 0;
     if (eventPtr->type == DestroyNotify) {
         GvWindowRec *subjectPtr =
             (target == eventPtr->xdestroywindow.window)
@@ -499,7 +510,7 @@ void Gv_HandleEvent(XEvent *eventPtr)
                 GvWmProtocolEventProc(winPtr, eventPtr);
             }
         } else {
-            GvHandlerRec *h = madeUpDestroy ? NULL : winPtr->eventHandlers;
+            GvHandlerRec *h = (madeUpDestroy || madeUpStructure) ? NULL : winPtr->eventHandlers;
             while (h != NULL) {
                 if (h->mask & mask) {
                     frame.nextHandler = h->nextPtr;
@@ -545,8 +556,37 @@ GV_LOCAL int WindowEventProc(Tcl_Event *evPtr, int flags)
             return (result == GV_DEFER_EVENT) ? 0 : 1;
         }
     }
-    Gv_HandleEvent(&wevPtr->event);
+    if (wevPtr->madeUp) {
+        GvHandleMadeUpEvent(&wevPtr->event);
+    } else {
+        Gv_HandleEvent(&wevPtr->event);
+    }
     return 1;
+}
+
+/* Whether events of this type tell of a change of a window's structure (StructureNotify). */
+GV_LOCAL int IsStructureEvent(int type)
+{
+    return type >= 0 && type < GV_LAST_EVENT &&
+           (eventMasks[type] & (StructureNotifyMask | SubstructureNotifyMask)) != 0;
+}
+
+/*
+ * GvHandleMadeUpEvent --
+ *	Dispatches an event that a script made up (event generate) at once: as Gv_HandleEvent,
+ *	except that a structure event reaches the bindings only, not the window's handlers.
+ */
+void GvHandleMadeUpEvent(XEvent *eventPtr)
+{
+    if (!IsStructureEvent(eventPtr->type)) {
+        Gv_HandleEvent(eventPtr);
+        return;
+    }
+    EventThreadData *tsdPtr = GetEventData();
+    XEvent *saved = tsdPtr->madeUpEvent;
+    tsdPtr->madeUpEvent = eventPtr;
+    Gv_HandleEvent(eventPtr);
+    tsdPtr->madeUpEvent = saved;
 }
 
 /*
@@ -563,6 +603,8 @@ GV_LOCAL void DelayedMotionProc(ClientData clientData)
     dispPtr->delayedMotionPtr = NULL;
 }
 
+GV_LOCAL void QueueWindowEvent(XEvent *eventPtr, Tcl_QueuePosition position, int madeUp);
+
 /*
  * Gv_QueueWindowEvent --
  *	Queues a copy of the event for dispatch. Motion at the tail is held back and collapsed
@@ -570,6 +612,22 @@ GV_LOCAL void DelayedMotionProc(ClientData clientData)
  *	it first.
  */
 void Gv_QueueWindowEvent(XEvent *eventPtr, Tcl_QueuePosition position)
+{
+    QueueWindowEvent(eventPtr, position, 0);
+}
+
+/* Queues an event that a script made up: dispatched as GvHandleMadeUpEvent does. */
+void GvQueueMadeUpEvent(XEvent *eventPtr, Tcl_QueuePosition position)
+{
+    QueueWindowEvent(eventPtr, position, IsStructureEvent(eventPtr->type));
+}
+
+/*
+ * QueueWindowEvent --
+ *	Puts a copy of the event on Tcl's queue at position; motion at the tail is held back
+ *	until idle and merged with later motion of the same window. madeUp: see GvWindowEventRec.
+ */
+GV_LOCAL void QueueWindowEvent(XEvent *eventPtr, Tcl_QueuePosition position, int madeUp)
 {
     GvDisplayRec *dispPtr = GvGetDisplay(eventPtr->xany.display);
     if (dispPtr == NULL) {
@@ -593,6 +651,7 @@ void Gv_QueueWindowEvent(XEvent *eventPtr, Tcl_QueuePosition position)
     wevPtr->header.proc = WindowEventProc;
     wevPtr->header.nextPtr = NULL;
     wevPtr->event = *eventPtr;
+    wevPtr->madeUp = madeUp;
     if (eventPtr->type == MotionNotify && position == TCL_QUEUE_TAIL) {
         if (dispPtr->delayedMotionPtr != NULL) {
             Tcl_Panic("Gv_QueueWindowEvent found unexpected delayed motion event");

@@ -335,6 +335,8 @@ GV_INTERN int GvRunStartupScript(Tcl_Interp *interp);
 GV_INTERN void GvEventInit(void);
 GV_INTERN void GvEventDeadWindow(GvWindowRec *winPtr);
 GV_INTERN int GvEventNestingExceeded(Tcl_Interp *interp);
+GV_INTERN void GvHandleMadeUpEvent(XEvent *eventPtr);
+GV_INTERN void GvQueueMadeUpEvent(XEvent *eventPtr, Tcl_QueuePosition position);
 GV_INTERN int GvMakeWindowExistChecked(Tcl_Interp *interp, GvWindowRec *winPtr,
                                        GvWindowRec *keepPtr);
 GV_INTERN Time GvCurrentTime(GvDisplayRec *dispPtr);
