@@ -40,10 +40,17 @@ gv_display() {
       [ -e "/tmp/.X11-unix/X$n" ] && break
       sleep 0.1
     done
-    if kill -0 "$GV_XVFB_PID" 2>/dev/null; then
+    # Ours only if the server holding the display's lock is the one started here: two runs
+    # that chose the same free number at once would otherwise share one server, and the
+    # first to finish would take it away from the other.
+    if kill -0 "$GV_XVFB_PID" 2>/dev/null &&
+      [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$GV_XVFB_PID" ]; then
       export DISPLAY=":$n"
       return 0
     fi
+    kill "$GV_XVFB_PID" 2>/dev/null || true
+    wait "$GV_XVFB_PID" 2>/dev/null || true
+    GV_XVFB_PID=
   done
   echo "no free X display for Xvfb" >&2
   return 1
