@@ -5,6 +5,7 @@
  *	and justification, then drawn, underlined, hit-tested and turned into PostScript.
  */
 #include "gvFont.h"
+#include "gvPort.h"
 #include <ctype.h>
 #include <limits.h>
 #include <math.h>
@@ -265,7 +266,9 @@ void Gv_FreeTextLayout(Gv_TextLayout textLayout)
 /*
  * Gv_DrawTextLayout --
  *	Draws the characters firstChar..lastChar-1 (lastChar -1: to the end) of a layout whose
- *	top left corner is at (x, y).
+ *	top left corner is at (x, y). Only chunks that can show in the drawable are drawn, and
+ *	drawing stops at the first line below what shows, so that a window showing a little of
+ *	a very long text draws only that little.
  */
 void Gv_DrawTextLayout(Display *display, Drawable drawable, GC gc, Gv_TextLayout layout, int x,
                        int y, int firstChar, int lastChar)
@@ -277,10 +280,25 @@ void Gv_DrawTextLayout(Display *display, Drawable drawable, GC gc, Gv_TextLayout
     if (lastChar < 0) {
         lastChar = 100000000;
     }
+    int left = INT_MIN, top = INT_MIN, right = INT_MAX, bottom = INT_MAX;
+    if (GvpDrawableClipBox(display, drawable, &left, &top, &right, &bottom) == 0) {
+        return;
+    }
+    const GvFontRec *fontPtr = (const GvFontRec *)layoutPtr->gvfont;
+    /* Glyphs may reach beyond their advance and their line (italics, accents). */
+    long long margin = (long long)fontPtr->fm.maxWidth + fontPtr->fm.ascent + fontPtr->fm.descent;
+    long long ascent = fontPtr->fm.ascent + margin, descent = fontPtr->fm.descent + margin;
     for (int i = 0; i < layoutPtr->numChunks; i++) {
         GvLayoutChunk *c = &layoutPtr->chunks[i];
+        long long baseline = (long long)y + c->y;
+        if (baseline - ascent >= bottom) {
+            break;
+        }
         int numDisplayChars = c->numDisplayChars;
-        if (numDisplayChars > 0 && firstChar < numDisplayChars) {
+        long long chunkLeft = (long long)x + c->x;
+        int outside = (baseline + descent <= top || chunkLeft - margin >= right ||
+                       chunkLeft + c->totalWidth + margin <= left);
+        if (!outside && numDisplayChars > 0 && firstChar < numDisplayChars) {
             int drawX = 0;
             const char *firstByte = c->start;
             if (firstChar > 0) {

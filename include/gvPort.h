@@ -31,6 +31,10 @@ GV_INTERN void GvpPrintWindowId(char *buf, Window window);
 GV_INTERN int GvpScanWindowId(Tcl_Interp *interp, const char *string, Window *idPtr);
 GV_INTERN int GvpWindowWasRecentlyDeleted(Window win, GvDisplayRec *dispPtr);
 GV_INTERN GvWindowRec *GvpGetOtherWindow(GvWindowRec *winPtr);
+/* What of a drawable can show, in its own coordinates (right and bottom exclusive): 0 nothing,
+ * 1 the box is set, -1 not known, anything may show (platform/gvWinFont.cpp). */
+GV_INTERN int GvpDrawableClipBox(Display *display, Drawable d, int *leftPtr, int *topPtr,
+                                 int *rightPtr, int *bottomPtr);
 GV_INTERN int GvpUseWindow(Tcl_Interp *interp, GvWindowRec *winPtr, const char *string);
 GV_INTERN void GvpMakeContainer(GvWindowRec *winPtr);
 

@@ -1610,6 +1610,38 @@ static const int gvWinRop2[] = {R2_BLACK,       R2_MASKPEN,     R2_MASKPENNOT, R
                                 R2_NOTCOPYPEN,  R2_MERGENOTPEN, R2_NOTMASKPEN, R2_WHITE};
 
 /*
+ * GvpDrawableClipBox --
+ *	What of the drawable can show: its device context's clip box (the visible part of a
+ *	window, a pixmap's whole extent). Results as declared in gvPort.h.
+ */
+int GvpDrawableClipBox(Display *display, Drawable d, int *leftPtr, int *topPtr, int *rightPtr,
+                       int *bottomPtr)
+{
+    if (d == None) {
+        return 0;
+    }
+    GvWinDCState state;
+    HDC dc = GvWinGetDrawableDC(display, d, &state);
+    if (dc == NULL) {
+        return -1;
+    }
+    RECT clip;
+    int region = GetClipBox(dc, &clip);
+    GvWinReleaseDrawableDC(d, dc, &state);
+    if (region == NULLREGION) {
+        return 0;
+    }
+    if (region != SIMPLEREGION && region != COMPLEXREGION) {
+        return -1;
+    }
+    *leftPtr = clip.left;
+    *topPtr = clip.top;
+    *rightPtr = clip.right;
+    *bottomPtr = clip.bottom;
+    return 1;
+}
+
+/*
  * GvVisibleRun --
  *	For a run of one sub-font that the widths tables measure: the part of it that can show
  *	between the pixel columns left and right when the run starts at *xPtr. Stores its first
