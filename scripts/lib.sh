@@ -44,7 +44,7 @@ gv_display() {
     # that chose the same free number at once would otherwise share one server, and the
     # first to finish would take it away from the other.
     if kill -0 "$GV_XVFB_PID" 2>/dev/null &&
-      [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$GV_XVFB_PID" ]; then
+      [ "$(tr -d ' \n' 2>/dev/null <"/tmp/.X$n-lock")" = "$GV_XVFB_PID" ]; then
       export DISPLAY=":$n"
       return 0
     fi
