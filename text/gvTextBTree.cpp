@@ -332,6 +332,22 @@ GV_LOCAL void IndexNode(GvBTreeNode *nodePtr)
 }
 
 /*
+ * The slot of child in the copy that its indexed parent keeps of its children; panics with
+ * message when it is not there.
+ */
+GV_LOCAL int KidSlot(GvBTreeNode *parent, const GvBTreeNode *child, const char *message)
+{
+    const GvBTreeUpper *u = GvpUpper(parent);
+    int i = 0;
+    while (u->kids[i] != child) {
+        if (++i == parent->numChildren) {
+            Tcl_Panic("%s", message);
+        }
+    }
+    return i;
+}
+
+/*
  * Adds lines and chars to the counts of nodePtr and of each of its ancestors, and the lines to
  * the copy each ancestor keeps of the child on the way.
  */
@@ -342,14 +358,8 @@ GV_LOCAL void AddLines(GvBTreeNode *nodePtr, int lines, int chars)
         n->numLines += lines;
         n->numChars += chars;
         if (child != NULL && n->indexed) {
-            GvBTreeUpper *u = GvpUpper(n);
-            int i = 0;
-            while (u->kids[i] != child) {
-                if (++i == n->numChildren) {
-                    Tcl_Panic("AddLines couldn't find a node in its parent");
-                }
-            }
-            u->kidLines[i] += lines;
+            int i = KidSlot(n, child, "AddLines couldn't find a node in its parent");
+            GvpUpper(n)->kidLines[i] += lines;
         }
     }
 }
@@ -668,14 +678,9 @@ GV_LOCAL void UnlinkLine(GvTextLine *linePtr)
         nodePtr->children.line = linePtr->next;
         GvBTreeNode *parent = nodePtr->parent;
         if (parent != NULL && parent->indexed) {
-            GvBTreeUpper *u = GvpUpper(parent);
-            int i = 0;
-            while (u->kids[i] != nodePtr) {
-                if (++i == parent->numChildren) {
-                    Tcl_Panic("GvBTreeDeleteChars couldn't find a node in its parent");
-                }
-            }
-            u->kidFirst[i] = nodePtr->children.line;
+            int i =
+                KidSlot(parent, nodePtr, "GvBTreeDeleteChars couldn't find a node in its parent");
+            GvpUpper(parent)->kidFirst[i] = nodePtr->children.line;
         }
         return;
     }
