@@ -943,7 +943,7 @@ GV_LOCAL void DestroyCanvas(char *memPtr)
 GV_LOCAL void CanvasCmdDeletedProc(ClientData clientData)
 {
     GvCanvasRec *canvasPtr = (GvCanvasRec *)clientData;
-    GvWidgetCommandDeleted(canvasPtr->interp, &canvasPtr->widgetCmd);
+    GvDeleteWidgetCommand(canvasPtr->interp, &canvasPtr->widgetCmd);
     Gv_Window gvwin = canvasPtr->window;
     if (gvwin != NULL) {
         canvasPtr->window = NULL;

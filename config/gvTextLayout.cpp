@@ -263,12 +263,15 @@ void Gv_FreeTextLayout(Gv_TextLayout textLayout)
     }
 }
 
+/* Layouts of more chunks than this draw only the chunks that can show. */
+#define GV_LAYOUT_CLIP_CHUNKS 32
+
 /*
  * Gv_DrawTextLayout --
  *	Draws the characters firstChar..lastChar-1 (lastChar -1: to the end) of a layout whose
- *	top left corner is at (x, y). Only chunks that can show in the drawable are drawn, and
- *	drawing stops at the first line below what shows, so that a window showing a little of
- *	a very long text draws only that little.
+ *	top left corner is at (x, y). Of a long layout only chunks that can show in the drawable
+ *	are drawn, and drawing stops at the first line below what shows, so that a window showing
+ *	a little of a very long text draws only that little.
  */
 void Gv_DrawTextLayout(Display *display, Drawable drawable, GC gc, Gv_TextLayout layout, int x,
                        int y, int firstChar, int lastChar)
@@ -280,8 +283,10 @@ void Gv_DrawTextLayout(Display *display, Drawable drawable, GC gc, Gv_TextLayout
     if (lastChar < 0) {
         lastChar = 100000000;
     }
+    /* A short layout is drawn whole: asking what shows would cost more than it saves. */
     int left = INT_MIN, top = INT_MIN, right = INT_MAX, bottom = INT_MAX;
-    if (GvpDrawableClipBox(display, drawable, &left, &top, &right, &bottom) == 0) {
+    if (layoutPtr->numChunks > GV_LAYOUT_CLIP_CHUNKS &&
+        GvpDrawableClipBox(display, drawable, &left, &top, &right, &bottom) == 0) {
         return;
     }
     const GvFontRec *fontPtr = (const GvFontRec *)layoutPtr->gvfont;

@@ -431,8 +431,11 @@ static inline int GvClampPad(int pad)
 /*
  * GvDeleteWidgetCommand --
  *	Deletes a widget's command through its token and forgets the token. A widget's command
- *	delete procedure sets the token to NULL first: the command may go (renamed away) while
- *	the window is already being destroyed, and the token would then point at freed memory.
+ *	delete procedure calls it first: the command may go (renamed away) while the window is
+ *	already being destroyed, and the token would then point at freed memory. Called there,
+ *	inside the command's own deletion, it makes Tcl drop the name at once: Tcl runs the delete
+ *	procedure while the name still resolves, and the destruction it starts runs <Destroy>
+ *	bindings that could otherwise call the half torn-down widget by that name.
  */
 static inline void GvDeleteWidgetCommand(Tcl_Interp *interp, Tcl_Command *tokenPtr)
 {
@@ -441,17 +444,6 @@ static inline void GvDeleteWidgetCommand(Tcl_Interp *interp, Tcl_Command *tokenP
     if (cmd != NULL) {
         Tcl_DeleteCommandFromToken(interp, cmd);
     }
-}
-/*
- * GvWidgetCommandDeleted --
- *	The first step of a widget command's delete procedure. Tcl runs that procedure while the
- *	command's name still resolves, and the destruction it starts runs <Destroy> bindings that
- *	could call the half torn-down widget by that name; deleting the command once more from
- *	inside its deletion makes Tcl drop the name at once. Forgets the token.
- */
-static inline void GvWidgetCommandDeleted(Tcl_Interp *interp, Tcl_Command *tokenPtr)
-{
-    GvDeleteWidgetCommand(interp, tokenPtr);
 }
 /* A border or highlight width kept within 0..GV_MAX_INSET (sums of a few stay in an int). */
 #define GV_MAX_INSET 32767

@@ -2114,7 +2114,7 @@ GV_LOCAL void MenuEventProc(ClientData clientData, XEvent *eventPtr)
 GV_LOCAL void MenuCmdDeletedProc(ClientData clientData)
 {
     GvMenuRec *menuPtr = (GvMenuRec *)clientData;
-    GvWidgetCommandDeleted(menuPtr->interp, &menuPtr->instanceCmd);
+    GvDeleteWidgetCommand(menuPtr->interp, &menuPtr->instanceCmd);
     if (menuPtr->window != NULL) {
         Gv_DestroyWindow(menuPtr->window);
     }

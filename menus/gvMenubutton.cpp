@@ -626,7 +626,7 @@ GV_LOCAL void MenuButtonEventProc(ClientData clientData, XEvent *eventPtr)
 GV_LOCAL void MenuButtonCmdDeleted(ClientData clientData)
 {
     GvMenuButtonRec *mbPtr = (GvMenuButtonRec *)clientData;
-    GvWidgetCommandDeleted(mbPtr->interp, &mbPtr->instanceCmd);
+    GvDeleteWidgetCommand(mbPtr->interp, &mbPtr->instanceCmd);
     if (!(mbPtr->mbBits & GV_MB_GONE) && mbPtr->window != NULL) {
         Gv_DestroyWindow(mbPtr->window);
     }

@@ -472,7 +472,7 @@ GV_LOCAL void TextBlinkProc(ClientData clientData)
 GV_LOCAL void TextCmdDeletedProc(ClientData clientData)
 {
     GvText *text = (GvText *)clientData;
-    GvWidgetCommandDeleted(text->interp, &text->widgetCmd);
+    GvDeleteWidgetCommand(text->interp, &text->widgetCmd);
     Gv_Window gvwin = text->window;
     if (gvwin != NULL) {
         if (text->setGrid) {

@@ -968,7 +968,7 @@ GV_LOCAL void ButtonEventProc(ClientData clientData, XEvent *eventPtr)
 GV_LOCAL void ButtonCmdDeletedProc(ClientData clientData)
 {
     GvButtonRec *butPtr = (GvButtonRec *)clientData;
-    GvWidgetCommandDeleted(butPtr->interp, &butPtr->instanceCmd);
+    GvDeleteWidgetCommand(butPtr->interp, &butPtr->instanceCmd);
     if (!(butPtr->flags & GV_BUTTON_GONE) && butPtr->window != NULL) {
         Gv_DestroyWindow(butPtr->window);
     }

@@ -1981,7 +1981,7 @@ GV_LOCAL void EntryLostSelection(ClientData clientData)
 GV_LOCAL void EntryCmdDeletedProc(ClientData clientData)
 {
     GvEntryRec *entryPtr = (GvEntryRec *)clientData;
-    GvWidgetCommandDeleted(entryPtr->interp, &entryPtr->instanceCmd);
+    GvDeleteWidgetCommand(entryPtr->interp, &entryPtr->instanceCmd);
     if (!(entryPtr->flags & GV_ENTRY_GONE) && entryPtr->window != NULL) {
         Gv_DestroyWindow(entryPtr->window);
     }

@@ -543,7 +543,7 @@ GV_LOCAL void DestroyFrame(char *memPtr)
 GV_LOCAL void FrameCmdDeletedProc(ClientData clientData)
 {
     GvFrameRec *framePtr = (GvFrameRec *)clientData;
-    GvWidgetCommandDeleted(framePtr->interp, &framePtr->instanceCmd);
+    GvDeleteWidgetCommand(framePtr->interp, &framePtr->instanceCmd);
     if (framePtr->menu != NULL) {
         Tcl_Free(framePtr->menu);
         framePtr->menu = NULL;

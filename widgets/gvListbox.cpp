@@ -1618,7 +1618,7 @@ GV_LOCAL void ListboxLostSelection(ClientData clientData)
 GV_LOCAL void ListboxCmdDeletedProc(ClientData clientData)
 {
     GvListboxRec *listPtr = (GvListboxRec *)clientData;
-    GvWidgetCommandDeleted(listPtr->interp, &listPtr->instanceCmd);
+    GvDeleteWidgetCommand(listPtr->interp, &listPtr->instanceCmd);
     if (!(listPtr->flags & GV_LISTBOX_DELETED) && listPtr->window != NULL) {
         Gv_DestroyWindow(listPtr->window);
     }

@@ -647,7 +647,7 @@ GV_LOCAL void DestroyMessage(char *memPtr)
 GV_LOCAL void MessageCmdDeletedProc(ClientData clientData)
 {
     GvMessageRec *msgPtr = (GvMessageRec *)clientData;
-    GvWidgetCommandDeleted(msgPtr->interp, &msgPtr->instanceCmd);
+    GvDeleteWidgetCommand(msgPtr->interp, &msgPtr->instanceCmd);
     Gv_Window gvwin = msgPtr->window;
     if (gvwin != NULL) {
         msgPtr->window = NULL;

@@ -901,7 +901,7 @@ GV_LOCAL void ScaleEventProc(ClientData clientData, XEvent *eventPtr)
 GV_LOCAL void ScaleCmdDeletedProc(ClientData clientData)
 {
     GvScaleRec *scalePtr = (GvScaleRec *)clientData;
-    GvWidgetCommandDeleted(scalePtr->interp, &scalePtr->instanceCmd);
+    GvDeleteWidgetCommand(scalePtr->interp, &scalePtr->instanceCmd);
     if (!(scalePtr->flags & GV_SCALE_GONE) && scalePtr->window != NULL) {
         /* The DestroyNotify that follows tears the record down (and marks it gone). */
         Gv_DestroyWindow(scalePtr->window);

@@ -516,7 +516,7 @@ void GvScrollbarEventProc(ClientData clientData, XEvent *eventPtr)
 GV_LOCAL void ScrollbarCmdDeletedProc(ClientData clientData)
 {
     GvScrollbarRec *scrollPtr = (GvScrollbarRec *)clientData;
-    GvWidgetCommandDeleted(scrollPtr->interp, &scrollPtr->instanceCmd);
+    GvDeleteWidgetCommand(scrollPtr->interp, &scrollPtr->instanceCmd);
     if (scrollPtr->window != NULL) {
         Gv_DestroyWindow(scrollPtr->window);
     }
